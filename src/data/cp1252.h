@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace t4e::cp1252 {
+
+// Windows-1252 is the character set of every file the program exchanges
+// (filing files, the special import file). One character is one byte, so
+// field widths counted in characters equal widths in bytes.
+
+// True when Windows-1252 has a byte for this UTF-16 code unit. Surrogates
+// (characters outside the BMP) never qualify.
+bool canEncode(char16_t ch);
+
+// Index of the first character Windows-1252 cannot hold, or -1.
+qsizetype firstUnencodable(QStringView text);
+
+// The bytes of `text`, or nothing when a character cannot be held:
+// such text must be refused, never written as something else.
+std::optional<QByteArray> encode(QStringView text);
+
+struct Decoded
+{
+    std::optional<QString> text;
+    qsizetype badOffset = -1; // offset of the first byte without a character
+};
+
+// The text of Windows-1252 bytes. The five bytes that have no character in
+// Windows-1252 (0x81, 0x8D, 0x8F, 0x90, 0x9D) make the whole decode fail
+// with their offset, so that the caller can tell the user where.
+Decoded decode(QByteArrayView bytes);
+
+// A fixed-width field: `text` cut to `width` characters, or padded on the
+// right with blanks to `width`.
+QString fixedWidth(QStringView text, qsizetype width);
+
+// `text` without its trailing blanks (the stored form of a padded field).
+QStringView clipped(QStringView text);
+
+} // namespace t4e::cp1252
