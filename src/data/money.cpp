@@ -1,7 +1,6 @@
 #include "data/money.h"
 
 #include <QLocale>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -38,7 +37,8 @@ QString DecimalWidth::name() const
 
 bool Money::fits(DecimalWidth width) const
 {
-    const std::uint64_t magnitude = m_cents < 0 ? std::uint64_t(0) - std::uint64_t(m_cents) : std::uint64_t(m_cents);
+    const std::uint64_t magnitude =
+        m_cents < 0 ? std::uint64_t(0) - std::uint64_t(m_cents) : std::uint64_t(m_cents);
     return magnitude <= std::uint64_t(width.maxCents()) && m_cents % stepCents(width) == 0;
 }
 
@@ -68,7 +68,8 @@ QString Money::toPlainString(int places) const
     // Work on the magnitude as unsigned so that the most negative value
     // cannot overflow.
     const bool negative = m_cents < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(m_cents) : std::uint64_t(m_cents);
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(m_cents) : std::uint64_t(m_cents);
     QString text = QString::number(magnitude / 100);
     if (places > 0) {
         const std::uint64_t fraction = magnitude % 100;
@@ -166,9 +167,8 @@ QString Money::describe(MoneyError error, DecimalWidth width, Language language)
     const Money largest(width.maxCents());
     const int places = width.places;
     // The limit in each language's own notation: 99,999.99 and 99 999,99.
-    const QString englishLimit = QLocale(QLocale::English, QLocale::Canada)
-                                     .toString(largest.wholeUnits())
-                                 + (places > 0 ? u".99"_s : QString());
+    const QString englishLimit = QLocale(QLocale::English, QLocale::Canada).toString(largest.wholeUnits()) +
+                                 (places > 0 ? u".99"_s : QString());
     QString frenchLimit = QLocale(QLocale::French, QLocale::Canada).toString(largest.wholeUnits());
     frenchLimit.replace(QChar(0x202F), QChar(0x00A0));
     if (places > 0)
@@ -186,13 +186,12 @@ QString Money::describe(MoneyError error, DecimalWidth width, Language language)
                              u"Les séparateurs de milliers doivent séparer des groupes de trois chiffres."_s}
             .in(language);
     case MoneyError::TooManyPlaces:
-        return places == 0
-                   ? BilingualText{u"This field holds whole numbers only."_s,
-                                   u"Ce champ n'accepte que des nombres entiers."_s}
-                         .in(language)
-                   : BilingualText{u"This field holds at most two decimals."_s,
-                                   u"Ce champ accepte au plus deux décimales."_s}
-                         .in(language);
+        return places == 0 ? BilingualText{u"This field holds whole numbers only."_s,
+                                           u"Ce champ n'accepte que des nombres entiers."_s}
+                                 .in(language)
+                           : BilingualText{u"This field holds at most two decimals."_s,
+                                           u"Ce champ accepte au plus deux décimales."_s}
+                                 .in(language);
     case MoneyError::TooLarge:
         return BilingualText{u"The value is too large for this field: at most %1."_s.arg(englishLimit),
                              u"La valeur est trop élevée pour ce champ : au plus %1."_s.arg(frenchLimit)}

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -40,9 +39,9 @@ enum class MoneyError {
     None,
     InvalidCharacter, // something other than digits, one sign, one point, separators
     MisplacedSeparator,
-    TooManyPlaces,    // more decimals than the field keeps: never rounded
-    TooLarge,         // more digits than the field keeps: never wrapped
-    Negative,         // a sign where the caller allows none
+    TooManyPlaces, // more decimals than the field keeps: never rounded
+    TooLarge,      // more digits than the field keeps: never wrapped
+    Negative,      // a sign where the caller allows none
 };
 
 struct ParsedMoney;

@@ -15,10 +15,7 @@ struct BilingualText
     QString english;
     QString french;
 
-    const QString &in(Language language) const
-    {
-        return language == Language::French ? french : english;
-    }
+    const QString &in(Language language) const { return language == Language::French ? french : english; }
 };
 
 } // namespace t4e

@@ -1,7 +1,6 @@
 #include "data/money.h"
 
 #include <QTest>
-
 #include <limits>
 #include <stdexcept>
 
@@ -53,10 +52,8 @@ void TestMoney::parse_data()
     QTest::newRow("one cent over 7,2") << u"100000.00"_s << Decimal7_2 << qint64(0) << MoneyError::TooLarge;
     QTest::newRow("largest 9,2") << u"9999999.99"_s << Decimal9_2 << qint64(999999999) << ok;
     QTest::newRow("over 9,2") << u"10,000,000"_s << Decimal9_2 << qint64(0) << MoneyError::TooLarge;
-    QTest::newRow("largest 13,0") << u"9999999999999"_s << Decimal13_0 << qint64(999999999999900)
-                                  << ok;
-    QTest::newRow("decimals in 13,0") << u"12.5"_s << Decimal13_0 << qint64(0)
-                                      << MoneyError::TooManyPlaces;
+    QTest::newRow("largest 13,0") << u"9999999999999"_s << Decimal13_0 << qint64(999999999999900) << ok;
+    QTest::newRow("decimals in 13,0") << u"12.5"_s << Decimal13_0 << qint64(0) << MoneyError::TooManyPlaces;
     QTest::newRow("three decimals") << u"1.005"_s << Decimal9_2 << qint64(0) << MoneyError::TooManyPlaces;
     QTest::newRow("letters") << u"12a"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
     QTest::newRow("two points") << u"1.2.3"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
@@ -64,16 +61,16 @@ void TestMoney::parse_data()
     QTest::newRow("sign only") << u"-"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
     QTest::newRow("plus sign") << u"+5"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
     QTest::newRow("trailing minus") << u"5-"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
-    QTest::newRow("arabic-indic digit") << u"\u0661"_s << Decimal9_2 << qint64(0)
-                                        << MoneyError::InvalidCharacter;
+    QTest::newRow("arabic-indic digit")
+        << u"\u0661"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
     QTest::newRow("group of two") << u"1,23"_s << Decimal9_2 << qint64(0) << MoneyError::MisplacedSeparator;
     QTest::newRow("group of four") << u"1,2345"_s << Decimal9_2 << qint64(0)
                                    << MoneyError::MisplacedSeparator;
     QTest::newRow("leading comma") << u",123"_s << Decimal9_2 << qint64(0) << MoneyError::MisplacedSeparator;
     QTest::newRow("head of four") << u"1234,567"_s << Decimal9_2 << qint64(0)
                                   << MoneyError::MisplacedSeparator;
-    QTest::newRow("comma in decimals") << u"1.2,5"_s << Decimal9_2 << qint64(0)
-                                       << MoneyError::InvalidCharacter;
+    QTest::newRow("comma in decimals")
+        << u"1.2,5"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
 }
 
 void TestMoney::parse()
@@ -92,14 +89,16 @@ void TestMoney::parse()
 
 void TestMoney::negativeRefusedWhenNotAllowed()
 {
-    const auto parsed = Money::parse(u"-1.00", widths::Decimal9_2, {.allowGrouping = true, .allowNegative = false});
+    const auto parsed =
+        Money::parse(u"-1.00", widths::Decimal9_2, {.allowGrouping = true, .allowNegative = false});
     QCOMPARE(parsed.error, MoneyError::Negative);
     QVERIFY(!parsed.value);
 }
 
 void TestMoney::groupingRefusedWhenNotAllowed()
 {
-    const auto parsed = Money::parse(u"1,000", widths::Decimal9_2, {.allowGrouping = false, .allowNegative = true});
+    const auto parsed =
+        Money::parse(u"1,000", widths::Decimal9_2, {.allowGrouping = false, .allowNegative = true});
     QCOMPARE(parsed.error, MoneyError::InvalidCharacter);
 }
 
@@ -185,8 +184,8 @@ void TestMoney::describeNamesTheLimitInBothLanguages()
                 .contains(u"9,999,999.99"_s));
     QVERIFY(Money::describe(MoneyError::TooLarge, widths::Decimal13_0, Language::English)
                 .contains(u"9,999,999,999,999"_s));
-    for (auto error : {MoneyError::InvalidCharacter, MoneyError::MisplacedSeparator, MoneyError::TooManyPlaces,
-                       MoneyError::Negative}) {
+    for (auto error : {MoneyError::InvalidCharacter, MoneyError::MisplacedSeparator,
+                       MoneyError::TooManyPlaces, MoneyError::Negative}) {
         const QString en = Money::describe(error, widths::Decimal9_2, Language::English);
         const QString fr = Money::describe(error, widths::Decimal9_2, Language::French);
         QVERIFY(!en.isEmpty());
