@@ -1,1 +1,97 @@
-int main() { return 0; }
+#include "app/globals.h"
+#include "app/startup.h"
+#include "cli/clipresenter.h"
+#include "cli/commands.h"
+#include "i18n/messageservice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+
+namespace {
+
+const char kUsage[] = R"(Usage: t4e-cli [--workdir DIR] [--config DIR] [--data DIR] [--operator NAME] [--lang en|fr] COMMAND ...
+
+Prepares and files the T4E information return for tax year 2008 without windows.
+
+Common options:
+  --workdir DIR     working folder (default: T4E_WORKDIR, else ~/.local/share/t4e)
+  --config DIR      folder of Tilvo.ini and T4e08.INI (default: T4E_CONFIG_DIR, else ~/.config)
+  --data DIR        data directory for this run only (the settings file is not changed)
+  --operator NAME   current operator
+  --lang en|fr      language of messages and printed texts (default: en)
+  -h, --help        this text
+
+Commands:
+  status            the folders, files, defaults and preferences the start-up set
+  init              create the working folder and its files
+  demo              fill the working folder with a synthetic data set
+  operator, transmitter, payer, recipient, totals
+                    keep operators, the transmitter, payers and slips
+  file              the electronic filing
+  slips, labels, report
+                    printed slips, labels and control reports
+  import, copy      prior-year and special imports, copy of payer data
+
+Exit status: 0 done, 1 refused or nothing to do, 2 usage error, 3 file or store error.
+)";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"t4e-cli"_s);
+
+    CliPresenter presenter;
+    MessageService::instance().setPresenter(&presenter);
+
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption workDir(u"workdir"_s, {}, u"DIR"_s);
+    const QCommandLineOption configDir(u"config"_s, {}, u"DIR"_s);
+    const QCommandLineOption dataDir(u"data"_s, {}, u"DIR"_s);
+    const QCommandLineOption operatorName(u"operator"_s, {}, u"NAME"_s);
+    const QCommandLineOption language(u"lang"_s, {}, u"LANG"_s, u"en"_s);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    parser.addOptions({workDir, configDir, dataDir, operatorName, language, help});
+
+    if (!parser.parse(app.arguments())) {
+        printCliMessage({}, parser.errorText());
+        return cli::UsageError;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(help) || positional.isEmpty()) {
+        std::fputs(kUsage, parser.isSet(help) ? stdout : stderr);
+        return parser.isSet(help) ? cli::Done : cli::UsageError;
+    }
+    const QString lang = parser.value(language);
+    if (lang != u"en" && lang != u"fr") {
+        printCliMessage({}, u"--lang takes en or fr, not \"%1\""_s.arg(lang));
+        return cli::UsageError;
+    }
+
+    const StartupResult started =
+        startProgram({parser.value(workDir), parser.value(configDir), parser.value(dataDir)});
+    const Language chosen = lang == u"fr" ? Language::French : Language::English;
+    if (!started.ok) {
+        printCliMessage({}, started.error.in(chosen));
+        return cli::StoreError;
+    }
+    for (const QString &warning : started.warnings)
+        printCliMessage({}, warning);
+
+    if (chosen == Language::French) {
+        SharedGlobals::instance().update([](Globals &g) {
+            g.languageIsFrench = true;
+            g.lookupFileName = u"French.TPS"_s;
+        });
+        MessageService::instance().installTable(Language::French);
+    }
+
+    return cli::runCommand(positional.first(), positional.mid(1));
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite.
+# --asan also builds and runs it under AddressSanitizer and UBSan.
+# Extra arguments after "--" go to ctest (e.g. -- -R tst_money).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+asan=0
+ctest_args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --asan) asan=1 ;;
+        --) shift; ctest_args=("$@"); break ;;
+        *) echo "usage: scripts/test.sh [--asan] [-- CTEST-ARGS...]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+scripts/setup.sh
+
+# Tests must never see the user's settings, working folder or session.
+export XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_DATA_HOME=$(mktemp -d)
+unset T4E_WORKDIR T4E_CONFIG_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
+
+presets=(default)
+[ "$asan" -eq 1 ] && presets+=(asan)
+for preset in "${presets[@]}"; do
+    scripts/build.sh "$preset"
+    ctest --preset "$preset" -j "$(nproc)" "${ctest_args[@]}"
+done

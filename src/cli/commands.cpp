@@ -1,0 +1,75 @@
+#include "cli/commands.h"
+
+#include "app/globals.h"
+#include "app/startup.h"
+#include "cli/clipresenter.h"
+
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+namespace {
+
+QString flag(bool on)
+{
+    return on ? u"1"_s : u"0"_s;
+}
+
+// The state the start-up left: the folders, file names, defaults and
+// preferences every window and job begins with, one FIELD=VALUE a line.
+int showStatus(const QStringList &arguments)
+{
+    if (!arguments.isEmpty()) {
+        printCliMessage({}, u"status takes no arguments"_s);
+        return UsageError;
+    }
+    const Globals g = globals();
+    QTextStream out(stdout);
+    out << "ProgramDir=" << g.programDir << '\n'
+        << "DataPath=" << g.dataPath << '\n'
+        << "FileParent=" << g.fileParent << '\n'
+        << "FileChild=" << g.fileChild << '\n'
+        << "SettingsDir=" << g.settingsDir << '\n'
+        << "CurrentTaxYear=" << g.currentTaxYear << '\n'
+        << "LanguageIsFrench=" << flag(g.languageIsFrench) << '\n'
+        << "LookupFile=" << g.lookupFileName << '\n'
+        << "DefaultProv=" << g.defaultProv << '\n'
+        << "DefaultProvPDL=" << g.defaultProvPDL << '\n'
+        << "DefaultCountry=" << g.defaultCountry << '\n'
+        << "DefaultCountryPDL=" << g.defaultCountryPDL << '\n'
+        << "PreviewForms=" << flag(g.previewForms) << '\n'
+        << "PreviewReports=" << flag(g.previewReports) << '\n'
+        << "GreenBarOnRpt=" << flag(g.greenBarOnRpt) << '\n'
+        << "Pemu=" << g.pemu << '\n'
+        << "User=" << g.user << '\n'
+        << "StatusDataDir=" << dataDirStatusText(g) << '\n';
+    return Done;
+}
+
+} // namespace
+
+const QStringList &knownCommands()
+{
+    static const QStringList commands = {
+        u"status"_s,   u"init"_s,   u"demo"_s,   u"operator"_s, u"transmitter"_s, u"payer"_s,
+        u"recipient"_s, u"totals"_s, u"file"_s,   u"slips"_s,    u"labels"_s,      u"report"_s,
+        u"import"_s,   u"copy"_s,
+    };
+    return commands;
+}
+
+int runCommand(const QString &command, const QStringList &arguments)
+{
+    if (command == u"status")
+        return showStatus(arguments);
+    if (knownCommands().contains(command)) {
+        printCliMessage({}, u"%1 is not available yet"_s.arg(command));
+        return UsageError;
+    }
+    printCliMessage({}, u"unknown command \"%1\" (see t4e-cli --help)"_s.arg(command));
+    return UsageError;
+}
+
+} // namespace t4e::cli

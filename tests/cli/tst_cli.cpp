@@ -1,0 +1,199 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// t4e-cli run as a user would: a process of its own with its own folders.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void firstRunWritesTheDataPath();
+    void handEditedDataPathIsMended();
+    void otherProgramsSettingsSurvive();
+    void languageKeyDoesNotChangeTheStart();
+    void frenchRunUsesTheFrenchTexts();
+    void usageErrors_data();
+    void usageErrors();
+    void commandsNotBuiltYet();
+    void configFolderFromEnvironment();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments, const QProcessEnvironment &environment = {});
+    QString status(const Run &result, const QString &field) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_work;
+    QString m_config;
+};
+
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_work = m_dir->filePath(u"work"_s);
+    m_config = m_dir->filePath(u"config"_s);
+}
+
+TestCli::Run TestCli::run(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    QProcessEnvironment env = environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : environment;
+    env.remove(u"T4E_WORKDIR"_s);
+    if (!environment.contains(u"T4E_CONFIG_DIR"_s))
+        env.remove(u"T4E_CONFIG_DIR"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(T4E_CLI_PATH), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString TestCli::status(const Run &result, const QString &field) const
+{
+    for (const QString &line : result.out.split(u'\n')) {
+        if (line.startsWith(field + u'='))
+            return line.mid(field.size() + 1);
+    }
+    return u"<missing>"_s;
+}
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+void TestCli::firstRunWritesTheDataPath()
+{
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s), ("[Initialization]\nDataPathT4E08=" + m_work.toUtf8() + "/\n"));
+    QCOMPARE(status(result, u"DataPath"_s), m_work + u'/');
+    QCOMPARE(status(result, u"DefaultProv"_s), u"BC"_s);
+    QCOMPARE(status(result, u"StatusDataDir"_s), u"Data Dir = "_s + m_work);
+    QVERIFY(QDir(m_work).exists());
+}
+
+void TestCli::handEditedDataPathIsMended()
+{
+    const QString data = m_dir->filePath(u"clients"_s);
+    writeAll(m_config + u"/Tilvo.ini"_s, "[Initialization]\nDataPathT4E08=" + data.toUtf8() + "\n");
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(status(result, u"DataPath"_s), data + u'/');
+    QCOMPARE(status(result, u"FileParent"_s), data + u"/T4EP080.TPS"_s);
+    QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s), "[Initialization]\nDataPathT4E08=" + data.toUtf8() + "/\n");
+}
+
+void TestCli::otherProgramsSettingsSurvive()
+{
+    const QByteArray before = "; shared by the office's programs\r\n"
+                              "[Payroll]\r\n"
+                              "  Path = C:\\PAY  \r\n"
+                              "\r\n"
+                              "[initialization]\r\n"
+                              "datapatht4e07=/office/2007/\r\n"
+                              "Other Key=kept\r\n"
+                              "\r\n"
+                              "[Zed]\r\n"
+                              "z=26\r\n";
+    writeAll(m_config + u"/Tilvo.ini"_s, before);
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(result.exitCode, 0);
+    QByteArray expected = before;
+    expected.replace("Other Key=kept\r\n", "Other Key=kept\r\nDataPathT4E08=" + m_work.toUtf8() + "/\r\n");
+    QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s), expected);
+}
+
+void TestCli::languageKeyDoesNotChangeTheStart()
+{
+    writeAll(m_config + u"/Tilvo.ini"_s, "[Global]\nLanguage=1\n");
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(status(result, u"LanguageIsFrench"_s), u"0"_s);
+    QCOMPARE(status(result, u"LookupFile"_s), u"English.TPS"_s);
+}
+
+void TestCli::frenchRunUsesTheFrenchTexts()
+{
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--lang"_s, u"fr"_s, u"status"_s});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(status(result, u"LanguageIsFrench"_s), u"1"_s);
+    QCOMPARE(status(result, u"LookupFile"_s), u"French.TPS"_s);
+    QCOMPARE(status(result, u"StatusDataDir"_s), u"Répertoire = "_s + m_work);
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << u"Usage: t4e-cli"_s;
+    QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << u"unknown command \"frobnicate\""_s;
+    QTest::newRow("unknown option") << QStringList{u"--colour"_s, u"status"_s} << u"colour"_s;
+    QTest::newRow("bad language") << QStringList{u"--lang"_s, u"de"_s, u"status"_s} << u"--lang takes en or fr"_s;
+    QTest::newRow("status with arguments") << QStringList{u"status"_s, u"x"_s} << u"no arguments"_s;
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = run(QStringList{u"--workdir"_s, m_work, u"--config"_s, m_config} + arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void TestCli::commandsNotBuiltYet()
+{
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"file"_s, u"--payers"_s, u"all"_s});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err, u"t4e-cli: file is not available yet\n"_s);
+
+    const Run help = run({u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains(u"Usage: t4e-cli"_s));
+}
+
+void TestCli::configFolderFromEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"T4E_CONFIG_DIR"_s, m_config);
+    env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"xdg"_s));
+    Run result = run({u"--workdir"_s, m_work, u"status"_s}, env);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(QFile::exists(m_config + u"/Tilvo.ini"_s));
+
+    env.remove(u"T4E_CONFIG_DIR"_s);
+    result = run({u"--workdir"_s, m_work, u"status"_s}, env);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(status(result, u"SettingsDir"_s), m_dir->filePath(u"xdg"_s) + u'/');
+    QVERIFY(QFile::exists(m_dir->filePath(u"xdg/Tilvo.ini"_s)));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
