@@ -84,20 +84,25 @@ StartupResult startProgram(const StartupOptions &options)
     StartupResult result;
     MessageService::instance().installTable(Language::English);
 
+    // Folders given relative to where the program was started are resolved
+    // before it moves into its working folder.
     const QString workDir = resolveWorkingFolder(options.workDir);
+    const QString settingsDir = settingsFolder(options.configDir);
+    const QString dataDir = options.dataDir.isEmpty()
+                                ? QString()
+                                : withTrailingSlash(QDir::cleanPath(QDir(options.dataDir).absolutePath()));
     if (!QDir().mkpath(workDir) || !QDir::setCurrent(workDir)) {
         result.error = {u"The working folder %1 could not be created or entered."_s.arg(workDir),
                         u"Le dossier de travail %1 n'a pu être créé ou ouvert."_s.arg(workDir)};
         return result;
     }
 
-    const QString settingsDir = settingsFolder(options.configDir);
     IniFile settings(settingsFilePath(settingsDir, sharedSettingsFileName));
     Globals values = readStartupSettings(settings, workDir, &result.warnings);
     values.settingsDir = settingsDir;
 
-    if (!options.dataDir.isEmpty()) {
-        values.dataPath = withTrailingSlash(QDir::cleanPath(QDir(options.dataDir).absolutePath()));
+    if (!dataDir.isEmpty()) {
+        values.dataPath = dataDir;
         values.fileParent = values.dataPath + u"T4EP080.TPS"_s;
         values.fileChild = values.dataPath + u"T4EC080.TPS"_s;
     }

@@ -22,6 +22,7 @@ private slots:
     void usageErrors();
     void commandsNotBuiltYet();
     void configFolderFromEnvironment();
+    void relativeFoldersAreTakenFromWhereItStarted();
 
 private:
     struct Run
@@ -30,7 +31,8 @@ private:
         QString out;
         QString err;
     };
-    Run run(const QStringList &arguments, const QProcessEnvironment &environment = {});
+    Run run(const QStringList &arguments, const QProcessEnvironment &environment = {},
+            const QString &startFolder = {});
     QString status(const Run &result, const QString &field) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -45,9 +47,12 @@ void TestCli::init()
     m_config = m_dir->filePath(u"config"_s);
 }
 
-TestCli::Run TestCli::run(const QStringList &arguments, const QProcessEnvironment &environment)
+TestCli::Run TestCli::run(const QStringList &arguments, const QProcessEnvironment &environment,
+                          const QString &startFolder)
 {
     QProcess process;
+    if (!startFolder.isEmpty())
+        process.setWorkingDirectory(startFolder);
     QProcessEnvironment env = environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : environment;
     env.remove(u"T4E_WORKDIR"_s);
     if (!environment.contains(u"T4E_CONFIG_DIR"_s))
@@ -193,6 +198,17 @@ void TestCli::configFolderFromEnvironment()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(status(result, u"SettingsDir"_s), m_dir->filePath(u"xdg"_s) + u'/');
     QVERIFY(QFile::exists(m_dir->filePath(u"xdg/Tilvo.ini"_s)));
+}
+
+void TestCli::relativeFoldersAreTakenFromWhereItStarted()
+{
+    const Run result = run({u"--workdir"_s, u"w"_s, u"--config"_s, u"c"_s, u"--data"_s, u"d"_s, u"status"_s}, {},
+                           m_dir->path());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(status(result, u"ProgramDir"_s), m_dir->filePath(u"w/"_s));
+    QCOMPARE(status(result, u"SettingsDir"_s), m_dir->filePath(u"c/"_s));
+    QCOMPARE(status(result, u"DataPath"_s), m_dir->filePath(u"d/"_s));
+    QVERIFY(QFile::exists(m_dir->filePath(u"c/Tilvo.ini"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
