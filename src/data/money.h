@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -40,9 +39,17 @@ enum class MoneyError {
     None,
     InvalidCharacter, // something other than digits, one sign, one point, separators
     MisplacedSeparator,
-    TooManyPlaces,    // more decimals than the field keeps: never rounded
-    TooLarge,         // more digits than the field keeps: never wrapped
-    Negative,         // a sign where the caller allows none
+    TooManyPlaces, // more decimals than the field keeps: never rounded
+    TooLarge,      // more digits than the field keeps: never wrapped
+    Negative,      // a sign where the caller allows none
+};
+
+struct ParsedMoney;
+
+struct MoneyParseOptions
+{
+    bool allowGrouping = true; // "," every three digits left of the point
+    bool allowNegative = true;
 };
 
 // An exact decimal amount: a signed 64-bit count of cents. Every amount of
@@ -79,25 +86,13 @@ public:
     // the point, no separators, a leading "-" when negative: "-1234.50".
     QString toPlainString(int places = 2) const;
 
-    struct Parsed
-    {
-        std::optional<Money> value;
-        MoneyError error = MoneyError::None;
-    };
-
-    struct ParseOptions
-    {
-        bool allowGrouping = true; // "," every three digits left of the point
-        bool allowNegative = true;
-    };
-
     // Reads an amount typed by a user or found in an import file: optional
     // blanks around it, an optional leading "-", digits with optional ","
     // thousands separators, an optional "." and at most `width.places`
     // decimals. Blank text is zero. A value that does not fit `width` is
     // refused, never rounded or cut.
-    static Parsed parse(QStringView text, DecimalWidth width, ParseOptions options);
-    static Parsed parse(QStringView text, DecimalWidth width) { return parse(text, width, ParseOptions{}); }
+    static ParsedMoney parse(QStringView text, DecimalWidth width, MoneyParseOptions options);
+    static ParsedMoney parse(QStringView text, DecimalWidth width);
 
     // The user's message for a refusal, naming the field's limit.
     static QString describe(MoneyError error, DecimalWidth width, Language language);
@@ -105,6 +100,12 @@ public:
 private:
     constexpr explicit Money(std::int64_t cents) : m_cents(cents) {}
     std::int64_t m_cents = 0;
+};
+
+struct ParsedMoney
+{
+    std::optional<Money> value; // empty when refused
+    MoneyError error = MoneyError::None;
 };
 
 } // namespace t4e
