@@ -95,20 +95,13 @@ const std::vector<GroupDef> kEmpGroups = {
 
 // USR
 const std::vector<FieldDef> kUsrFields = {
-    {u"AUTOINC", FieldType::Long, 0, 0},
-    {u"USERNAME", FieldType::String, 35, 0},
-    {u"TAXOFFICE", FieldType::Byte, 0, 0},
-    {u"TAXOFFICENAME", FieldType::String, 14, 0},
-    {u"CONTACTSURNAME", FieldType::String, 14, 0},
-    {u"CONTACTGIVENNAME", FieldType::String, 8, 0},
-    {u"CONTACTPHONE", FieldType::Decimal, 11, 0},
-    {u"CERTIFYTITLE", FieldType::String, 22, 0},
-    {u"PATHLASTUSED", FieldType::String, 80, 0},
-    {u"FIRMNAME1", FieldType::String, 35, 0},
-    {u"FIRMNAME2", FieldType::String, 35, 0},
-    {u"FIRMNAME3", FieldType::String, 35, 0},
-    {u"FIRMNAME4", FieldType::String, 35, 0},
-    {u"FIRMNAME5", FieldType::String, 35, 0},
+    {u"AUTOINC", FieldType::Long, 0, 0},           {u"USERNAME", FieldType::String, 35, 0},
+    {u"TAXOFFICE", FieldType::Byte, 0, 0},         {u"TAXOFFICENAME", FieldType::String, 14, 0},
+    {u"CONTACTSURNAME", FieldType::String, 14, 0}, {u"CONTACTGIVENNAME", FieldType::String, 8, 0},
+    {u"CONTACTPHONE", FieldType::Decimal, 11, 0},  {u"CERTIFYTITLE", FieldType::String, 22, 0},
+    {u"PATHLASTUSED", FieldType::String, 80, 0},   {u"FIRMNAME1", FieldType::String, 35, 0},
+    {u"FIRMNAME2", FieldType::String, 35, 0},      {u"FIRMNAME3", FieldType::String, 35, 0},
+    {u"FIRMNAME4", FieldType::String, 35, 0},      {u"FIRMNAME5", FieldType::String, 35, 0},
     {u"FIRMPHONE", FieldType::Decimal, 11, 0},
 };
 const std::vector<GroupDef> kUsrGroups = {
@@ -171,41 +164,29 @@ const std::vector<FieldDef> kLooFields = {
     {u"ABBREVIATION", FieldType::String, 4, 0},
     {u"DESC", FieldType::String, 35, 0},
 };
-const std::vector<GroupDef> kLooGroups = {
-};
+const std::vector<GroupDef> kLooGroups = {};
 
 // ONE
 const std::vector<FieldDef> kOneFields = {
-    {u"AUTOINC", FieldType::Long, 0, 0},
-    {u"USER", FieldType::Long, 0, 0},
-    {u"TAGNUMBER", FieldType::Short, 0, 0},
-    {u"PAYERAUTOINC", FieldType::Long, 0, 0},
-    {u"NAME", FieldType::String, 45, 0},
-    {u"RCPTAUTOINC", FieldType::Long, 0, 0},
+    {u"AUTOINC", FieldType::Long, 0, 0},    {u"USER", FieldType::Long, 0, 0},
+    {u"TAGNUMBER", FieldType::Short, 0, 0}, {u"PAYERAUTOINC", FieldType::Long, 0, 0},
+    {u"NAME", FieldType::String, 45, 0},    {u"RCPTAUTOINC", FieldType::Long, 0, 0},
 };
-const std::vector<GroupDef> kOneGroups = {
-};
+const std::vector<GroupDef> kOneGroups = {};
 
 // TS_
 const std::vector<FieldDef> kTsFields = {
-    {u"TBL", FieldType::Short, 0, 0},
-    {u"USR", FieldType::Long, 0, 0},
-    {u"SOURCE", FieldType::String, 50, 0},
-    {u"DATE", FieldType::Long, 0, 0},
-    {u"COUNT", FieldType::Long, 0, 0},
-    {u"DESCRIPTION", FieldType::String, 250, 0},
+    {u"TBL", FieldType::Short, 0, 0},      {u"USR", FieldType::Long, 0, 0},
+    {u"SOURCE", FieldType::String, 50, 0}, {u"DATE", FieldType::Long, 0, 0},
+    {u"COUNT", FieldType::Long, 0, 0},     {u"DESCRIPTION", FieldType::String, 250, 0},
 };
-const std::vector<GroupDef> kTsGroups = {
-};
+const std::vector<GroupDef> kTsGroups = {};
 
 // TF_
 const std::vector<FieldDef> kTfFields = {
-    {u"USR", FieldType::Long, 0, 0},
-    {u"TBL", FieldType::Short, 0, 0},
-    {u"PTR", FieldType::Long, 0, 0},
-    {u"VAL", FieldType::String, 10, 0},
-    {u"PAYERAUTOINC", FieldType::Long, 0, 0},
-    {u"SUMNAME", FieldType::String, 47, 0},
+    {u"USR", FieldType::Long, 0, 0},          {u"TBL", FieldType::Short, 0, 0},
+    {u"PTR", FieldType::Long, 0, 0},          {u"VAL", FieldType::String, 10, 0},
+    {u"PAYERAUTOINC", FieldType::Long, 0, 0}, {u"SUMNAME", FieldType::String, 47, 0},
 };
 const std::vector<GroupDef> kTfGroups = {
     {u"TILVOADDITIONS", tf::PAYERAUTOINC, tf::SUMNAME},
@@ -218,8 +199,7 @@ const std::vector<FieldDef> kTpFields = {
     {u"POS", FieldType::String, 256, 0},
     {u"VAL", FieldType::String, 10, 0},
 };
-const std::vector<GroupDef> kTpGroups = {
-};
+const std::vector<GroupDef> kTpGroups = {};
 // Keys: name, description (empty = the key's name), components, unique,
 // nocase, primary, auto.
 std::vector<KeyDef> payerKeys()
@@ -247,21 +227,41 @@ std::vector<FileLayout> makeLayouts()
     layouts.push_back({FileLabel::Payer, u"Payer", u"PYR", u"Payer", kPyrFields, kPyrGroups, payerKeys()});
     layouts.push_back(
         {FileLabel::Employee, u"Employee", u"EMP", u"Employee", kEmpFields, kEmpGroups, employeeKeys()});
-    layouts.push_back({FileLabel::Users, u"Users", u"USR", u"Users", kUsrFields, kUsrGroups,
+    layouts.push_back({FileLabel::Users,
+                       u"Users",
+                       u"USR",
+                       u"Users",
+                       kUsrFields,
+                       kUsrGroups,
                        {
                            {u"KeyAutoInc", {}, {usr::AUTOINC}, true, true, true, true},
                            {u"KeyUserName", {}, {usr::USERNAME}, true, false, false, false},
                        }});
-    layouts.push_back({FileLabel::Transmitter, u"Transmitter", u"TRA", u"Transmitter", kTraFields, kTraGroups,
+    layouts.push_back({FileLabel::Transmitter,
+                       u"Transmitter",
+                       u"TRA",
+                       u"Transmitter",
+                       kTraFields,
+                       kTraGroups,
                        {{u"KeyAutoInc", {}, {tra::AUTOINC}, true, false, true, true}}});
-    layouts.push_back({FileLabel::Lookup, u"Lookup", u"LOO", u"Lookup", kLooFields, kLooGroups,
+    layouts.push_back({FileLabel::Lookup,
+                       u"Lookup",
+                       u"LOO",
+                       u"Lookup",
+                       kLooFields,
+                       kLooGroups,
                        {
                            {u"KeyAutoInc", {}, {loo::AUTOINC}, true, true, true, true},
                            {u"Key_Code", {}, {loo::TOPIC, loo::ABBREVIATION}, true, true, false, false},
                            {u"Key_Desc", {}, {loo::TOPIC, loo::DESC}, true, true, false, false},
                        },
                        false});
-    layouts.push_back({FileLabel::TagFile, u"TagFile_", u"TF_", u"TagFile_", kTfFields, kTfGroups,
+    layouts.push_back({FileLabel::TagFile,
+                       u"TagFile_",
+                       u"TF_",
+                       u"TagFile_",
+                       kTfFields,
+                       kTfGroups,
                        {
                            {u"PtrKey", {}, {tf::USR, tf::TBL, tf::PTR}, true, true, true, false},
                            {u"ValKey", {}, {tf::USR, tf::TBL, tf::VAL}, false, true, false, false},
@@ -273,18 +273,34 @@ std::vector<FileLayout> makeLayouts()
                             false,
                             false},
                        }});
-    layouts.push_back({FileLabel::TagSet, u"TagSet_", u"TS_", u"TagSet_", kTsFields, kTsGroups,
-                       {
-                           {u"TblKey", {}, {ts::TBL}, true, false, true, false},
-                           {u"UsrTblKey", {}, {ts::USR, ts::TBL}, false, true, false, false},
-                           {u"UsrSourceDateKey", {}, {ts::USR, ts::SOURCE, ts::DATE}, false, true, false, false},
-                       }});
-    layouts.push_back({FileLabel::TagFilePos, u"TagFilePos_", u"TP_", u"TagFilePos_", kTpFields, kTpGroups,
+    layouts.push_back(
+        {FileLabel::TagSet,
+         u"TagSet_",
+         u"TS_",
+         u"TagSet_",
+         kTsFields,
+         kTsGroups,
+         {
+             {u"TblKey", {}, {ts::TBL}, true, false, true, false},
+             {u"UsrTblKey", {}, {ts::USR, ts::TBL}, false, true, false, false},
+             {u"UsrSourceDateKey", {}, {ts::USR, ts::SOURCE, ts::DATE}, false, true, false, false},
+         }});
+    layouts.push_back({FileLabel::TagFilePos,
+                       u"TagFilePos_",
+                       u"TP_",
+                       u"TagFilePos_",
+                       kTpFields,
+                       kTpGroups,
                        {
                            {u"PosKey", {}, {tp::USR, tp::TBL, tp::POS}, true, true, true, false},
                            {u"ValKey", {}, {tp::USR, tp::TBL, tp::VAL}, false, true, false, false},
                        }});
-    layouts.push_back({FileLabel::PrintOne45, u"PrintOne45", u"ONE", u"PrintOne45", kOneFields, kOneGroups,
+    layouts.push_back({FileLabel::PrintOne45,
+                       u"PrintOne45",
+                       u"ONE",
+                       u"PrintOne45",
+                       kOneFields,
+                       kOneGroups,
                        {
                            {u"KeyAutoInc", {}, {one::AUTOINC}, true, true, true, true},
                            {u"KeyPrintSeq",
@@ -299,8 +315,8 @@ std::vector<FileLayout> makeLayouts()
     // tables, seen under labels of their own, never created.
     layouts.push_back(
         {FileLabel::Payer2007, u"Payer2007", u"P070", u"Payer", kPyrFields, kPyrGroups, payerKeys(), false});
-    layouts.push_back({FileLabel::Employee2007BC, u"Employee2007BC", u"C070", u"Employee", kEmpFields, kEmpGroups,
-                       employeeKeys(), false});
+    layouts.push_back({FileLabel::Employee2007BC, u"Employee2007BC", u"C070", u"Employee", kEmpFields,
+                       kEmpGroups, employeeKeys(), false});
     return layouts;
 }
 
@@ -379,7 +395,8 @@ QString FileLayout::keyDescription(const KeyDef &key) const
 const KeyDef *FileLayout::key(QStringView name) const
 {
     for (const KeyDef &k : keys) {
-        if (k.name.compare(name, Qt::CaseInsensitive) == 0 || qualifiedKey(k).compare(name, Qt::CaseInsensitive) == 0)
+        if (k.name.compare(name, Qt::CaseInsensitive) == 0 ||
+            qualifiedKey(k).compare(name, Qt::CaseInsensitive) == 0)
             return &k;
     }
     return nullptr;

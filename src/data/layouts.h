@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <vector>
 
 namespace t4e {
@@ -77,13 +76,13 @@ struct FileLayout
     std::vector<KeyDef> keys;
     bool mayCreate = true; // a missing file is created empty on first use
 
-    int fieldIndex(QStringView name) const; // -1 when unknown; any letter case
-    QString qualifiedField(int field) const; // "PYR:SLIPNAME_01"
+    int fieldIndex(QStringView name) const;        // -1 when unknown; any letter case
+    QString qualifiedField(int field) const;       // "PYR:SLIPNAME_01"
     QString qualifiedKey(const KeyDef &key) const; // "PYR:KeySumName"
     QString keyDescription(const KeyDef &key) const;
     const KeyDef *key(QStringView name) const;
     const KeyDef *autoKey() const; // nullptr for files without auto numbering
-    int autoField() const;          // the auto-numbered field, or -1
+    int autoField() const;         // the auto-numbered field, or -1
 };
 
 const FileLayout &layoutOf(FileLabel label);

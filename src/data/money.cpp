@@ -1,6 +1,8 @@
 #include "data/money.h"
 
-#include <QLocale>
+#include <QList>
+#include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,32 @@ constexpr std::int64_t pow10(int exponent)
 std::int64_t stepCents(DecimalWidth width)
 {
     return pow10(2 - width.places);
+}
+
+// Only ASCII digits: QChar::isDigit() would also take digits of other scripts.
+bool isAsciiDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+// "a", "a and b", "a, b and c".
+QString spokenList(const QStringList &items, QStringView lastJoin)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(u", "_s) + lastJoin.toString() + items.back();
+}
+
+// The largest value a field takes, as typed: "99,999.99", "9,999,999,999,999".
+QString largestText(DecimalWidth width)
+{
+    const std::int64_t cents = width.maxCents();
+    QString digits = QString::number(cents / 100);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    if (width.places > 0)
+        digits += u'.' + QString::number(cents % 100).rightJustified(2, u'0').left(width.places);
+    return digits;
 }
 
 } // namespace
@@ -85,123 +113,102 @@ ParsedMoney Money::parse(QStringView text, DecimalWidth width)
 
 ParsedMoney Money::parse(QStringView text, DecimalWidth width, MoneyParseOptions options)
 {
-    const QStringView input = text.trimmed();
-    if (input.isEmpty())
-        return {Money(), MoneyError::None};
+    const auto refused = [](MoneyError error) { return ParsedMoney{std::nullopt, error}; };
 
-    qsizetype pos = 0;
-    bool negative = false;
-    if (input.front() == u'-') {
-        if (!options.allowNegative)
-            return {std::nullopt, MoneyError::Negative};
-        negative = true;
-        ++pos;
+    QStringView rest = text.trimmed();
+    if (rest.isEmpty())
+        return ParsedMoney{Money(), MoneyError::None};
+
+    const bool negative = rest.startsWith(u'-');
+    if (negative)
+        rest = rest.mid(1);
+    for (const QChar ch : rest) {
+        if (!isAsciiDigit(ch) && ch != u'.' && !(ch == u',' && options.allowGrouping))
+            return refused(MoneyError::InvalidCharacter);
     }
-
-    // Integer part: digits, with "," only between complete groups of three.
-    QString integerDigits;
-    qsizetype digitsSinceSeparator = 0;
-    bool sawSeparator = false;
-    for (; pos < input.size() && input[pos] != u'.'; ++pos) {
-        const QChar ch = input[pos];
-        if (ch.isDigit() && ch.unicode() < 128) {
-            integerDigits += ch;
-            ++digitsSinceSeparator;
-        } else if (ch == u',' && options.allowGrouping) {
-            const bool groupOk = sawSeparator ? digitsSinceSeparator == 3
-                                              : digitsSinceSeparator >= 1 && digitsSinceSeparator <= 3;
-            if (!groupOk)
-                return {std::nullopt, MoneyError::MisplacedSeparator};
-            sawSeparator = true;
-            digitsSinceSeparator = 0;
-        } else {
-            return {std::nullopt, MoneyError::InvalidCharacter};
-        }
+    const qsizetype point = rest.indexOf(u'.');
+    const QStringView whole = point < 0 ? rest : rest.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : rest.mid(point + 1);
+    if (fraction.contains(u'.'))
+        return refused(MoneyError::InvalidCharacter);
+    if (fraction.contains(u','))
+        return refused(MoneyError::MisplacedSeparator);
+    if (whole.contains(u',')) {
+        // One to three digits first, then groups of exactly three.
+        const QList<QStringView> groups = whole.split(u',');
+        if (groups.front().isEmpty() || groups.front().size() > 3 ||
+            std::any_of(groups.cbegin() + 1, groups.cend(), [](QStringView g) { return g.size() != 3; }))
+            return refused(MoneyError::MisplacedSeparator);
     }
-    if (sawSeparator && digitsSinceSeparator != 3)
-        return {std::nullopt, MoneyError::MisplacedSeparator};
+    if (whole.isEmpty() && fraction.isEmpty())
+        return refused(MoneyError::InvalidCharacter); // a sign or a point without digits
+    if (fraction.size() > width.places)
+        return refused(MoneyError::TooManyPlaces);
+    if (negative && !options.allowNegative)
+        return refused(MoneyError::Negative);
 
-    QString fractionDigits;
-    if (pos < input.size()) {
-        ++pos; // the point
-        for (; pos < input.size(); ++pos) {
-            const QChar ch = input[pos];
-            if (!ch.isDigit() || ch.unicode() >= 128)
-                return {std::nullopt, MoneyError::InvalidCharacter};
-            fractionDigits += ch;
-        }
+    // Checked digit by digit so that no number of digits can wrap the 64 bits.
+    const auto most = std::uint64_t(width.maxCents());
+    std::uint64_t units = 0;
+    for (const QChar ch : whole) {
+        if (ch == u',')
+            continue;
+        units = units * 10 + std::uint64_t(ch.unicode() - u'0');
+        if (units > most / 100)
+            return refused(MoneyError::TooLarge);
     }
-    if (integerDigits.isEmpty() && fractionDigits.isEmpty())
-        return {std::nullopt, MoneyError::InvalidCharacter};
-
-    // Decimals beyond the field's places are refused unless they are zeros:
-    // "1.50" and "1.500" are the same amount, "1.505" is not storable.
-    while (fractionDigits.size() > width.places && fractionDigits.endsWith(u'0'))
-        fractionDigits.chop(1);
-    if (fractionDigits.size() > width.places)
-        return {std::nullopt, MoneyError::TooManyPlaces};
-
-    // Leading zeros carry no digit of the field.
-    qsizetype firstSignificant = 0;
-    while (firstSignificant < integerDigits.size() && integerDigits[firstSignificant] == u'0')
-        ++firstSignificant;
-    const QStringView significant = QStringView(integerDigits).mid(firstSignificant);
-    if (significant.size() > width.digits - width.places)
-        return {std::nullopt, MoneyError::TooLarge};
-
-    std::int64_t cents = 0;
-    for (QChar ch : significant)
-        cents = cents * 10 + (ch.unicode() - u'0');
-    cents *= 100;
-    const QString paddedFraction = fractionDigits.leftJustified(2, u'0');
-    cents += (paddedFraction[0].unicode() - u'0') * 10 + (paddedFraction[1].unicode() - u'0');
-
-    const Money value(negative ? -cents : cents);
-    if (!value.fits(width))
-        return {std::nullopt, MoneyError::TooLarge};
-    return {value, MoneyError::None};
+    std::uint64_t cents = units * 100;
+    if (!fraction.isEmpty())
+        cents += std::uint64_t(fraction[0].unicode() - u'0') * 10;
+    if (fraction.size() > 1)
+        cents += std::uint64_t(fraction[1].unicode() - u'0');
+    if (cents > most)
+        return refused(MoneyError::TooLarge);
+    const auto signedCents = static_cast<std::int64_t>(cents);
+    return ParsedMoney{Money(negative ? -signedCents : signedCents), MoneyError::None};
 }
 
-QString Money::describe(MoneyError error, DecimalWidth width, Language language)
+QString Money::describe(MoneyError error, DecimalWidth width, MoneyParseOptions options, Language language)
 {
-    const Money largest(width.maxCents());
-    const int places = width.places;
-    // The limit in each language's own notation: 99,999.99 and 99 999,99.
-    const QString englishLimit = QLocale(QLocale::English, QLocale::Canada).toString(largest.wholeUnits()) +
-                                 (places > 0 ? u".99"_s : QString());
-    QString frenchLimit = QLocale(QLocale::French, QLocale::Canada).toString(largest.wholeUnits());
-    frenchLimit.replace(QChar(0x202F), QChar(0x00A0));
-    if (places > 0)
-        frenchLimit += u",99"_s;
-
+    const bool french = language == Language::French;
     switch (error) {
     case MoneyError::None:
-        return {};
-    case MoneyError::InvalidCharacter:
-        return BilingualText{u"Only digits, one decimal point and a leading minus sign are allowed."_s,
-                             u"Seuls les chiffres, un point décimal et un signe moins en tête sont permis."_s}
-            .in(language);
-    case MoneyError::MisplacedSeparator:
-        return BilingualText{u"Thousands separators must stand between groups of three digits."_s,
-                             u"Les séparateurs de milliers doivent séparer des groupes de trois chiffres."_s}
-            .in(language);
-    case MoneyError::TooManyPlaces:
-        return places == 0 ? BilingualText{u"This field holds whole numbers only."_s,
-                                           u"Ce champ n'accepte que des nombres entiers."_s}
-                                 .in(language)
-                           : BilingualText{u"This field holds at most two decimals."_s,
-                                           u"Ce champ accepte au plus deux décimales."_s}
-                                 .in(language);
-    case MoneyError::TooLarge:
-        return BilingualText{u"The value is too large for this field: at most %1."_s.arg(englishLimit),
-                             u"La valeur est trop élevée pour ce champ : au plus %1."_s.arg(frenchLimit)}
-            .in(language);
-    case MoneyError::Negative:
-        return BilingualText{u"A negative value is not allowed here."_s,
-                             u"Une valeur négative n'est pas permise ici."_s}
-            .in(language);
+        return QString();
+    case MoneyError::InvalidCharacter: {
+        QStringList items{french ? u"des chiffres"_s : u"digits"_s};
+        if (options.allowNegative)
+            items += french ? u"un signe moins au début"_s : u"a leading minus sign"_s;
+        if (options.allowGrouping)
+            items += french ? u"des virgules entre les milliers"_s : u"commas between thousands"_s;
+        if (width.places > 0)
+            items += french ? u"un point décimal"_s : u"one decimal point"_s;
+        return french ? u"Le montant ne peut contenir que "_s + spokenList(items, u" et ") + u'.'
+                      : u"The amount may contain only "_s + spokenList(items, u" and ") + u'.';
     }
-    return {};
+    case MoneyError::MisplacedSeparator:
+        return french ? u"Les virgules doivent séparer la partie entière en groupes de trois chiffres, "
+                        u"comme dans 1,234,567."_s
+                      : u"Commas must split the whole part into groups of three digits, as in 1,234,567."_s;
+    case MoneyError::TooManyPlaces:
+        if (width.places == 0)
+            return french ? u"Le montant doit être un nombre entier, sans décimales."_s
+                          : u"The amount must be a whole number, without decimals."_s;
+        if (width.places == 1)
+            return french ? u"Le montant peut avoir au plus une décimale."_s
+                          : u"The amount may have at most one decimal."_s;
+        return french ? u"Le montant peut avoir au plus deux décimales."_s
+                      : u"The amount may have at most two decimals."_s;
+    case MoneyError::TooLarge: {
+        // The limit is written as the field takes it ("99,999.99") in both
+        // languages, since that is what the user has to type.
+        const QString most = largestText(width);
+        return french ? u"Le montant est trop élevé\u00A0: au plus %1."_s.arg(most)
+                      : u"The amount is too large: at most %1."_s.arg(most);
+    }
+    case MoneyError::Negative:
+        return french ? u"Le montant ne peut pas être négatif."_s : u"The amount cannot be negative."_s;
+    }
+    return QString();
 }
 
 } // namespace t4e

@@ -87,15 +87,17 @@ public:
     QString toPlainString(int places = 2) const;
 
     // Reads an amount typed by a user or found in an import file: optional
-    // blanks around it, an optional leading "-", digits with optional ","
-    // thousands separators, an optional "." and at most `width.places`
+    // blanks around it, an optional leading "-", ASCII digits with ","
+    // between groups of three, an optional "." and at most `width.places`
     // decimals. Blank text is zero. A value that does not fit `width` is
     // refused, never rounded or cut.
     static ParsedMoney parse(QStringView text, DecimalWidth width, MoneyParseOptions options);
     static ParsedMoney parse(QStringView text, DecimalWidth width);
 
-    // The user's message for a refusal, naming the field's limit.
-    static QString describe(MoneyError error, DecimalWidth width, Language language);
+    // The user's message for a refusal by parse() with the same width and
+    // options, naming the field's largest value. Empty for MoneyError::None.
+    static QString describe(MoneyError error, DecimalWidth width, MoneyParseOptions options,
+                            Language language);
 
 private:
     constexpr explicit Money(std::int64_t cents) : m_cents(cents) {}

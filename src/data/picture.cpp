@@ -63,56 +63,6 @@ QString groupedDigits(quint64 units, bool grouped)
     return digits;
 }
 
-// The decimals an entry takes: those of its picture, no more than its column keeps, and no
-// more than the two of a Money.
-int entryPlaces(int places, DecimalWidth limit)
-{
-    return std::clamp(std::min(places, limit.places), 0, 2);
-}
-
-// Largest magnitude in cents of a DECIMAL(digits, places) column: (10^digits - 1) x 10^(2 - places),
-// held at the largest int64 for widths no column of the program has.
-quint64 limitCents(DecimalWidth limit)
-{
-    constexpr quint64 most = std::numeric_limits<qint64>::max();
-    const int digits = std::clamp(limit.digits, 0, 19);
-    quint64 value = 1;
-    for (int i = 0; i < digits; ++i)
-        value *= 10;
-    value -= 1;
-    for (int i = std::clamp(limit.places, 0, 2); i < 2; ++i) {
-        if (value > most / 10)
-            return most;
-        value *= 10;
-    }
-    return std::min(value, most);
-}
-
-// Cents the entry does not take are dropped, so a limit shows as the largest value one can type.
-QString amountText(quint64 cents, int places)
-{
-    QString text = groupedDigits(cents / 100, true);
-    if (places > 0)
-        text += u'.' + QString::number(cents % 100).rightJustified(2, u'0').left(places);
-    return text;
-}
-
-ParsedAmount refused(MoneyError error)
-{
-    return ParsedAmount{std::nullopt, error};
-}
-
-// Joins "a", "b", "c" as "a, b and c" (French "a, b et c").
-QString spokenList(const QStringList &items, QStringView lastJoin)
-{
-    if (items.size() < 2)
-        return items.value(0);
-    QString text = items.mid(0, items.size() - 1).join(u", "_s);
-    text += lastJoin;
-    text += items.last();
-    return text;
-}
-
 } // namespace
 
 std::optional<Picture> Picture::parse(QStringView text)
@@ -203,13 +153,21 @@ QString Picture::formatNumber(bool negative, quint64 units, QStringView fraction
 {
     if (zero && m_blankWhenZero)
         return QString(m_width, u' ');
-    QString text = groupedDigits(units, m_grouped);
-    if (negative)
-        text.prepend(u'-');
-    if (m_decimals > 0) {
-        text += u'.';
-        text += fraction;
-    }
+    const auto compose = [&](bool grouped) {
+        QString text = groupedDigits(units, grouped);
+        if (negative)
+            text.prepend(u'-');
+        if (m_decimals > 0) {
+            text += u'.';
+            text += fraction;
+        }
+        return text;
+    };
+    QString text = compose(m_grouped);
+    // Separators are a courtesy: a value whose digits fit is shown without
+    // them rather than hidden behind overflow marks.
+    if (text.size() > m_width && m_grouped)
+        text = compose(false);
     if (text.size() > m_width)
         return overflow();
     return text.rightJustified(m_width, u' ');
@@ -342,103 +300,23 @@ QString formatReportDate(QDate date, Language language)
                              QString::number(date.year()).rightJustified(4, u'0'));
 }
 
-ParsedAmount parseAmount(QStringView text, int places, DecimalWidth limit, AmountOptions options)
+DecimalWidth entryWidth(int places, DecimalWidth limit)
 {
-    QStringView rest = text.trimmed();
-    if (rest.isEmpty())
-        return ParsedAmount{Money::fromCents(0), MoneyError::None};
-
-    const bool negative = rest.startsWith(u'-');
-    if (negative)
-        rest = rest.mid(1);
-    for (const QChar ch : rest) {
-        if (!isAsciiDigit(ch) && ch != u'.' && !(ch == u',' && options.allowGrouping))
-            return refused(MoneyError::InvalidCharacter);
-    }
-    const qsizetype point = rest.indexOf(u'.');
-    const QStringView whole = point < 0 ? rest : rest.left(point);
-    const QStringView fraction = point < 0 ? QStringView() : rest.mid(point + 1);
-    if (fraction.contains(u'.'))
-        return refused(MoneyError::InvalidCharacter);
-    if (fraction.contains(u','))
-        return refused(MoneyError::MisplacedSeparator);
-    if (whole.contains(u',')) {
-        // One to three digits first, then groups of exactly three.
-        const QList<QStringView> groups = whole.split(u',');
-        if (groups.front().isEmpty() || groups.front().size() > 3 ||
-            std::any_of(groups.cbegin() + 1, groups.cend(), [](QStringView g) { return g.size() != 3; }))
-            return refused(MoneyError::MisplacedSeparator);
-    }
-    if (whole.isEmpty() && fraction.isEmpty())
-        return refused(MoneyError::InvalidCharacter); // a sign or a point without digits
-    if (fraction.size() > entryPlaces(places, limit))
-        return refused(MoneyError::TooManyPlaces);
-    if (negative && !options.allowNegative)
-        return refused(MoneyError::Negative);
-
-    // Checked digit by digit so that no number of digits can wrap the 64 bits.
-    const quint64 most = limitCents(limit);
-    quint64 units = 0;
-    for (const QChar ch : whole) {
-        if (ch == u',')
-            continue;
-        units = units * 10 + quint64(digitValue(ch));
-        if (units > most / 100)
-            return refused(MoneyError::TooLarge);
-    }
-    quint64 cents = units * 100;
-    if (!fraction.isEmpty())
-        cents += quint64(digitValue(fraction[0])) * 10;
-    if (fraction.size() > 1)
-        cents += quint64(digitValue(fraction[1]));
-    if (cents > most)
-        return refused(MoneyError::TooLarge);
-    const auto signedCents = static_cast<qint64>(cents);
-    return ParsedAmount{Money::fromCents(negative ? -signedCents : signedCents), MoneyError::None};
+    // The decimals of the picture, no more than the column keeps; the
+    // column's whole digits stay what they are.
+    const int kept = std::clamp(std::min(places, limit.places), 0, 2);
+    return DecimalWidth{limit.digits - limit.places + kept, kept};
 }
 
-QString describeAmountError(MoneyError error, int places, DecimalWidth limit, AmountOptions options,
+ParsedMoney parseAmount(QStringView text, int places, DecimalWidth limit, MoneyParseOptions options)
+{
+    return Money::parse(text, entryWidth(places, limit), options);
+}
+
+QString describeAmountError(MoneyError error, int places, DecimalWidth limit, MoneyParseOptions options,
                             Language language)
 {
-    const bool french = language == Language::French;
-    const int kept = entryPlaces(places, limit);
-    switch (error) {
-    case MoneyError::None:
-        return QString();
-    case MoneyError::InvalidCharacter: {
-        QStringList items{french ? u"des chiffres"_s : u"digits"_s};
-        if (options.allowNegative)
-            items += french ? u"un signe moins au début"_s : u"a leading minus sign"_s;
-        if (options.allowGrouping)
-            items += french ? u"des virgules entre les milliers"_s : u"commas between thousands"_s;
-        if (kept > 0)
-            items += french ? u"un point décimal"_s : u"one decimal point"_s;
-        return french ? u"Le montant ne peut contenir que "_s + spokenList(items, u" et ") + u'.'
-                      : u"The amount may contain only "_s + spokenList(items, u" and ") + u'.';
-    }
-    case MoneyError::MisplacedSeparator:
-        return french ? u"Les virgules doivent séparer la partie entière en groupes de trois chiffres, "
-                        u"comme dans 1,234,567."_s
-                      : u"Commas must split the whole part into groups of three digits, as in 1,234,567."_s;
-    case MoneyError::TooManyPlaces:
-        if (kept == 0)
-            return french ? u"Le montant doit être un nombre entier, sans décimales."_s
-                          : u"The amount must be a whole number, without decimals."_s;
-        if (kept == 1)
-            return french ? u"Le montant peut avoir au plus une décimale."_s
-                          : u"The amount may have at most one decimal."_s;
-        return french ? u"Le montant peut avoir au plus deux décimales."_s
-                      : u"The amount may have at most two decimals."_s;
-    case MoneyError::TooLarge: {
-        const QString most = amountText(limitCents(limit), kept);
-        // French sets a no-break space before the colon.
-        return french ? u"Le montant est trop élevé\u00A0: au plus %1."_s.arg(most)
-                      : u"The amount is too large: at most %1."_s.arg(most);
-    }
-    case MoneyError::Negative:
-        return french ? u"Le montant ne peut pas être négatif."_s : u"The amount cannot be negative."_s;
-    }
-    return QString();
+    return Money::describe(error, entryWidth(places, limit), options, language);
 }
 
 } // namespace t4e

@@ -17,7 +17,8 @@ namespace t4e {
 //
 // Numeric "@n[-][_]W[.P][B]": W is the width of every result, P the decimals (0 when absent).
 //   The text is right-aligned in W with leading blanks; "," separates thousands unless "_"
-//   follows the letter; "." is the point. A negative value always shows a leading "-" (the
+//   follows the letter, and is left out when the digits would fit only without it; "." is
+//   the point. A negative value always shows a leading "-" (the
 //   "-" of "@n-15.2" is accepted and changes nothing). "B" gives W blanks for zero.
 //   An integer under P > 0 shows P zeros after the point; an amount under P < 2 must have
 //   nothing in the cents it cannot show.
@@ -81,29 +82,20 @@ QString formatPicture(QStringView picture, QTime time);
 // gives an empty string.
 QString formatReportDate(QDate date, Language language);
 
-struct AmountOptions
-{
-    bool allowGrouping = true; // "," every three digits left of the point
-    bool allowNegative = true;
-};
-
-struct ParsedAmount
-{
-    std::optional<Money> value; // empty when refused
-    MoneyError error = MoneyError::None;
-};
-
 // Reads an amount typed into a numeric field or found in an import column: optional blanks
 // around it, an optional leading "-", digits with "," between groups of three, an optional "."
 // and at most `places` decimals. Blank text is zero. The value must also fit `limit` (its
 // places and its largest magnitude); a value that does not is refused, never rounded or cut.
 // `places` is the picture's decimals, so a caller passes Picture::decimals().
-ParsedAmount parseAmount(QStringView text, int places, DecimalWidth limit, AmountOptions options = {});
+ParsedMoney parseAmount(QStringView text, int places, DecimalWidth limit, MoneyParseOptions options = {});
+
+// The width an entry with `places` decimals takes on a column of width `limit`.
+DecimalWidth entryWidth(int places, DecimalWidth limit);
 
 // The user's message for a refusal by parseAmount with the same arguments, naming
 // the largest value the field takes. The number is written as the field shows it (",", "."),
 // in both languages, since that is the form the field accepts. Empty for MoneyError::None.
-QString describeAmountError(MoneyError error, int places, DecimalWidth limit, AmountOptions options,
+QString describeAmountError(MoneyError error, int places, DecimalWidth limit, MoneyParseOptions options,
                             Language language);
 
 } // namespace t4e

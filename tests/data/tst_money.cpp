@@ -41,7 +41,8 @@ void TestMoney::parse_data()
     QTest::newRow("whole") << u"12"_s << Decimal9_2 << qint64(1200) << ok;
     QTest::newRow("one decimal") << u"1.5"_s << Decimal9_2 << qint64(150) << ok;
     QTest::newRow("two decimals") << u"1.50"_s << Decimal9_2 << qint64(150) << ok;
-    QTest::newRow("trailing zero decimals") << u"1.500"_s << Decimal9_2 << qint64(150) << ok;
+    QTest::newRow("third decimal, even zero")
+        << u"1.500"_s << Decimal9_2 << qint64(0) << MoneyError::TooManyPlaces;
     QTest::newRow("point only fraction") << u".05"_s << Decimal9_2 << qint64(5) << ok;
     QTest::newRow("trailing point") << u"7."_s << Decimal9_2 << qint64(700) << ok;
     QTest::newRow("blanks around") << u"  42.10 "_s << Decimal9_2 << qint64(4210) << ok;
@@ -70,7 +71,9 @@ void TestMoney::parse_data()
     QTest::newRow("head of four") << u"1234,567"_s << Decimal9_2 << qint64(0)
                                   << MoneyError::MisplacedSeparator;
     QTest::newRow("comma in decimals")
-        << u"1.2,5"_s << Decimal9_2 << qint64(0) << MoneyError::InvalidCharacter;
+        << u"1.2,5"_s << Decimal9_2 << qint64(0) << MoneyError::MisplacedSeparator;
+    QTest::newRow("twenty digits") << u"99999999999999999999"_s << Decimal15_0 << qint64(0)
+                                   << MoneyError::TooLarge;
 }
 
 void TestMoney::parse()
@@ -176,18 +179,19 @@ void TestMoney::arithmeticIsExactAndRefusesOverflow()
 
 void TestMoney::describeNamesTheLimitInBothLanguages()
 {
-    const QString english = Money::describe(MoneyError::TooLarge, widths::Decimal7_2, Language::English);
-    const QString french = Money::describe(MoneyError::TooLarge, widths::Decimal7_2, Language::French);
-    QVERIFY2(english.contains(u"99,999.99"_s), qPrintable(english));
-    QVERIFY2(french.contains(u"99\u00A0999,99"_s), qPrintable(french));
-    QVERIFY(Money::describe(MoneyError::TooLarge, widths::Decimal9_2, Language::English)
-                .contains(u"9,999,999.99"_s));
-    QVERIFY(Money::describe(MoneyError::TooLarge, widths::Decimal13_0, Language::English)
-                .contains(u"9,999,999,999,999"_s));
+    const MoneyParseOptions options;
+    const QString english =
+        Money::describe(MoneyError::TooLarge, widths::Decimal7_2, options, Language::English);
+    const QString french =
+        Money::describe(MoneyError::TooLarge, widths::Decimal7_2, options, Language::French);
+    QCOMPARE(english, u"The amount is too large: at most 99,999.99."_s);
+    QCOMPARE(french, u"Le montant est trop élevé\u00A0: au plus 99,999.99."_s);
+    QVERIFY(Money::describe(MoneyError::TooLarge, widths::Decimal13_0, options, Language::English)
+                .contains(u"9,999,999,999,999."_s));
     for (auto error : {MoneyError::InvalidCharacter, MoneyError::MisplacedSeparator,
                        MoneyError::TooManyPlaces, MoneyError::Negative}) {
-        const QString en = Money::describe(error, widths::Decimal9_2, Language::English);
-        const QString fr = Money::describe(error, widths::Decimal9_2, Language::French);
+        const QString en = Money::describe(error, widths::Decimal9_2, options, Language::English);
+        const QString fr = Money::describe(error, widths::Decimal9_2, options, Language::French);
         QVERIFY(!en.isEmpty());
         QVERIFY(!fr.isEmpty());
         QVERIFY(en != fr);

@@ -141,8 +141,10 @@ void TestPicture::formatsAmounts_data()
     QTest::newRow("positive, explicit minus") << u"@n-15.2"_s << qint64(123456789) << u"   1,234,567.89"_s;
     QTest::newRow("99,999.99") << u"@n12.2"_s << qint64(9999999) << u"   99,999.99"_s;
     QTest::newRow("widest fitting") << u"@n12.2"_s << qint64(999999999) << u"9,999,999.99"_s;
-    QTest::newRow("one cent too wide") << u"@n12.2"_s << qint64(1000000000) << marks(12);
-    QTest::newRow("sign makes it too wide") << u"@n12.2"_s << qint64(-999999999) << marks(12);
+    QTest::newRow("separators dropped to fit") << u"@n12.2"_s << qint64(1000000000) << u" 10000000.00"_s;
+    QTest::newRow("too wide even without separators") << u"@n10.2"_s << qint64(100000000000) << marks(10);
+    QTest::newRow("sign, separators dropped") << u"@n12.2"_s << qint64(-999999999) << u" -9999999.99"_s;
+    QTest::newRow("sign makes it too wide") << u"@n11.2"_s << qint64(-9999999999) << marks(11);
     QTest::newRow("sign fits with minus picture")
         << u"@n-15.2"_s << qint64(-999999999) << u"  -9,999,999.99"_s;
     QTest::newRow("999") << u"@n14.2"_s << qint64(99900) << u"        999.00"_s;
@@ -187,8 +189,9 @@ void TestPicture::formatsIntegers_data()
     QTest::newRow("count") << u"@n7"_s << qint64(42) << u"     42"_s;
     QTest::newRow("count zero") << u"@n7"_s << qint64(0) << u"      0"_s;
     QTest::newRow("count grouped") << u"@n7"_s << qint64(123456) << u"123,456"_s;
-    QTest::newRow("count too wide with separator") << u"@n7"_s << qint64(1234567) << marks(7);
-    QTest::newRow("extension of four digits overflows") << u"@n4B"_s << qint64(1234) << marks(4);
+    QTest::newRow("count fits without separator") << u"@n7"_s << qint64(1234567) << u"1234567"_s;
+    QTest::newRow("extension of four digits") << u"@n4B"_s << qint64(1234) << u"1234"_s;
+    QTest::newRow("serial of thirteen digits") << u"@n13"_s << qint64(1234567890123) << u"1234567890123"_s;
     QTest::newRow("rate") << u"@n3"_s << qint64(100) << u"100"_s;
     QTest::newRow("rate too large") << u"@n3"_s << qint64(1000) << marks(3);
     QTest::newRow("negative kept") << u"@n2"_s << qint64(-5) << u"-5"_s;
@@ -456,10 +459,10 @@ void TestPicture::parsesAmounts()
     QFETCH(int, error);
     QFETCH(qint64, cents);
 
-    AmountOptions options;
+    MoneyParseOptions options;
     options.allowNegative = negative;
     options.allowGrouping = grouping;
-    const ParsedAmount parsed = parseAmount(text, places, DecimalWidth{digits, columnPlaces}, options);
+    const ParsedMoney parsed = parseAmount(text, places, DecimalWidth{digits, columnPlaces}, options);
     QCOMPARE(int(parsed.error), error);
     QCOMPARE(parsed.value.has_value(), error == int(MoneyError::None));
     if (parsed.value)
@@ -484,7 +487,7 @@ void TestPicture::readsBackWhatItShows()
     QFETCH(qint64, cents);
     const Picture parsed = ::picture(picture);
     const QString shown = parsed.format(Money::fromCents(cents));
-    const ParsedAmount read = parseAmount(shown, parsed.decimals(), widths::Decimal11_2);
+    const ParsedMoney read = parseAmount(shown, parsed.decimals(), widths::Decimal11_2);
     QVERIFY2(read.value, qPrintable(shown));
     QCOMPARE(read.value->cents(), cents);
 }
@@ -511,7 +514,7 @@ void TestPicture::namesTheLargestValue()
     QFETCH(int, columnPlaces);
     QFETCH(QString, largest);
     const DecimalWidth limit{digits, columnPlaces};
-    const AmountOptions options;
+    const MoneyParseOptions options;
     QCOMPARE(describeAmountError(MoneyError::TooLarge, places, limit, options, Language::English),
              u"The amount is too large: at most "_s + largest + u'.');
     QCOMPARE(describeAmountError(MoneyError::TooLarge, places, limit, options, Language::French),
@@ -521,7 +524,7 @@ void TestPicture::namesTheLargestValue()
 void TestPicture::describesEveryErrorInBothLanguages()
 {
     const DecimalWidth limit = widths::Decimal9_2;
-    const AmountOptions all;
+    const MoneyParseOptions all;
     for (const MoneyError error : {MoneyError::InvalidCharacter, MoneyError::MisplacedSeparator,
                                    MoneyError::TooManyPlaces, MoneyError::TooLarge, MoneyError::Negative}) {
         const QString english = describeAmountError(error, 2, limit, all, Language::English);
@@ -535,7 +538,7 @@ void TestPicture::describesEveryErrorInBothLanguages()
     QCOMPARE(describeAmountError(MoneyError::InvalidCharacter, 2, limit, all, Language::English),
              u"The amount may contain only digits, a leading minus sign, commas between thousands and one "
              u"decimal point."_s);
-    QCOMPARE(describeAmountError(MoneyError::InvalidCharacter, 0, limit, AmountOptions{false, false},
+    QCOMPARE(describeAmountError(MoneyError::InvalidCharacter, 0, limit, MoneyParseOptions{false, false},
                                  Language::French),
              u"Le montant ne peut contenir que des chiffres."_s);
     // The decimals named are those the entry takes, not those of the column alone.
