@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringView>
+
+struct sqlite3;
+
+namespace t4e::collation {
+
+// Key orders of the record store. Text compares character by character in
+// the order of the Windows-1252 code page: "exact" as stored, "nocase" with
+// lower-case letters taken as their capitals over the whole code page
+// ("é" = "É", "œ" = "Œ", "ÿ" = "Ÿ").
+int compareExact(QStringView a, QStringView b);
+int compareNoCase(QStringView a, QStringView b);
+
+// The two orders for SQL: COLLATE T4E_EXACT and COLLATE T4E_NOCASE.
+inline constexpr char kExactName[] = "T4E_EXACT";
+inline constexpr char kNoCaseName[] = "T4E_NOCASE";
+
+// Makes both orders known to a connection; false when SQLite refused.
+bool registerCollations(sqlite3 *db);
+
+} // namespace t4e::collation

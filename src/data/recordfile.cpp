@@ -1,0 +1,460 @@
+#include "data/recordfile.h"
+
+#include "data/cp1252.h"
+#include "data/schema.h"
+#include "data/sqlitedb.h"
+#include "i18n/messageservice.h"
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+// Standard messages of the store.
+enum : int {
+    kReadError = 1,
+    kInsertError = 4,
+    kChanged = 7,
+    kChangedShowTheirs = 8,
+    kVanished = 9,
+    kDeleteError = 13,
+    kDuplicateKey = 15,
+    kHeldByOther = 31,
+    kUpdateError = 28,
+    kAutoNumberError = 35,
+};
+
+// A number taken by another station between our read and our insert is
+// tried again; this bounds the loop should something keep answering so.
+constexpr int kNumberAttempts = 100;
+
+QString quotedTable(const FileLayout &layout)
+{
+    return u'"' + layout.table.toString() + u'"';
+}
+
+} // namespace
+
+RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::unique_ptr<SqliteDb> db)
+    : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db))
+{
+}
+
+RecordFile::~RecordFile() = default;
+
+bool RecordFile::isReadOnly() const
+{
+    return m_db->isReadOnly();
+}
+
+QString RecordFile::selectSql() const
+{
+    return u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(m_layout), quotedTable(m_layout));
+}
+
+Record RecordFile::recordFromRow(const SqlStatement &statement) const
+{
+    Record record(m_layout);
+    record.setRowId(statement.int64(0));
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
+        const FieldDef &field = m_layout.fields[i];
+        const int column = int(i) + 1;
+        if (field.isText())
+            record.setText(int(i), statement.text(column));
+        else if (field.isAmount())
+            record.setAmount(int(i), Money::fromCents(statement.int64(column)));
+        else
+            record.setNumber(int(i), statement.int64(column));
+    }
+    return record;
+}
+
+void RecordFile::bindRecord(SqlStatement &statement, const Record &record, int firstPosition) const
+{
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
+        const FieldDef &field = m_layout.fields[i];
+        const int position = firstPosition + int(i);
+        if (field.isText())
+            statement.bind(position, record.clippedText(int(i))); // stored without its padding
+        else if (field.isAmount())
+            statement.bind(position, qint64(record.amount(int(i)).cents()));
+        else
+            statement.bind(position, record.number(int(i)));
+    }
+}
+
+QString RecordFile::unencodableField(const Record &record) const
+{
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
+        if (m_layout.fields[i].isText() && cp1252::firstUnencodable(record.text(int(i))) >= 0)
+            return m_layout.qualifiedField(int(i));
+    }
+    return {};
+}
+
+std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList &values)
+{
+    SqlStatement *statement = m_db->prepare(sql);
+    if (!statement) {
+        MessageService::instance().raise(kReadError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return std::nullopt;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        statement->bind(i + 1, values[i]);
+    switch (statement->step()) {
+    case SqlStatement::Step::Row: {
+        Record record = recordFromRow(*statement);
+        ++m_recordsRead;
+        statement->reset();
+        return record;
+    }
+    case SqlStatement::Step::Done:
+        return std::nullopt;
+    case SqlStatement::Step::Error:
+        break;
+    }
+    const int message = m_db->errorCode() == SQLITE_BUSY ? kHeldByOther : kReadError;
+    MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+    statement->reset();
+    return std::nullopt;
+}
+
+std::optional<Record> RecordFile::fetch(const KeyDef &key, const QVariantList &values)
+{
+    QStringList conditions;
+    for (int field : key.components)
+        conditions << schema::columnName(m_layout, field) + u" = ?"_s;
+    return readOne(selectSql() + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
+}
+
+std::optional<Record> RecordFile::fetchNumber(qint64 number)
+{
+    return readOne(selectSql() + u" WHERE rowid = ?"_s, {number});
+}
+
+QList<Record> RecordFile::page(const PageRequest &request)
+{
+    Q_ASSERT(request.key);
+    const KeyDef &key = *request.key;
+    const auto &components = key.components;
+    Q_ASSERT(request.range.size() + request.from.size() <= qsizetype(components.size()));
+
+    QStringList conditions;
+    QVariantList values;
+    for (qsizetype i = 0; i < request.range.size(); ++i) {
+        conditions << schema::columnName(m_layout, components[std::size_t(i)]) + u" = ?"_s;
+        values << request.range[i];
+    }
+    if (!request.from.isEmpty()) {
+        QStringList columns;
+        QStringList marks;
+        for (qsizetype i = 0; i < request.from.size(); ++i) {
+            columns << schema::columnName(m_layout, components[std::size_t(request.range.size() + i)]);
+            marks << u"?"_s;
+            values << request.from[i];
+        }
+        const QString op = request.backward ? (request.inclusive ? u"<="_s : u"<"_s)
+                                            : (request.inclusive ? u">="_s : u">"_s);
+        conditions << u"(%1) %2 (%3)"_s.arg(columns.join(u", "_s), op, marks.join(u", "_s));
+    }
+    QStringList order;
+    const QString direction = request.backward ? u" DESC"_s : QString();
+    for (int field : components)
+        order << schema::columnName(m_layout, field) + direction;
+    order << u"rowid"_s + direction; // records equal under a duplicate key, in order of entry
+
+    QString sql = selectSql();
+    if (!conditions.isEmpty())
+        sql += u" WHERE "_s + conditions.join(u" AND "_s);
+    sql += u" ORDER BY "_s + order.join(u", "_s) + u" LIMIT ?"_s;
+    values << qint64(request.limit);
+
+    QList<Record> records;
+    SqlStatement *statement = m_db->prepare(sql);
+    if (!statement) {
+        MessageService::instance().raise(kReadError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return records;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        statement->bind(i + 1, values[i]);
+    SqlStatement::Step step;
+    while ((step = statement->step()) == SqlStatement::Step::Row) {
+        records << recordFromRow(*statement);
+        ++m_recordsRead;
+    }
+    if (step == SqlStatement::Step::Error) {
+        const int message = m_db->errorCode() == SQLITE_BUSY ? kHeldByOther : kReadError;
+        MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+    }
+    statement->reset();
+    return records;
+}
+
+bool RecordFile::reportDuplicateOrFailure(int failureMessage)
+{
+    const QString errorText = m_db->errorText();
+    if (m_db->errorCode() == SQLITE_CONSTRAINT) {
+        // "UNIQUE constraint failed: Users.USERNAME": the columns name the key.
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+        const qsizetype colon = message.indexOf(u':');
+        QStringList columns;
+        for (const QString &part : message.mid(colon + 1).split(u',')) {
+            const QString column = part.trimmed();
+            columns << column.mid(column.indexOf(u'.') + 1);
+        }
+        for (const KeyDef &key : m_layout.keys) {
+            QStringList keyColumns;
+            for (int field : key.components)
+                keyColumns << schema::columnName(m_layout, field);
+            if (key.unique && keyColumns == columns) {
+                MessageService::instance().raise(kDuplicateKey, {.message = m_layout.keyDescription(key)});
+                return false;
+            }
+        }
+    }
+    MessageService::instance().raise(failureMessage, {.file = m_externalName, .errorText = errorText});
+    return false;
+}
+
+std::optional<FieldCheckFailure> RecordFile::validate(const Record &record)
+{
+    auto failure = checkRecord(record);
+    if (failure)
+        MessageService::instance().raise(failure->message, {.field = failure->fieldName, .message = failure->detail});
+    return failure;
+}
+
+bool RecordFile::insert(Record &record)
+{
+    if (validate(record))
+        return false;
+    if (const QString field = unencodableField(record); !field.isEmpty()) {
+        MessageService::instance().raise(
+            kInsertError, {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
+        return false;
+    }
+    QStringList marks;
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
+        marks << u"?"_s;
+    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable(m_layout), schema::columnList(m_layout),
+                                                                 marks.join(u", "_s));
+    SqlStatement *statement = m_db->prepare(sql);
+    if (!statement)
+        return reportDuplicateOrFailure(kInsertError);
+    bindRecord(*statement, record, 1);
+    if (statement->step() != SqlStatement::Step::Done) {
+        const bool result = reportDuplicateOrFailure(kInsertError);
+        statement->reset();
+        return result;
+    }
+    record.setRowId(sqlite3_last_insert_rowid(m_db->handle()));
+    statement->reset();
+    return true;
+}
+
+std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
+{
+    Record record(m_layout);
+    applyStartingValues(record, taxYear);
+    const int autoField = m_layout.autoField();
+    if (autoField < 0)
+        return record;
+
+    const QString nextSql = u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + quotedTable(m_layout);
+    for (;;) {
+        QString errorText;
+        for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+            SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate);
+            const QVariant next = transaction.isActive() ? m_db->scalar(nextSql) : QVariant();
+            if (!next.isValid()) {
+                errorText = m_db->errorText();
+                break;
+            }
+            record.setNumber(autoField, next.toLongLong());
+            QStringList marks;
+            for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
+                marks << u"?"_s;
+            SqlStatement *statement = m_db->prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                quotedTable(m_layout), schema::columnList(m_layout), marks.join(u", "_s)));
+            if (!statement) {
+                errorText = m_db->errorText();
+                break;
+            }
+            bindRecord(*statement, record, 1);
+            const bool inserted = statement->step() == SqlStatement::Step::Done;
+            const int code = m_db->extendedErrorCode();
+            errorText = m_db->errorText();
+            statement->reset();
+            if (inserted && transaction.commit()) {
+                record.setRowId(next.toLongLong());
+                return record;
+            }
+            if (code != SQLITE_CONSTRAINT_PRIMARYKEY && code != SQLITE_CONSTRAINT_UNIQUE)
+                break; // not a number taken meanwhile: ask the user
+        }
+        const KeyDef *key = m_layout.autoKey();
+        const MessageButton again = MessageService::instance().raise(
+            kAutoNumberError,
+            {.file = m_externalName, .errorText = errorText, .key = m_layout.qualifiedKey(*key)});
+        if (again != MessageButton::Yes)
+            return std::nullopt;
+    }
+}
+
+bool RecordFile::cancelInsert(const Record &provisional)
+{
+    return remove(provisional);
+}
+
+UpdateResult RecordFile::update(const Record &original, const Record &changed, ConflictReport report)
+{
+    if (validate(changed))
+        return {UpdateOutcome::Failed, std::nullopt};
+    if (const QString field = unencodableField(changed); !field.isEmpty()) {
+        MessageService::instance().raise(
+            kUpdateError, {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
+        return {UpdateOutcome::Failed, std::nullopt};
+    }
+
+    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate);
+    if (!transaction.isActive()) {
+        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return {UpdateOutcome::Failed, std::nullopt};
+    }
+
+    // Written only if the stored record is still the one the form read.
+    SqlStatement *read = m_db->prepare(selectSql() + u" WHERE rowid = ?"_s);
+    if (!read) {
+        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return {UpdateOutcome::Failed, std::nullopt};
+    }
+    read->bind(1, original.rowId());
+    const SqlStatement::Step step = read->step();
+    if (step == SqlStatement::Step::Error) {
+        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        read->reset();
+        return {UpdateOutcome::Failed, std::nullopt};
+    }
+    if (step == SqlStatement::Step::Done) {
+        read->reset();
+        MessageService::instance().raise(
+            kVanished, {.file = m_externalName, .errorText = u"the record is no longer on file"_s});
+        return {UpdateOutcome::Vanished, std::nullopt};
+    }
+    Record stored = recordFromRow(*read);
+    ++m_recordsRead;
+    read->reset();
+    if (!stored.sameValues(original)) {
+        MessageService::instance().raise(report == ConflictReport::ShowTheirs ? kChangedShowTheirs : kChanged);
+        return {UpdateOutcome::ChangedByOther, stored};
+    }
+
+    QStringList assignments;
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
+        assignments << schema::columnName(m_layout, int(i)) + u" = ?"_s;
+    SqlStatement *write = m_db->prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(quotedTable(m_layout),
+                                                                                   assignments.join(u", "_s)));
+    if (!write) {
+        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return {UpdateOutcome::Failed, std::nullopt};
+    }
+    bindRecord(*write, changed, 1);
+    write->bind(int(m_layout.fields.size()) + 1, original.rowId());
+    if (write->step() != SqlStatement::Step::Done) {
+        const bool duplicate = m_db->errorCode() == SQLITE_CONSTRAINT;
+        reportDuplicateOrFailure(kUpdateError);
+        write->reset();
+        return {duplicate ? UpdateOutcome::Duplicate : UpdateOutcome::Failed, std::nullopt};
+    }
+    write->reset();
+    if (!transaction.commit()) {
+        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return {UpdateOutcome::Failed, std::nullopt};
+    }
+    return {UpdateOutcome::Written, std::nullopt};
+}
+
+bool RecordFile::remove(const Record &record)
+{
+    SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quotedTable(m_layout)));
+    if (!statement) {
+        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return false;
+    }
+    statement->bind(1, record.rowId());
+    const bool done = statement->step() == SqlStatement::Step::Done;
+    if (!done)
+        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = m_db->errorText()});
+    statement->reset();
+    return done;
+}
+
+qint64 RecordFile::count()
+{
+    const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + quotedTable(m_layout));
+    if (!value.isValid()) {
+        MessageService::instance().raise(kReadError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return 0;
+    }
+    return value.toLongLong();
+}
+
+bool RecordFile::empty()
+{
+    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Exclusive);
+    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + quotedTable(m_layout)) || !transaction.commit()) {
+        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = m_db->errorText()});
+        return false;
+    }
+    return true;
+}
+
+bool RecordFile::rebuildKeys()
+{
+    return schema::rebuildKeys(*m_db, m_layout);
+}
+
+RecordFile::Batch::Batch(RecordFile &file) : m_file(file)
+{
+    m_active = file.m_db->exec(u"BEGIN EXCLUSIVE"_s);
+}
+
+RecordFile::Batch::~Batch()
+{
+    if (m_active)
+        m_file.m_db->exec(u"ROLLBACK"_s);
+}
+
+bool RecordFile::Batch::finish()
+{
+    if (!m_active)
+        return false;
+    if (!m_file.m_db->exec(u"COMMIT"_s)) {
+        MessageService::instance().raise(kInsertError,
+                                         {.file = m_file.m_externalName, .errorText = m_file.m_db->errorText()});
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
+{
+    std::unique_ptr<Batch> batch(new Batch(*this));
+    if (!batch->m_active) {
+        MessageService::instance().raise(24, {.file = m_externalName, .errorText = m_db->errorText()});
+        return nullptr;
+    }
+    return batch;
+}
+
+void RecordFile::setQuickScan(bool on)
+{
+    // A large page cache lets a long pass in key order read ahead.
+    m_db->exec(on ? u"PRAGMA cache_size = -65536"_s : u"PRAGMA cache_size = -2000"_s);
+}
+
+} // namespace t4e

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "data/record.h"
+#include "data/recordrules.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace t4e {
+
+class SqliteDb;
+
+// One page of a walk over a key: the components of `range` are held fixed
+// (for example the payer of a recipient list), the walk starts at `from`
+// (values of the next components, possibly fewer than all: a locator's
+// typed text), and reads at most `limit` records in key order, forward or
+// backward. An empty `from` starts at the first (or, backward, the last)
+// record of the range.
+struct PageRequest
+{
+    const KeyDef *key = nullptr;
+    QVariantList range{};
+    QVariantList from{};
+    bool inclusive = true; // start at `from` itself, or just after it
+    bool backward = false;
+    int limit = 30;
+};
+
+enum class UpdateOutcome {
+    Written,
+    ChangedByOther, // the stored record differs from the copy read: not written
+    Vanished,       // the record is gone
+    Duplicate,      // a unique key would be duplicated
+    Failed,
+};
+
+struct UpdateResult
+{
+    UpdateOutcome outcome = UpdateOutcome::Failed;
+    std::optional<Record> current; // the other station's values, for ChangedByOther
+};
+
+// How a changed record is reported when another station got there first:
+// plainly (message 7), or with its values shown so that the user can recall
+// their own entries (message 8).
+enum class ConflictReport { Plain, ShowTheirs };
+
+// One file opened by one session: its own connection, so that walks and
+// changes of another window never move this one. Failures are reported to
+// the user through the standard messages, in the interface language, and
+// returned to the caller.
+class RecordFile
+{
+public:
+    RecordFile(const FileLayout &layout, QString externalName, std::unique_ptr<SqliteDb> db);
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    const FileLayout &layout() const { return m_layout; }
+    const QString &externalName() const { return m_externalName; }
+    bool isReadOnly() const;
+
+    Record blank() const { return Record(m_layout); }
+
+    // A new record with its starting values. For an auto-numbered file the
+    // next number is reserved at once by storing the record provisionally
+    // (other stations see it); the caller then saves it with update() or
+    // drops it with cancelInsert(). Nothing when numbering failed and the
+    // user gave up.
+    std::optional<Record> primeForInsert(const QString &taxYear);
+    bool cancelInsert(const Record &provisional);
+
+    // The record whose key equals `values` (all components).
+    std::optional<Record> fetch(const KeyDef &key, const QVariantList &values);
+    // The record with that auto number.
+    std::optional<Record> fetchNumber(qint64 number);
+
+    QList<Record> page(const PageRequest &request);
+
+    // Adds a record; refused on a duplicate unique key (message 15) or a
+    // failed write (message 4). Sets the record's row.
+    bool insert(Record &record);
+    // Writes `changed` over the stored record, only if that still equals
+    // `original` (the copy read when the form opened).
+    UpdateResult update(const Record &original, const Record &changed,
+                        ConflictReport report = ConflictReport::ShowTheirs);
+    // Removes the record last read (message 13 on failure).
+    bool remove(const Record &record);
+
+    // The field checks; shows the check's message when one fails.
+    std::optional<FieldCheckFailure> validate(const Record &record);
+
+    qint64 count();
+    bool empty();       // removes every record at once
+    bool rebuildKeys();
+
+    // Exclusive, buffered writing for bulk changes: inserts and changes go
+    // into one transaction that holds the file's lock until finish()
+    // writes everything (or the batch is dropped and nothing is written).
+    class Batch
+    {
+    public:
+        ~Batch();
+        bool finish();
+
+    private:
+        friend class RecordFile;
+        explicit Batch(RecordFile &file);
+        RecordFile &m_file;
+        bool m_active = false;
+    };
+    std::unique_ptr<Batch> beginBatch();
+
+    // Read-ahead for a long pass in key order.
+    void setQuickScan(bool on);
+
+    // Records read from the file by this session, for tests and benchmarks
+    // that check a list never reads the whole file.
+    qint64 recordsRead() const { return m_recordsRead; }
+
+    // The connection, for the few operations that span two files.
+    SqliteDb &database() { return *m_db; }
+
+    // A record from the current row of a statement that selected
+    // "rowid, <columnList>".
+    Record recordFromRow(const class SqlStatement &statement) const;
+    void bindRecord(class SqlStatement &statement, const Record &record, int firstPosition) const;
+
+private:
+    std::optional<Record> readOne(const QString &sql, const QVariantList &values);
+    bool reportDuplicateOrFailure(int failureMessage);
+    QString unencodableField(const Record &record) const;
+    QString selectSql() const;
+
+    const FileLayout &m_layout;
+    QString m_externalName;
+    std::unique_ptr<SqliteDb> m_db;
+    qint64 m_recordsRead = 0;
+};
+
+} // namespace t4e

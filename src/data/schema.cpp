@@ -1,0 +1,185 @@
+#include "data/schema.h"
+
+#include "data/collation.h"
+#include "data/sqlitedb.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::schema {
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    QString text = identifier;
+    return u'"' + text.replace(u'"', u"\"\""_s) + u'"';
+}
+
+} // namespace
+
+QString columnName(const FileLayout &layout, int field)
+{
+    return layout.fields.at(std::size_t(field)).name.toString();
+}
+
+QString columnList(const FileLayout &layout)
+{
+    QStringList columns;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        columns << columnName(layout, int(i));
+    return columns.join(u", "_s);
+}
+
+QString collationOf(const FileLayout &layout, int field)
+{
+    if (!layout.fields.at(std::size_t(field)).isText())
+        return {};
+    bool inKey = false;
+    for (const KeyDef &key : layout.keys) {
+        if (std::find(key.components.begin(), key.components.end(), field) == key.components.end())
+            continue;
+        if (key.nocase)
+            return QString::fromLatin1(collation::kNoCaseName);
+        inKey = true;
+    }
+    return inKey ? QString::fromLatin1(collation::kExactName) : QString();
+}
+
+bool isRowIdKey(const FileLayout &layout, const KeyDef &key)
+{
+    return key.autoNumber && key.components.size() == 1 && layout.autoField() == key.components.front();
+}
+
+QString createTableSql(const FileLayout &layout)
+{
+    QStringList columns;
+    const int autoField = layout.autoField();
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const FieldDef &field = layout.fields[i];
+        QString column = columnName(layout, int(i));
+        if (int(i) == autoField) {
+            column += u" INTEGER PRIMARY KEY"_s;
+        } else if (field.isText()) {
+            column += u" TEXT NOT NULL DEFAULT ''"_s;
+            const QString collation = collationOf(layout, int(i));
+            if (!collation.isEmpty())
+                column += u" COLLATE "_s + collation;
+        } else {
+            column += u" INTEGER NOT NULL DEFAULT 0"_s;
+        }
+        columns << column;
+    }
+    return u"CREATE TABLE %1 (%2) STRICT"_s.arg(quoted(layout.table.toString()), columns.join(u", "_s));
+}
+
+QString indexName(const FileLayout &layout, const KeyDef &key)
+{
+    return layout.table.toString() + u':' + key.name.toString();
+}
+
+QStringList createIndexSql(const FileLayout &layout)
+{
+    QStringList statements;
+    for (const KeyDef &key : layout.keys) {
+        if (isRowIdKey(layout, key))
+            continue;
+        QStringList columns;
+        for (int field : key.components)
+            columns << columnName(layout, field);
+        statements << u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(key.unique ? u"UNIQUE "_s : QString(),
+                                                             quoted(indexName(layout, key)),
+                                                             quoted(layout.table.toString()), columns.join(u", "_s));
+    }
+    return statements;
+}
+
+bool create(SqliteDb &db, const FileLayout &layout)
+{
+    SqlTransaction transaction(db, SqlTransaction::Kind::Exclusive);
+    if (!transaction.isActive() || !db.exec(createTableSql(layout)))
+        return false;
+    for (const QString &sql : createIndexSql(layout)) {
+        if (!db.exec(sql))
+            return false;
+    }
+    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId))
+        || !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)))
+        return false;
+    return transaction.commit();
+}
+
+Check check(SqliteDb &db, const FileLayout &layout, bool deep)
+{
+    Check result;
+    const QVariant applicationId = db.scalar(u"PRAGMA application_id"_s);
+    if (!applicationId.isValid())
+        return {State::Unreadable, 0, db.errorText()};
+    const QVariant version = db.scalar(u"PRAGMA user_version"_s);
+    result.version = version.toInt();
+    if (applicationId.toInt() != kApplicationId)
+        return {State::NotOurs, result.version, u"not a record file of this program"_s};
+    if (result.version > kLayoutVersion) {
+        return {State::Newer, result.version,
+                u"written by a later edition of the program (layout %1, this edition reads %2)"_s
+                    .arg(result.version)
+                    .arg(kLayoutVersion)};
+    }
+
+    // Every key's index, with exactly the definition this edition makes.
+    SqlStatement *statement = db.prepare(u"SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?"_s);
+    if (!statement)
+        return {State::Unreadable, result.version, db.errorText()};
+    statement->bind(1, layout.table.toString());
+    QHash<QString, QString> present;
+    SqlStatement::Step step;
+    while ((step = statement->step()) == SqlStatement::Step::Row)
+        present.insert(statement->text(0), statement->text(1));
+    if (step == SqlStatement::Step::Error)
+        return {State::Unreadable, result.version, db.errorText()};
+    statement->reset();
+
+    const QStringList expected = createIndexSql(layout);
+    int expectedIndex = 0;
+    for (const KeyDef &key : layout.keys) {
+        if (isRowIdKey(layout, key))
+            continue;
+        const QString name = indexName(layout, key);
+        if (present.value(name) != expected.at(expectedIndex++))
+            return {State::KeysDamaged, result.version, u"key %1 is missing or altered"_s.arg(name)};
+    }
+
+    if (deep) {
+        SqlStatement *quick = db.prepare(u"PRAGMA quick_check"_s);
+        if (!quick)
+            return {State::Unreadable, result.version, db.errorText()};
+        QStringList problems;
+        while ((step = quick->step()) == SqlStatement::Step::Row)
+            problems << quick->text(0);
+        quick->reset();
+        if (step == SqlStatement::Step::Error)
+            return {State::Unreadable, result.version, db.errorText()};
+        if (problems != QStringList{u"ok"_s})
+            return {State::KeysDamaged, result.version, problems.join(u"; "_s)};
+    }
+    return result;
+}
+
+bool rebuildKeys(SqliteDb &db, const FileLayout &layout)
+{
+    SqlTransaction transaction(db, SqlTransaction::Kind::Exclusive);
+    if (!transaction.isActive())
+        return false;
+    for (const KeyDef &key : layout.keys) {
+        if (!isRowIdKey(layout, key) && !db.exec(u"DROP INDEX IF EXISTS "_s + quoted(indexName(layout, key))))
+            return false;
+    }
+    for (const QString &sql : createIndexSql(layout)) {
+        if (!db.exec(sql))
+            return false;
+    }
+    return transaction.commit();
+}
+
+} // namespace t4e::schema

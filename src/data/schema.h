@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/layouts.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace t4e {
+
+class SqliteDb;
+
+// How the record files are laid out in SQLite: one table named after the
+// file label, one column per field, one index per key.
+namespace schema {
+
+// Layout version written into every file; a later edition that changes a
+// table raises it and migrates older files.
+inline constexpr int kLayoutVersion = 1;
+// Marks a database file as one of this program's record files.
+inline constexpr int kApplicationId = 0x54344538; // "T4E8"
+
+QString columnName(const FileLayout &layout, int field);
+// Columns in field order, as a select list: "AUTOINC", "USER_ID", ...
+QString columnList(const FileLayout &layout);
+// The collation text columns of a key compare with.
+QString collationOf(const FileLayout &layout, int field);
+
+QString createTableSql(const FileLayout &layout);
+// The index of each key that is not the table's own row number.
+QStringList createIndexSql(const FileLayout &layout);
+QString indexName(const FileLayout &layout, const KeyDef &key);
+// Whether the key is the table's row number (the auto-numbered key).
+bool isRowIdKey(const FileLayout &layout, const KeyDef &key);
+
+// Creates table and indexes and stamps the version, in one transaction.
+bool create(SqliteDb &db, const FileLayout &layout);
+
+enum class State {
+    Ok,
+    NotOurs,      // a database, but not a record file of this program
+    Newer,        // written by a later edition (layout version above ours)
+    KeysDamaged,  // an index is missing, altered or inconsistent with the table
+    Unreadable,   // the check itself failed (see the connection's error)
+};
+struct Check
+{
+    State state = State::Ok;
+    int version = 0;
+    QString detail;
+};
+// Checks the file's table, version and key indexes. `deep` also verifies
+// the index entries against the table (a full pass over the file).
+Check check(SqliteDb &db, const FileLayout &layout, bool deep);
+
+// Drops and rebuilds every key index from the table.
+bool rebuildKeys(SqliteDb &db, const FileLayout &layout);
+
+} // namespace schema
+} // namespace t4e

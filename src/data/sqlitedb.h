@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace t4e {
+
+// A prepared statement of a SqliteDb. Reset before each use by the
+// connection's cache; values are bound by position from 1.
+class SqlStatement
+{
+public:
+    explicit SqlStatement(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    void reset();
+    void bind(int position, qint64 value);
+    void bind(int position, const QString &text);
+    void bind(int position, const QVariant &value); // qint64-like or text
+
+    enum class Step { Row, Done, Error };
+    Step step();
+
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    int columnCount() const;
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+// One connection to one database file. All SQL of the program runs through
+// this class and the store built on it, with bound values only.
+class SqliteDb
+{
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create };
+
+    // Opens `path`; nullptr on failure, with the error in `errorText` and the
+    // SQLite result code in `errorCode`.
+    static std::unique_ptr<SqliteDb> open(const QString &path, Mode mode, QString *errorText, int *errorCode);
+    ~SqliteDb();
+    SqliteDb(const SqliteDb &) = delete;
+    SqliteDb &operator=(const SqliteDb &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+    const QString &path() const { return m_path; }
+    bool isReadOnly() const;
+    bool inTransaction() const;
+
+    // A statement from the connection's cache, reset and ready to bind;
+    // nullptr when SQLite refused the text (see errorText()).
+    SqlStatement *prepare(const QString &sql);
+    // Runs SQL without results (schema, transactions, pragmas).
+    bool exec(const QString &sql);
+    // The first column of the first row of a query, or an invalid QVariant.
+    QVariant scalar(const QString &sql);
+
+    // The store's error text of the last failure: SQLite's message and its
+    // result code, "database is locked (5)".
+    QString errorText() const;
+    int errorCode() const;          // primary result code
+    int extendedErrorCode() const;
+
+    // Milliseconds to wait for another station's lock before giving up.
+    void setBusyTimeout(int milliseconds);
+
+private:
+    SqliteDb(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+    sqlite3 *m_db;
+    QString m_path;
+    QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
+};
+
+// A transaction on one connection, rolled back unless committed. Inside an
+// open transaction it nests as a savepoint, so a store operation can run
+// inside a caller's batch.
+class SqlTransaction
+{
+public:
+    enum class Kind { Immediate, Exclusive };
+    SqlTransaction(SqliteDb &db, Kind kind);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    SqliteDb &m_db;
+    bool m_nested = false;
+    bool m_active = false;
+    QString m_savepoint;
+};
+
+} // namespace t4e
