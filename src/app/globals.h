@@ -4,7 +4,6 @@
 
 #include <QMutex>
 #include <QString>
-
 #include <functional>
 
 namespace t4e {

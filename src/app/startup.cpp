@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "app/inifile.h"
+#include "app/operators.h"
+#include "app/storelocations.h"
 #include "i18n/messageservice.h"
 
 #include <QDir>
@@ -108,6 +110,12 @@ StartupResult startProgram(const StartupOptions &options)
     }
 
     SharedGlobals::instance().reset(values);
+
+    // The only operator on file is current without being chosen.
+    RecordStore store(currentStoreLocations());
+    const qint32 user = onlyOperator(store);
+    SharedGlobals::instance().update([user](Globals &g) { g.user = user; });
+
     result.ok = true;
     return result;
 }

@@ -20,8 +20,8 @@ struct StartupOptions
 struct StartupResult
 {
     bool ok = false;
-    BilingualText error;   // why the program cannot start (ok == false)
-    QStringList warnings;  // things that went wrong but do not stop the start
+    BilingualText error;  // why the program cannot start (ok == false)
+    QStringList warnings; // things that went wrong but do not stop the start
 };
 
 // The working folder: the explicit one, else T4E_WORKDIR, else the user's
@@ -39,7 +39,8 @@ Globals readStartupSettings(IniFile &settings, const QString &programDir, QStrin
 
 // The whole start shared by both programs: makes the working folder (and
 // makes it the current directory), finds the settings folder, installs the
-// English message table and sets the shared globals.
+// English message table, sets the shared globals, and makes the only
+// operator on file the current one.
 StartupResult startProgram(const StartupOptions &options);
 
 // The path of the program's settings file and of the window-position file.

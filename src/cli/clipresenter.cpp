@@ -8,8 +8,8 @@ namespace t4e {
 
 void printCliMessage(const QString &title, const QString &text)
 {
-    const QString line = u"t4e-cli: "_s + (title.isEmpty() ? QString() : onOneLine(title) + u": "_s)
-                         + onOneLine(text) + u'\n';
+    const QString line =
+        u"t4e-cli: "_s + (title.isEmpty() ? QString() : onOneLine(title) + u": "_s) + onOneLine(text) + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }

@@ -2,7 +2,9 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
+#include "app/storelocations.h"
 #include "cli/clipresenter.h"
+#include "data/recordstore.h"
 
 #include <QTextStream>
 
@@ -48,14 +50,36 @@ int showStatus(const QStringList &arguments)
     return Done;
 }
 
+// Creates the working folder's files and the data directory's files that
+// the program creates on first use, and lists them. Files that exist are
+// opened, which also checks them.
+int initialize(const QStringList &arguments)
+{
+    if (!arguments.isEmpty()) {
+        printCliMessage({}, u"init takes no arguments"_s);
+        return UsageError;
+    }
+    RecordStore store(currentStoreLocations());
+    QTextStream out(stdout);
+    for (FileLabel label : allFileLabels()) {
+        if (!layoutOf(label).mayCreate)
+            continue;
+        RecordFile *file = store.open(label);
+        if (!file)
+            return StoreError;
+        out << file->externalName() << '\n';
+        store.close(label);
+    }
+    return Done;
+}
+
 } // namespace
 
 const QStringList &knownCommands()
 {
     static const QStringList commands = {
-        u"status"_s,   u"init"_s,   u"demo"_s,   u"operator"_s, u"transmitter"_s, u"payer"_s,
-        u"recipient"_s, u"totals"_s, u"file"_s,   u"slips"_s,    u"labels"_s,      u"report"_s,
-        u"import"_s,   u"copy"_s,
+        u"status"_s, u"init"_s, u"demo"_s,  u"operator"_s, u"transmitter"_s, u"payer"_s,  u"recipient"_s,
+        u"totals"_s, u"file"_s, u"slips"_s, u"labels"_s,   u"report"_s,      u"import"_s, u"copy"_s,
     };
     return commands;
 }
@@ -64,6 +88,8 @@ int runCommand(const QString &command, const QStringList &arguments)
 {
     if (command == u"status")
         return showStatus(arguments);
+    if (command == u"init")
+        return initialize(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

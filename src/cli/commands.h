@@ -7,7 +7,7 @@ namespace t4e::cli {
 // Exit statuses of t4e-cli.
 enum ExitCode : int {
     Done = 0,
-    Refused = 1,    // a check failed, nothing selected, operator or payer missing
+    Refused = 1, // a check failed, nothing selected, operator or payer missing
     UsageError = 2,
     StoreError = 3, // a file or store error
 };

@@ -1,12 +1,13 @@
 #include "app/globals.h"
+#include "app/operators.h"
 #include "app/startup.h"
+#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commands.h"
 #include "i18n/messageservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -14,7 +15,8 @@ using namespace t4e;
 
 namespace {
 
-const char kUsage[] = R"(Usage: t4e-cli [--workdir DIR] [--config DIR] [--data DIR] [--operator NAME] [--lang en|fr] COMMAND ...
+const char kUsage[] =
+    R"(Usage: t4e-cli [--workdir DIR] [--config DIR] [--data DIR] [--operator NAME] [--lang en|fr] COMMAND ...
 
 Prepares and files the T4E information return for tax year 2008 without windows.
 
@@ -22,13 +24,13 @@ Common options:
   --workdir DIR     working folder (default: T4E_WORKDIR, else ~/.local/share/t4e)
   --config DIR      folder of Tilvo.ini and T4e08.INI (default: T4E_CONFIG_DIR, else ~/.config)
   --data DIR        data directory for this run only (the settings file is not changed)
-  --operator NAME   current operator
+  --operator NAME   current operator (default: the only one, when exactly one exists)
   --lang en|fr      language of messages and printed texts (default: en)
   -h, --help        this text
 
 Commands:
   status            the folders, files, defaults and preferences the start-up set
-  init              create the working folder and its files
+  init              create the working folder and the data directory's files
   demo              fill the working folder with a synthetic data set
   operator, transmitter, payer, recipient, totals
                     keep operators, the transmitter, payers and slips
@@ -91,6 +93,19 @@ int main(int argc, char *argv[])
             g.lookupFileName = u"French.TPS"_s;
         });
         MessageService::instance().installTable(Language::French);
+    }
+
+    if (parser.isSet(operatorName)) {
+        RecordStore store(currentStoreLocations());
+        const qint32 user = operatorNamed(store, parser.value(operatorName));
+        if (user == 0) {
+            const BilingualText unknown{
+                u"There is no operator named \"%1\"."_s.arg(parser.value(operatorName)),
+                u"Il n'y a aucun opérateur nommé « %1 »."_s.arg(parser.value(operatorName))};
+            printCliMessage({}, unknown.in(chosen));
+            return cli::Refused;
+        }
+        SharedGlobals::instance().update([user](Globals &g) { g.user = user; });
     }
 
     return cli::runCommand(positional.first(), positional.mid(1));

@@ -1,9 +1,8 @@
 #include "data/collation.h"
 
-#include <sqlite3.h>
-
 #include <array>
 #include <cstdint>
+#include <sqlite3.h>
 
 namespace t4e::collation {
 
@@ -16,34 +15,62 @@ constexpr std::uint32_t weightOf(std::uint32_t cp)
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return cp;
     switch (cp) {
-    case 0x20AC: return 0x80;
-    case 0x201A: return 0x82;
-    case 0x0192: return 0x83;
-    case 0x201E: return 0x84;
-    case 0x2026: return 0x85;
-    case 0x2020: return 0x86;
-    case 0x2021: return 0x87;
-    case 0x02C6: return 0x88;
-    case 0x2030: return 0x89;
-    case 0x0160: return 0x8A;
-    case 0x2039: return 0x8B;
-    case 0x0152: return 0x8C;
-    case 0x017D: return 0x8E;
-    case 0x2018: return 0x91;
-    case 0x2019: return 0x92;
-    case 0x201C: return 0x93;
-    case 0x201D: return 0x94;
-    case 0x2022: return 0x95;
-    case 0x2013: return 0x96;
-    case 0x2014: return 0x97;
-    case 0x02DC: return 0x98;
-    case 0x2122: return 0x99;
-    case 0x0161: return 0x9A;
-    case 0x203A: return 0x9B;
-    case 0x0153: return 0x9C;
-    case 0x017E: return 0x9E;
-    case 0x0178: return 0x9F;
-    default: return 0x100 + cp;
+    case 0x20AC:
+        return 0x80;
+    case 0x201A:
+        return 0x82;
+    case 0x0192:
+        return 0x83;
+    case 0x201E:
+        return 0x84;
+    case 0x2026:
+        return 0x85;
+    case 0x2020:
+        return 0x86;
+    case 0x2021:
+        return 0x87;
+    case 0x02C6:
+        return 0x88;
+    case 0x2030:
+        return 0x89;
+    case 0x0160:
+        return 0x8A;
+    case 0x2039:
+        return 0x8B;
+    case 0x0152:
+        return 0x8C;
+    case 0x017D:
+        return 0x8E;
+    case 0x2018:
+        return 0x91;
+    case 0x2019:
+        return 0x92;
+    case 0x201C:
+        return 0x93;
+    case 0x201D:
+        return 0x94;
+    case 0x2022:
+        return 0x95;
+    case 0x2013:
+        return 0x96;
+    case 0x2014:
+        return 0x97;
+    case 0x02DC:
+        return 0x98;
+    case 0x2122:
+        return 0x99;
+    case 0x0161:
+        return 0x9A;
+    case 0x203A:
+        return 0x9B;
+    case 0x0153:
+        return 0x9C;
+    case 0x017E:
+        return 0x9E;
+    case 0x0178:
+        return 0x9F;
+    default:
+        return 0x100 + cp;
     }
 }
 
@@ -152,8 +179,8 @@ int compareNoCase(QStringView a, QStringView b)
 
 bool registerCollations(sqlite3 *db)
 {
-    return sqlite3_create_collation(db, kExactName, SQLITE_UTF8, nullptr, sqliteExact) == SQLITE_OK
-           && sqlite3_create_collation(db, kNoCaseName, SQLITE_UTF8, nullptr, sqliteNoCase) == SQLITE_OK;
+    return sqlite3_create_collation(db, kExactName, SQLITE_UTF8, nullptr, sqliteExact) == SQLITE_OK &&
+           sqlite3_create_collation(db, kNoCaseName, SQLITE_UTF8, nullptr, sqliteNoCase) == SQLITE_OK;
 }
 
 } // namespace t4e::collation

@@ -4,7 +4,6 @@
 #include "data/money.h"
 
 #include <QString>
-
 #include <variant>
 #include <vector>
 

@@ -99,7 +99,8 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
 {
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement) {
-        MessageService::instance().raise(kReadError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kReadError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return std::nullopt;
     }
     for (int i = 0; i < values.size(); ++i)
@@ -175,7 +176,8 @@ QList<Record> RecordFile::page(const PageRequest &request)
     QList<Record> records;
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement) {
-        MessageService::instance().raise(kReadError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kReadError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return records;
     }
     for (int i = 0; i < values.size(); ++i)
@@ -223,7 +225,8 @@ std::optional<FieldCheckFailure> RecordFile::validate(const Record &record)
 {
     auto failure = checkRecord(record);
     if (failure)
-        MessageService::instance().raise(failure->message, {.field = failure->fieldName, .message = failure->detail});
+        MessageService::instance().raise(failure->message,
+                                         {.field = failure->fieldName, .message = failure->detail});
     return failure;
 }
 
@@ -233,14 +236,15 @@ bool RecordFile::insert(Record &record)
         return false;
     if (const QString field = unencodableField(record); !field.isEmpty()) {
         MessageService::instance().raise(
-            kInsertError, {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
+            kInsertError,
+            {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return false;
     }
     QStringList marks;
     for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
         marks << u"?"_s;
-    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable(m_layout), schema::columnList(m_layout),
-                                                                 marks.join(u", "_s));
+    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+        quotedTable(m_layout), schema::columnList(m_layout), marks.join(u", "_s));
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement)
         return reportDuplicateOrFailure(kInsertError);
@@ -315,26 +319,30 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
         return {UpdateOutcome::Failed, std::nullopt};
     if (const QString field = unencodableField(changed); !field.isEmpty()) {
         MessageService::instance().raise(
-            kUpdateError, {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
+            kUpdateError,
+            {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return {UpdateOutcome::Failed, std::nullopt};
     }
 
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate);
     if (!transaction.isActive()) {
-        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kUpdateError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
 
     // Written only if the stored record is still the one the form read.
     SqlStatement *read = m_db->prepare(selectSql() + u" WHERE rowid = ?"_s);
     if (!read) {
-        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kUpdateError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
     read->bind(1, original.rowId());
     const SqlStatement::Step step = read->step();
     if (step == SqlStatement::Step::Error) {
-        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kUpdateError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         read->reset();
         return {UpdateOutcome::Failed, std::nullopt};
     }
@@ -348,17 +356,19 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     ++m_recordsRead;
     read->reset();
     if (!stored.sameValues(original)) {
-        MessageService::instance().raise(report == ConflictReport::ShowTheirs ? kChangedShowTheirs : kChanged);
+        MessageService::instance().raise(report == ConflictReport::ShowTheirs ? kChangedShowTheirs
+                                                                              : kChanged);
         return {UpdateOutcome::ChangedByOther, stored};
     }
 
     QStringList assignments;
     for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
         assignments << schema::columnName(m_layout, int(i)) + u" = ?"_s;
-    SqlStatement *write = m_db->prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(quotedTable(m_layout),
-                                                                                   assignments.join(u", "_s)));
+    SqlStatement *write = m_db->prepare(
+        u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(quotedTable(m_layout), assignments.join(u", "_s)));
     if (!write) {
-        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kUpdateError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
     bindRecord(*write, changed, 1);
@@ -371,7 +381,8 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     }
     write->reset();
     if (!transaction.commit()) {
-        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kUpdateError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
     return {UpdateOutcome::Written, std::nullopt};
@@ -381,13 +392,15 @@ bool RecordFile::remove(const Record &record)
 {
     SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quotedTable(m_layout)));
     if (!statement) {
-        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kDeleteError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return false;
     }
     statement->bind(1, record.rowId());
     const bool done = statement->step() == SqlStatement::Step::Done;
     if (!done)
-        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kDeleteError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
     statement->reset();
     return done;
 }
@@ -396,7 +409,8 @@ qint64 RecordFile::count()
 {
     const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + quotedTable(m_layout));
     if (!value.isValid()) {
-        MessageService::instance().raise(kReadError, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kReadError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return 0;
     }
     return value.toLongLong();
@@ -405,8 +419,10 @@ qint64 RecordFile::count()
 bool RecordFile::empty()
 {
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Exclusive);
-    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + quotedTable(m_layout)) || !transaction.commit()) {
-        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = m_db->errorText()});
+    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + quotedTable(m_layout)) ||
+        !transaction.commit()) {
+        MessageService::instance().raise(kDeleteError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return false;
     }
     return true;
@@ -414,7 +430,11 @@ bool RecordFile::empty()
 
 bool RecordFile::rebuildKeys()
 {
-    return schema::rebuildKeys(*m_db, m_layout);
+    QString error;
+    if (schema::rebuildKeys(*m_db, m_layout, &error))
+        return true;
+    MessageService::instance().raise(29, {.file = m_externalName, .errorText = error});
+    return false;
 }
 
 RecordFile::Batch::Batch(RecordFile &file) : m_file(file)
@@ -433,8 +453,8 @@ bool RecordFile::Batch::finish()
     if (!m_active)
         return false;
     if (!m_file.m_db->exec(u"COMMIT"_s)) {
-        MessageService::instance().raise(kInsertError,
-                                         {.file = m_file.m_externalName, .errorText = m_file.m_db->errorText()});
+        MessageService::instance().raise(
+            kInsertError, {.file = m_file.m_externalName, .errorText = m_file.m_db->errorText()});
         return false;
     }
     m_active = false;

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 #include <optional>
 
@@ -96,7 +95,7 @@ public:
     std::optional<FieldCheckFailure> validate(const Record &record);
 
     qint64 count();
-    bool empty();       // removes every record at once
+    bool empty(); // removes every record at once
     bool rebuildKeys();
 
     // Exclusive, buffered writing for bulk changes: inserts and changes go

@@ -46,7 +46,8 @@ void transmitterStart(Record &r)
     r.setNumber(tra::PDL_COUNTRY, 1);
 }
 
-std::optional<FieldCheckFailure> outOfRange(const Record &r, int field, QStringView name, qint64 low, qint64 high)
+std::optional<FieldCheckFailure> outOfRange(const Record &r, int field, QStringView name, qint64 low,
+                                            qint64 high)
 {
     const qint64 value = r.number(field);
     if (value >= low && value <= high)

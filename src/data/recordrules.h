@@ -3,7 +3,6 @@
 #include "data/record.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace t4e {

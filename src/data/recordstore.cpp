@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -149,10 +148,10 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     schema::Check check = schema::check(*db, layout, CheckedFiles::instance().firstOpen(path));
     if (check.state == schema::State::KeysDamaged) {
         messages.raise(kInvalidKey, {.file = path});
-        if (db->isReadOnly() || !schema::rebuildKeys(*db, layout)) {
+        QString rebuildError = u"the file is read-only"_s;
+        if (db->isReadOnly() || !schema::rebuildKeys(*db, layout, &rebuildError)) {
             CheckedFiles::instance().forget(path);
-            messages.raise(kKeyRebuildError, {.file = path, .errorText = db->isReadOnly() ? u"the file is read-only"_s
-                                                                                          : db->errorText()});
+            messages.raise(kKeyRebuildError, {.file = path, .errorText = rebuildError});
             return nullptr;
         }
         check = schema::check(*db, layout, true);

@@ -4,7 +4,6 @@
 #include "data/recordfile.h"
 
 #include <QString>
-
 #include <functional>
 #include <map>
 #include <memory>

@@ -3,7 +3,9 @@
 #include "data/collation.h"
 #include "data/sqlitedb.h"
 
-#include <QSet>
+#include <QFile>
+#include <QScopeGuard>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -88,9 +90,9 @@ QStringList createIndexSql(const FileLayout &layout)
         QStringList columns;
         for (int field : key.components)
             columns << columnName(layout, field);
-        statements << u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(key.unique ? u"UNIQUE "_s : QString(),
-                                                             quoted(indexName(layout, key)),
-                                                             quoted(layout.table.toString()), columns.join(u", "_s));
+        statements << u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(
+            key.unique ? u"UNIQUE "_s : QString(), quoted(indexName(layout, key)),
+            quoted(layout.table.toString()), columns.join(u", "_s));
     }
     return statements;
 }
@@ -104,8 +106,8 @@ bool create(SqliteDb &db, const FileLayout &layout)
         if (!db.exec(sql))
             return false;
     }
-    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId))
-        || !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)))
+    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId)) ||
+        !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)))
         return false;
     return transaction.commit();
 }
@@ -128,7 +130,8 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
     }
 
     // Every key's index, with exactly the definition this edition makes.
-    SqlStatement *statement = db.prepare(u"SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?"_s);
+    SqlStatement *statement =
+        db.prepare(u"SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?"_s);
     if (!statement)
         return {State::Unreadable, result.version, db.errorText()};
     statement->bind(1, layout.table.toString());
@@ -166,20 +169,86 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
     return result;
 }
 
-bool rebuildKeys(SqliteDb &db, const FileLayout &layout)
+namespace {
+
+bool recreateIndexes(SqliteDb &db, const FileLayout &layout, QString *error)
 {
     SqlTransaction transaction(db, SqlTransaction::Kind::Exclusive);
-    if (!transaction.isActive())
-        return false;
+    bool ok = transaction.isActive();
     for (const KeyDef &key : layout.keys) {
-        if (!isRowIdKey(layout, key) && !db.exec(u"DROP INDEX IF EXISTS "_s + quoted(indexName(layout, key))))
-            return false;
+        if (ok && !isRowIdKey(layout, key))
+            ok = db.exec(u"DROP INDEX IF EXISTS "_s + quoted(indexName(layout, key)));
     }
     for (const QString &sql : createIndexSql(layout)) {
-        if (!db.exec(sql))
-            return false;
+        if (ok)
+            ok = db.exec(sql);
     }
-    return transaction.commit();
+    if (ok)
+        ok = transaction.commit();
+    if (!ok && error)
+        *error = db.errorText();
+    return ok;
+}
+
+// Copies the table into a new file beside the damaged one, reading the
+// table alone (never the damaged indexes), then writes the new file's pages
+// over the old file.
+bool rebuildByCopy(SqliteDb &db, const FileLayout &layout, QString *error)
+{
+    const QString copyPath = db.path() + u".rebuild"_s;
+    QFile::remove(copyPath);
+    const auto removeCopy = qScopeGuard([&] { QFile::remove(copyPath); });
+
+    int code = 0;
+    std::unique_ptr<SqliteDb> copy = SqliteDb::open(copyPath, SqliteDb::Mode::Create, error, &code);
+    if (!copy)
+        return false;
+    collation::registerCollations(copy->handle());
+    if (!create(*copy, layout)) {
+        if (error)
+            *error = copy->errorText();
+        return false;
+    }
+    SqlStatement *attach = copy->prepare(u"ATTACH DATABASE ? AS damaged"_s);
+    bool ok = attach != nullptr;
+    if (ok) {
+        attach->bind(1, db.path());
+        ok = attach->step() == SqlStatement::Step::Done;
+        attach->reset();
+    }
+    // "WHERE 1" keeps SQLite from copying the damaged index pages as they are.
+    const QString table = quoted(layout.table.toString());
+    if (ok)
+        ok = copy->exec(u"INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM damaged.%1 WHERE 1"_s.arg(
+            table, columnList(layout)));
+    if (!ok) {
+        if (error)
+            *error = copy->errorText();
+        return false;
+    }
+    copy->exec(u"DETACH DATABASE damaged"_s);
+
+    sqlite3_backup *backup = sqlite3_backup_init(db.handle(), "main", copy->handle(), "main");
+    if (!backup) {
+        if (error)
+            *error = db.errorText();
+        return false;
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(stepped)) + u" (%1)"_s.arg(stepped);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool rebuildKeys(SqliteDb &db, const FileLayout &layout, QString *error)
+{
+    return recreateIndexes(db, layout, error) || rebuildByCopy(db, layout, error);
 }
 
 } // namespace t4e::schema

@@ -37,10 +37,10 @@ bool create(SqliteDb &db, const FileLayout &layout);
 
 enum class State {
     Ok,
-    NotOurs,      // a database, but not a record file of this program
-    Newer,        // written by a later edition (layout version above ours)
-    KeysDamaged,  // an index is missing, altered or inconsistent with the table
-    Unreadable,   // the check itself failed (see the connection's error)
+    NotOurs,     // a database, but not a record file of this program
+    Newer,       // written by a later edition (layout version above ours)
+    KeysDamaged, // an index is missing, altered or inconsistent with the table
+    Unreadable,  // the check itself failed (see the connection's error)
 };
 struct Check
 {
@@ -52,8 +52,12 @@ struct Check
 // the index entries against the table (a full pass over the file).
 Check check(SqliteDb &db, const FileLayout &layout, bool deep);
 
-// Drops and rebuilds every key index from the table.
-bool rebuildKeys(SqliteDb &db, const FileLayout &layout);
+// Rebuilds every key index from the table. When the damaged index cannot
+// even be dropped, the records are copied into a fresh file and that file's
+// pages are written back over the damaged one through SQLite's backup, so
+// that other stations' connections stay valid. On failure `error` gets the
+// reason.
+bool rebuildKeys(SqliteDb &db, const FileLayout &layout, QString *error);
 
 } // namespace schema
 } // namespace t4e

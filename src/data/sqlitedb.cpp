@@ -1,8 +1,7 @@
 #include "data/sqlitedb.h"
 
-#include <sqlite3.h>
-
 #include <atomic>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -84,8 +83,8 @@ std::unique_ptr<SqliteDb> SqliteDb::open(const QString &path, Mode mode, QString
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (errorText)
-            *errorText = u"%1 (%2)"_s.arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)))
-                             .arg(rc);
+            *errorText =
+                u"%1 (%2)"_s.arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))).arg(rc);
         if (errorCode)
             *errorCode = rc & 0xFF;
         sqlite3_close(db);
@@ -117,9 +116,8 @@ SqlStatement *SqliteDb::prepare(const QString &sql)
     if (it == m_statements.end()) {
         sqlite3_stmt *statement = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                               nullptr)
-            != SQLITE_OK) {
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement, nullptr) != SQLITE_OK) {
             sqlite3_finalize(statement);
             return nullptr;
         }

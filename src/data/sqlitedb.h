@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 
 struct sqlite3;
@@ -68,7 +67,7 @@ public:
     // The store's error text of the last failure: SQLite's message and its
     // result code, "database is locked (5)".
     QString errorText() const;
-    int errorCode() const;          // primary result code
+    int errorCode() const; // primary result code
     int extendedErrorCode() const;
 
     // Milliseconds to wait for another station's lock before giving up.

@@ -97,8 +97,9 @@ void TestStartup::defaults_data()
     QTest::newRow("distributor, never set") << "Pemu=1\n"_ba << u"QC"_s << 190 << u"CAN"_s << 4 << 1;
     QTest::newRow("distributor, Ontario chosen")
         << "Pemu=1\nDefaultProv=ON\nDefaultProvPDL=189\n"_ba << u"ON"_s << 189 << u"CAN"_s << 4 << 1;
-    QTest::newRow("United States") << "defaultprov=NY\nDEFAULTPROVPDL=77\nDefaultCountry=USA\nDefaultCountryPDL=1\n"_ba
-                                   << u"NY"_s << 77 << u"USA"_s << 1 << 0;
+    QTest::newRow("United States")
+        << "defaultprov=NY\nDEFAULTPROVPDL=77\nDefaultCountry=USA\nDefaultCountryPDL=1\n"_ba << u"NY"_s << 77
+        << u"USA"_s << 1 << 0;
 }
 
 void TestStartup::defaults()

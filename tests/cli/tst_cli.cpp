@@ -1,8 +1,11 @@
+#include "data/collation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +26,9 @@ private slots:
     void commandsNotBuiltYet();
     void configFolderFromEnvironment();
     void relativeFoldersAreTakenFromWhereItStarted();
+    void initCreatesTheStoreFiles();
+    void operatorOption();
+    void corruptKeyPagesAreFoundByTheNextStation();
 
 private:
     struct Run
@@ -97,7 +103,8 @@ void TestCli::firstRunWritesTheDataPath()
     const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
-    QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s), ("[Initialization]\nDataPathT4E08=" + m_work.toUtf8() + "/\n"));
+    QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s),
+             ("[Initialization]\nDataPathT4E08=" + m_work.toUtf8() + "/\n"));
     QCOMPARE(status(result, u"DataPath"_s), m_work + u'/');
     QCOMPARE(status(result, u"DefaultProv"_s), u"BC"_s);
     QCOMPARE(status(result, u"StatusDataDir"_s), u"Data Dir = "_s + m_work);
@@ -146,7 +153,8 @@ void TestCli::languageKeyDoesNotChangeTheStart()
 
 void TestCli::frenchRunUsesTheFrenchTexts()
 {
-    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--lang"_s, u"fr"_s, u"status"_s});
+    const Run result =
+        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--lang"_s, u"fr"_s, u"status"_s});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(status(result, u"LanguageIsFrench"_s), u"1"_s);
     QCOMPARE(status(result, u"LookupFile"_s), u"French.TPS"_s);
@@ -160,7 +168,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("no command") << QStringList{} << u"Usage: t4e-cli"_s;
     QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << u"unknown command \"frobnicate\""_s;
     QTest::newRow("unknown option") << QStringList{u"--colour"_s, u"status"_s} << u"colour"_s;
-    QTest::newRow("bad language") << QStringList{u"--lang"_s, u"de"_s, u"status"_s} << u"--lang takes en or fr"_s;
+    QTest::newRow("bad language") << QStringList{u"--lang"_s, u"de"_s, u"status"_s}
+                                  << u"--lang takes en or fr"_s;
     QTest::newRow("status with arguments") << QStringList{u"status"_s, u"x"_s} << u"no arguments"_s;
 }
 
@@ -175,7 +184,8 @@ void TestCli::usageErrors()
 
 void TestCli::commandsNotBuiltYet()
 {
-    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"file"_s, u"--payers"_s, u"all"_s});
+    const Run result =
+        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"file"_s, u"--payers"_s, u"all"_s});
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.err, u"t4e-cli: file is not available yet\n"_s);
 
@@ -202,13 +212,127 @@ void TestCli::configFolderFromEnvironment()
 
 void TestCli::relativeFoldersAreTakenFromWhereItStarted()
 {
-    const Run result = run({u"--workdir"_s, u"w"_s, u"--config"_s, u"c"_s, u"--data"_s, u"d"_s, u"status"_s}, {},
-                           m_dir->path());
+    const Run result = run({u"--workdir"_s, u"w"_s, u"--config"_s, u"c"_s, u"--data"_s, u"d"_s, u"status"_s},
+                           {}, m_dir->path());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(status(result, u"ProgramDir"_s), m_dir->filePath(u"w/"_s));
     QCOMPARE(status(result, u"SettingsDir"_s), m_dir->filePath(u"c/"_s));
     QCOMPARE(status(result, u"DataPath"_s), m_dir->filePath(u"d/"_s));
     QVERIFY(QFile::exists(m_dir->filePath(u"c/Tilvo.ini"_s)));
+}
+
+namespace {
+
+// Runs SQL on a record file as another program would, with the store's
+// collations so that its keys can be written.
+bool rawExec(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    t4e::collation::registerCollations(db);
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+void TestCli::initCreatesTheStoreFiles()
+{
+    const QString data = m_dir->filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(data));
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--data"_s, data, u"init"_s});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList expected = {data + u"/T4EP080.TPS"_s, data + u"/T4EC080.TPS"_s,
+                                  m_work + u"/USERS"_s,     m_work + u"/Transmtr.TPS"_s,
+                                  m_work + u"/TAGFILE_"_s,  m_work + u"/TAGSET_"_s,
+                                  m_work + u"/TAGFILEP"_s,  m_work + u"/PrintOne45"_s};
+    QCOMPARE(result.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    for (const QString &path : expected)
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    // The lookup files are shipped, never created empty.
+    QVERIFY(!QFile::exists(m_work + u"/English.TPS"_s));
+
+    // Harmless when the files exist.
+    const Run again = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--data"_s, data, u"init"_s});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
+}
+
+void TestCli::operatorOption()
+{
+    QCOMPARE(run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"init"_s}).exitCode, 0);
+    const QString users = m_work + u"/USERS"_s;
+
+    Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(status(result, u"User"_s), u"0"_s);
+
+    // The only operator on file is current without being named.
+    QVERIFY(rawExec(users, u"INSERT INTO Users (AUTOINC, USERNAME) VALUES (7, 'Marie')"_s));
+    result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(status(result, u"User"_s), u"7"_s);
+
+    // With two, none is current until one is named.
+    QVERIFY(rawExec(users, u"INSERT INTO Users (AUTOINC, USERNAME) VALUES (9, 'Paul')"_s));
+    result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
+    QCOMPARE(status(result, u"User"_s), u"0"_s);
+    result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--operator"_s, u"Paul"_s, u"status"_s});
+    QCOMPARE(status(result, u"User"_s), u"9"_s);
+
+    result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--operator"_s, u"paul"_s, u"status"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, u"t4e-cli: There is no operator named \"paul\".\n"_s);
+}
+
+void TestCli::corruptKeyPagesAreFoundByTheNextStation()
+{
+    QCOMPARE(run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"init"_s}).exitCode, 0);
+    const QString payers = m_work + u"/T4EP080.TPS"_s;
+    QString rows;
+    for (int i = 1; i <= 300; ++i)
+        rows += u"INSERT INTO Payer (AUTOINC, SLIPNAME_01) VALUES (%1, 'Payer %1');"_s.arg(i);
+    QVERIFY(rawExec(payers, rows));
+
+    // Noise over the first page of one key's index.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(payers.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'Payer:KeySumName'", -1,
+                       &statement, nullptr);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    const int page = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    QFile file(payers);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(page - 1) * 4096 + 8));
+    file.write(QByteArray(512, '\x5A'));
+    file.close();
+
+    // The next station to open the file says so and rebuilds the keys from
+    // the records; nothing is lost.
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"init"_s});
+    QCOMPARE(result.err,
+             u"t4e-cli: Invalid Key: "_s + payers + u" key file is invalid. Key must be rebuilt.\n"_s);
+    QCOMPARE(result.exitCode, 0);
+    sqlite3 *check = nullptr;
+    QCOMPARE(sqlite3_open(payers.toUtf8().constData(), &check), SQLITE_OK);
+    t4e::collation::registerCollations(check);
+    const auto firstValue = [check](const char *sql) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(check, sql, -1, &statement, nullptr);
+        QByteArray value;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return value;
+    };
+    QCOMPARE(firstValue("PRAGMA integrity_check"), "ok"_ba);
+    QCOMPARE(firstValue("SELECT count(*) FROM Payer INDEXED BY \"Payer:KeySumName\" WHERE SLIPNAME_01 > ''"),
+             "300"_ba);
+    sqlite3_close(check);
+    QVERIFY(!QFile::exists(payers + u".rebuild"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QTest>
-
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -117,8 +116,8 @@ void TestRecordStore::createdFilesAreReadableBySqlite()
 
     // Any SQLite reader sees one table named after the label, one column per field.
     sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(m_folders->dir.filePath(fileName).toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
-                             nullptr),
+    QCOMPARE(sqlite3_open_v2(m_folders->dir.filePath(fileName).toUtf8().constData(), &db,
+                             SQLITE_OPEN_READONLY, nullptr),
              SQLITE_OK);
     sqlite3_stmt *statement = nullptr;
     const QByteArray sql = "SELECT name FROM pragma_table_info('" + table.toUtf8() + "')";
@@ -212,16 +211,21 @@ void TestRecordStore::fieldChecks_data()
     const QString rate = u"The value of EMP:T4E_07_RepaymentRate must be in range 0 .. 100."_s;
     const QString office = u"The value of USR:TaxOffice must be in range 0 .. 99."_s;
     const QString sex = u"The value of TRA:TechSex must be in the list : 'Male','Female'."_s;
-    QTest::newRow("rate 0") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(0) << 0 << QString();
+    QTest::newRow("rate 0") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(0) << 0
+                            << QString();
     QTest::newRow("rate 100") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(100) << 0
                               << QString();
-    QTest::newRow("rate 101") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(101) << 18 << rate;
+    QTest::newRow("rate 101") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(101) << 18
+                              << rate;
     QTest::newRow("office 99") << FileLabel::Users << int(usr::TAXOFFICE) << QVariant(99) << 0 << QString();
     QTest::newRow("office 100") << FileLabel::Users << int(usr::TAXOFFICE) << QVariant(100) << 18 << office;
-    QTest::newRow("sex M") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"M"_s) << 0 << QString();
-    QTest::newRow("sex F") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"F"_s) << 0 << QString();
+    QTest::newRow("sex M") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"M"_s) << 0
+                           << QString();
+    QTest::newRow("sex F") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"F"_s) << 0
+                           << QString();
     QTest::newRow("sex blank") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u""_s) << 17 << sex;
-    QTest::newRow("sex lower case") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"m"_s) << 17 << sex;
+    QTest::newRow("sex lower case") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"m"_s) << 17
+                                    << sex;
 }
 
 void TestRecordStore::fieldChecks()
@@ -334,7 +338,8 @@ void TestRecordStore::payerNamesCompareWithoutCase()
     }
     // Equal names without case stand together in order of entry; accented
     // capitals sort after Z, as in the Windows-1252 code page.
-    QCOMPARE(names, (QStringList{u"acme"_s, u"ACME"_s, u"Acme"_s, u"Beta"_s, u"zeta"_s, u"Élan"_s, u"élan"_s}));
+    QCOMPARE(names,
+             (QStringList{u"acme"_s, u"ACME"_s, u"Acme"_s, u"Beta"_s, u"zeta"_s, u"Élan"_s, u"élan"_s}));
     QCOMPARE(numbers, (QList<qint64>{3, 4, 7, 5, 1, 2, 6}));
 
     // A locator typed in any case finds the same place.
@@ -376,12 +381,12 @@ void TestRecordStore::pagesWalkBothWaysFromAPosition()
 
     // The next page starts just after the last record shown.
     const Record &last = first.last();
-    const QList<Record> second = recipients->page(
-        {.key = byName,
-         .range = {id},
-         .from = {last.clippedText(emp::NAME_01), last.number(emp::AUTOINC)},
-         .inclusive = false,
-         .limit = 10});
+    const QList<Record> second =
+        recipients->page({.key = byName,
+                          .range = {id},
+                          .from = {last.clippedText(emp::NAME_01), last.number(emp::AUTOINC)},
+                          .inclusive = false,
+                          .limit = 10});
     QCOMPARE(second.first().clippedText(emp::NAME_01), u"Name 10"_s);
 
     // Backward from the end of the range.
@@ -421,7 +426,8 @@ void TestRecordStore::optimisticUpdate()
     QCOMPARE(m_presenter->shown.last().text, u"This record was changed by another station."_s);
 
     // Based on what is stored now, the change goes through.
-    QCOMPARE(station2.open(FileLabel::Payer)->update(*refused.current, change2).outcome, UpdateOutcome::Written);
+    QCOMPARE(station2.open(FileLabel::Payer)->update(*refused.current, change2).outcome,
+             UpdateOutcome::Written);
 }
 
 void TestRecordStore::updateOfVanishedRecord()
@@ -541,7 +547,8 @@ void TestRecordStore::openIsCountedAndNamesResolveAtOpen()
     m_store->close(FileLabel::Payer);
     QCOMPARE(m_store->openCount(FileLabel::Payer), 0);
     // ... and the next open uses the new one.
-    QCOMPARE(m_store->open(FileLabel::Payer)->externalName(), m_folders->dir.filePath(u"data2/T4EP080.TPS"_s));
+    QCOMPARE(m_store->open(FileLabel::Payer)->externalName(),
+             m_folders->dir.filePath(u"data2/T4EP080.TPS"_s));
     QVERIFY(QFile::exists(m_folders->dir.filePath(u"data2/T4EP080.TPS"_s)));
 }
 

@@ -1,0 +1,192 @@
+#include "data/recordstore.h"
+#include "data/schema.h"
+#include "support/recordingpresenter.h"
+#include "support/storefixture.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+
+// How the store opens files that are missing, damaged or not its own.
+class TestStoreOpening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyDataDirectoryIsNormal();
+    void unusableFilesEndTheProgram_data();
+    void unusableFilesEndTheProgram();
+    void damagedKeysAreRebuilt_data();
+    void damagedKeysAreRebuilt();
+    void missingLookupFileIsFatal();
+    void missingDataDirectoryCannotBeCreated();
+
+private:
+    std::unique_ptr<test::StoreFolders> m_folders;
+    std::unique_ptr<test::RecordingPresenter> m_presenter;
+
+    QString payerFile() const { return m_folders->locations.fileParent; }
+    void makePayers(int count);
+    static void rawExec(const QString &path, const char *sql);
+};
+
+void TestStoreOpening::init()
+{
+    m_folders = std::make_unique<test::StoreFolders>();
+    m_presenter = std::make_unique<test::RecordingPresenter>();
+}
+
+void TestStoreOpening::cleanup()
+{
+    m_presenter.reset();
+    m_folders.reset();
+}
+
+void TestStoreOpening::makePayers(int count)
+{
+    RecordStore store(m_folders->provider());
+    RecordFile *payers = store.open(FileLabel::Payer);
+    QVERIFY(payers);
+    for (int i = 0; i < count; ++i) {
+        const Record provisional = *payers->primeForInsert(u"2008"_s);
+        Record named = provisional;
+        named.setText(pyr::SLIPNAME_01, u"Payer %1"_s.arg(i));
+        QCOMPARE(payers->update(provisional, named).outcome, UpdateOutcome::Written);
+    }
+}
+
+void TestStoreOpening::rawExec(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const QString text = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+}
+
+void TestStoreOpening::emptyDataDirectoryIsNormal()
+{
+    RecordStore store(m_folders->provider());
+    QVERIFY(store.open(FileLabel::Payer));
+    QVERIFY(store.open(FileLabel::Employee));
+    QCOMPARE(store.open(FileLabel::Payer)->count(), 0);
+    QVERIFY(m_presenter->shown.isEmpty());
+    QVERIFY(QFile::exists(payerFile()));
+}
+
+void TestStoreOpening::unusableFilesEndTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << "text"_ba << u"file is not a database"_s;
+    QTest::newRow("truncated") << "truncate"_ba << u"malformed"_s;
+    QTest::newRow("another program's database") << "foreign"_ba << u"not a record file of this program"_s;
+    QTest::newRow("a later edition's file") << "newer"_ba << u"later edition"_s;
+}
+
+void TestStoreOpening::unusableFilesEndTheProgram()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, reason);
+    if (damage == "text") {
+        QFile file(payerFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    } else if (damage == "truncate") {
+        makePayers(400);
+        QFile file(payerFile());
+        QVERIFY(file.size() > 3 * 4096);
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (damage == "foreign") {
+        rawExec(payerFile(), "CREATE TABLE accounts (id INTEGER)");
+    } else {
+        makePayers(1);
+        rawExec(payerFile(), "PRAGMA user_version = 99");
+    }
+    const QByteArray before = [&] {
+        QFile file(payerFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    RecordStore store(m_folders->provider());
+    QVERIFY(!store.open(FileLabel::Payer));
+    QVERIFY(!m_presenter->shown.isEmpty());
+    const MessageRequest &last = m_presenter->shown.last();
+    QVERIFY2(last.number == 26 || last.number == 29, qPrintable(QString::number(last.number)));
+    QVERIFY2(last.text.contains(payerFile()), qPrintable(last.text));
+    QVERIFY2(last.text.contains(reason), qPrintable(last.text));
+    QCOMPARE(m_presenter->fatalCount, 1);
+
+    // The file is left as it was for whoever repairs it.
+    QFile file(payerFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestStoreOpening::damagedKeysAreRebuilt_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::newRow("key dropped") << "DROP INDEX \"Payer:KeySumName\""_ba;
+    QTest::newRow("key altered")
+        << "DROP INDEX \"Payer:KeyUser\"; CREATE INDEX \"Payer:KeyUser\" ON Payer (YEAR)"_ba;
+}
+
+void TestStoreOpening::damagedKeysAreRebuilt()
+{
+    QFETCH(QByteArray, sql);
+    makePayers(20);
+    rawExec(payerFile(), sql.constData());
+
+    RecordStore store(m_folders->provider());
+    RecordFile *payers = store.open(FileLabel::Payer);
+    QVERIFY(payers);
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown[0].number, 30);
+    QCOMPARE(m_presenter->shown[0].text, payerFile() + u" key file is invalid. Key must be rebuilt."_s);
+    QCOMPARE(m_presenter->fatalCount, 0);
+
+    // Every key works again, and the next open finds nothing to repair.
+    QCOMPARE(payers->page({.key = payers->layout().key(u"KeySumName"), .limit = 100}).size(), 20);
+    QCOMPARE(payers->page({.key = payers->layout().key(u"KeyUser"), .limit = 100}).size(), 20);
+    RecordStore again(m_folders->provider());
+    QVERIFY(again.open(FileLabel::Payer));
+    QCOMPARE(m_presenter->shown.size(), 1);
+}
+
+void TestStoreOpening::missingLookupFileIsFatal()
+{
+    RecordStore store(m_folders->provider());
+    QVERIFY(!store.open(FileLabel::Lookup));
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown[0].number, 26);
+    QCOMPARE(m_presenter->shown[0].title, u"File Access Error"_s);
+    QCOMPARE(m_presenter->shown[0].text, u"File "_s + m_folders->locations.programDir +
+                                             u"English.TPS could not be opened.  Error: "
+                                             u"the file does not exist."_s);
+    QCOMPARE(m_presenter->fatalCount, 1);
+    QVERIFY(!QFile::exists(m_folders->locations.programDir + u"English.TPS"_s));
+}
+
+void TestStoreOpening::missingDataDirectoryCannotBeCreated()
+{
+    m_folders->locations.fileParent = m_folders->dir.filePath(u"no/such/folder/T4EP080.TPS"_s);
+    RecordStore store(m_folders->provider());
+    QVERIFY(!store.open(FileLabel::Payer));
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown[0].number, 12);
+    QCOMPARE(m_presenter->shown[0].title, u"File Creation Error"_s);
+    QVERIFY(m_presenter->shown[0].text.contains(m_folders->locations.fileParent));
+    QCOMPARE(m_presenter->fatalCount, 1);
+}
+
+QTEST_GUILESS_MAIN(TestStoreOpening)
+#include "tst_storeopening.moc"
