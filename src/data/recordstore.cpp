@@ -1,6 +1,7 @@
 #include "data/recordstore.h"
 
 #include "data/collation.h"
+#include "data/relations.h"
 #include "data/schema.h"
 #include "data/sqlitedb.h"
 #include "i18n/messageservice.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -189,8 +191,11 @@ void RecordStore::close(FileLabel label)
     if (it == m_open.end())
         return;
     if (--it->second.count <= 0) {
-        if (label == FileLabel::Payer)
-            m_recipientsAttached = false;
+        // A parent's connection goes with it, and its attachments too.
+        for (const Relation &relation : relations()) {
+            if (relation.parent == label)
+                m_attached.erase(relation.child);
+        }
         m_open.erase(it);
     }
 }
@@ -210,43 +215,56 @@ RecordFile *RecordStore::openSecondView(FileLabel label)
     return m_secondViews.back().get();
 }
 
-bool RecordStore::deletePayer(const Record &payer, bool askFirst)
+bool RecordStore::deleteRecord(const Record &record, bool askFirst)
 {
     auto &messages = MessageService::instance();
     if (askFirst && messages.raise(kConfirmDelete) != MessageButton::Yes)
         return false;
 
-    RecordFile *payers = open(FileLabel::Payer);
-    if (!payers)
-        return false;
-    RecordFile *recipients = open(FileLabel::Employee); // created when missing
-    const auto closeBoth = qScopeGuard([&] {
-        close(FileLabel::Payer);
-        if (recipients)
-            close(FileLabel::Employee);
-    });
-    if (!recipients)
-        return false;
+    const FileLabel parentLabel = record.label();
+    std::vector<const Relation *> cascades;
+    for (const Relation &relation : relations()) {
+        if (relation.parent == parentLabel && relation.onDelete == RelationRule::Cascade)
+            cascades.push_back(&relation);
+    }
 
-    // Both files in one connection, so that one transaction covers them:
-    // in rollback-journal mode SQLite commits attached files atomically.
-    SqliteDb &db = payers->database();
-    if (!m_recipientsAttached) {
-        SqlStatement *attach = db.prepare(u"ATTACH DATABASE ? AS recipients"_s);
-        if (attach) {
-            attach->bind(1, recipients->externalName());
-            m_recipientsAttached = attach->step() == SqlStatement::Step::Done;
+    // The parent's connection sees every child file attached, so that one
+    // transaction covers them all: in rollback-journal mode SQLite commits
+    // attached files atomically.
+    RecordFile *parent = open(parentLabel);
+    if (!parent)
+        return false;
+    std::vector<FileLabel> opened{parentLabel};
+    const auto closeAll = qScopeGuard([&] {
+        for (FileLabel label : opened)
+            close(label);
+    });
+    SqliteDb &db = parent->database();
+    for (const Relation *relation : cascades) {
+        RecordFile *child = open(relation->child); // created when missing
+        if (!child)
+            return false;
+        opened.push_back(relation->child);
+        if (m_attached.count(relation->child))
+            continue;
+        SqlStatement *attach =
+            db.prepare(u"ATTACH DATABASE ? AS "_s + schema::attachedName(relation->child));
+        bool attached = attach != nullptr;
+        if (attached) {
+            attach->bind(1, child->externalName());
+            attached = attach->step() == SqlStatement::Step::Done;
             attach->reset();
         }
-        if (!m_recipientsAttached) {
-            messages.raise(kTransactionError, {.file = payers->externalName(), .errorText = db.errorText()});
+        if (!attached) {
+            messages.raise(kTransactionError, {.file = parent->externalName(), .errorText = db.errorText()});
             return false;
         }
+        m_attached[relation->child] = child->externalName();
     }
 
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
     if (!transaction.isActive()) {
-        messages.raise(kTransactionError, {.file = payers->externalName(), .errorText = db.errorText()});
+        messages.raise(kTransactionError, {.file = parent->externalName(), .errorText = db.errorText()});
         return false;
     }
     const auto failed = [&](const QString &file) {
@@ -254,23 +272,37 @@ bool RecordStore::deletePayer(const Record &payer, bool askFirst)
         transaction.rollback();
         return false;
     };
-    SqlStatement *children = db.prepare(u"DELETE FROM recipients.\"Employee\" WHERE PAYERAUTOINC = ?"_s);
-    if (!children)
-        return failed(recipients->externalName());
-    children->bind(1, payer.number(pyr::AUTOINC));
-    const bool childrenGone = children->step() == SqlStatement::Step::Done;
-    children->reset();
-    if (!childrenGone)
-        return failed(recipients->externalName());
+    for (const Relation *relation : cascades) {
+        const FileLayout &childLayout = layoutOf(relation->child);
+        QStringList conditions;
+        for (const auto &[parentField, childField] : relation->links)
+            conditions << schema::columnName(childLayout, childField) + u" = ?"_s;
+        SqlStatement *children = db.prepare(u"DELETE FROM %1.\"%2\" WHERE %3"_s.arg(
+            schema::attachedName(relation->child), childLayout.table.toString(), conditions.join(u" AND "_s)));
+        if (!children)
+            return failed(m_attached[relation->child]);
+        int position = 1;
+        for (const auto &[parentField, childField] : relation->links) {
+            if (record.layout().fields.at(std::size_t(parentField)).isText())
+                children->bind(position++, record.clippedText(parentField));
+            else
+                children->bind(position++, record.number(parentField));
+        }
+        const bool gone = children->step() == SqlStatement::Step::Done;
+        children->reset();
+        if (!gone)
+            return failed(m_attached[relation->child]);
+    }
 
-    SqlStatement *parent = db.prepare(u"DELETE FROM main.\"Payer\" WHERE rowid = ?"_s);
-    if (!parent)
-        return failed(payers->externalName());
-    parent->bind(1, payer.rowId());
-    const bool parentGone = parent->step() == SqlStatement::Step::Done;
-    parent->reset();
-    if (!parentGone || !transaction.commit())
-        return failed(payers->externalName());
+    SqlStatement *remove =
+        db.prepare(u"DELETE FROM main.\"%1\" WHERE rowid = ?"_s.arg(record.layout().table.toString()));
+    if (!remove)
+        return failed(parent->externalName());
+    remove->bind(1, record.rowId());
+    const bool removed = remove->step() == SqlStatement::Step::Done;
+    remove->reset();
+    if (!removed || !transaction.commit())
+        return failed(parent->externalName());
     return true;
 }
 

@@ -53,9 +53,11 @@ public:
     // position. Lives until the session ends.
     RecordFile *openSecondView(FileLabel label);
 
-    // Deletes a payer and all its recipients in one transaction over both
-    // files: all or nothing. Asks first (message 11) when `askFirst`.
-    bool deletePayer(const Record &payer, bool askFirst);
+    // Deletes a record and, first, the child records its relations delete
+    // with it (a payer's recipients), in one transaction over all the files
+    // concerned: all or nothing. Asks first (message 11) when `askFirst`.
+    bool deleteRecord(const Record &record, bool askFirst);
+    bool deletePayer(const Record &payer, bool askFirst) { return deleteRecord(payer, askFirst); }
 
 private:
     std::unique_ptr<RecordFile> openFile(FileLabel label);
@@ -68,7 +70,7 @@ private:
     };
     std::map<FileLabel, Open> m_open;
     std::vector<std::unique_ptr<RecordFile>> m_secondViews;
-    bool m_recipientsAttached = false;
+    std::map<FileLabel, QString> m_attached; // child files attached to a parent's connection
 };
 
 } // namespace t4e

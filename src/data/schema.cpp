@@ -49,6 +49,11 @@ QString collationOf(const FileLayout &layout, int field)
     return inKey ? QString::fromLatin1(collation::kExactName) : QString();
 }
 
+QString attachedName(FileLabel label)
+{
+    return u"file_"_s + layoutOf(label).table.toString();
+}
+
 bool isRowIdKey(const FileLayout &layout, const KeyDef &key)
 {
     return key.autoNumber && key.components.size() == 1 && layout.autoField() == key.components.front();

@@ -29,6 +29,9 @@ QString createTableSql(const FileLayout &layout);
 // The index of each key that is not the table's own row number.
 QStringList createIndexSql(const FileLayout &layout);
 QString indexName(const FileLayout &layout, const KeyDef &key);
+// The schema name a file gets when it is attached to another file's
+// connection: "file_Employee".
+QString attachedName(FileLabel label);
 // Whether the key is the table's row number (the auto-numbered key).
 bool isRowIdKey(const FileLayout &layout, const KeyDef &key);
 

@@ -38,6 +38,7 @@ private slots:
     void updateOfVanishedRecord();
     void cascadeDeleteTakesEveryRecipientOfThePayer();
     void cascadeDeleteAsksFirstWhenTold();
+    void tagSetCascadeIsDeclared();
     void batchInsertsAllOrNothing();
     void unencodableTextIsRefused();
     void countAndEmpty();
@@ -481,6 +482,37 @@ void TestRecordStore::cascadeDeleteAsksFirstWhenTold()
     m_presenter->answers = {MessageButton::Yes};
     QVERIFY(m_store->deletePayer(payer, true));
     QCOMPARE(m_store->open(FileLabel::Employee)->count(), 0);
+}
+
+void TestRecordStore::tagSetCascadeIsDeclared()
+{
+    // No window deletes tag sets, but the rule holds: a set takes its own
+    // entries and positions with it, and no one else's.
+    RecordFile *sets = m_store->open(FileLabel::TagSet);
+    RecordFile *tags = m_store->open(FileLabel::TagFile);
+    RecordFile *positions = m_store->open(FileLabel::TagFilePos);
+    Record set(layoutOf(FileLabel::TagSet));
+    set.setNumber(ts::TBL, 7);
+    set.setNumber(ts::USR, 3);
+    QVERIFY(sets->insert(set));
+    for (qint64 user : {3, 4}) {
+        Record tag(layoutOf(FileLabel::TagFile));
+        tag.setNumber(tf::USR, user);
+        tag.setNumber(tf::TBL, 7);
+        tag.setNumber(tf::PTR, 1);
+        QVERIFY(tags->insert(tag));
+        Record position(layoutOf(FileLabel::TagFilePos));
+        position.setNumber(tp::USR, user);
+        position.setNumber(tp::TBL, 7);
+        QVERIFY(positions->insert(position));
+    }
+    QVERIFY(m_store->deleteRecord(set, false));
+    QCOMPARE(sets->count(), 0);
+    const QList<Record> left = tags->page({.key = tags->layout().key(u"PtrKey"), .limit = 10});
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left[0].number(tf::USR), 4);
+    QCOMPARE(positions->count(), 1);
+    QVERIFY(m_presenter->shown.isEmpty());
 }
 
 void TestRecordStore::batchInsertsAllOrNothing()

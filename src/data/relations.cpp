@@ -1,0 +1,25 @@
+#include "data/relations.h"
+
+namespace t4e {
+
+const std::vector<Relation> &relations()
+{
+    using enum RelationRule;
+    static const std::vector<Relation> all = {
+        {FileLabel::Payer, FileLabel::Employee, u"KeyPayer", {{pyr::AUTOINC, emp::PAYERAUTOINC}}, Nothing, Cascade},
+        {FileLabel::TagSet, FileLabel::TagFile, u"PtrKey", {{ts::USR, tf::USR}, {ts::TBL, tf::TBL}}, Cascade, Cascade},
+        {FileLabel::TagSet, FileLabel::TagFilePos, u"ValKey", {{ts::USR, tp::USR}, {ts::TBL, tp::TBL}}, Cascade,
+         Cascade},
+        {FileLabel::PrintOne45,
+         FileLabel::Employee,
+         u"KeyName",
+         {{one::PAYERAUTOINC, emp::PAYERAUTOINC}, {one::NAME, emp::NAME_01}, {one::RCPTAUTOINC, emp::AUTOINC}},
+         Nothing,
+         Nothing},
+        {FileLabel::TagFile, FileLabel::Payer, u"KeyAutoInc", {{tf::PAYERAUTOINC, pyr::AUTOINC}}, Nothing, Nothing},
+        {FileLabel::TagFile, FileLabel::Employee, u"KeyAutoInc", {}, Nothing, Nothing},
+    };
+    return all;
+}
+
+} // namespace t4e
