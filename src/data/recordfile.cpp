@@ -55,6 +55,15 @@ QString RecordFile::selectSql() const
     return u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(m_layout), quotedTable(m_layout));
 }
 
+QString RecordFile::insertSql() const
+{
+    QStringList marks;
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
+        marks << u"?"_s;
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable(m_layout), schema::columnList(m_layout),
+                                                    marks.join(u", "_s));
+}
+
 Record RecordFile::recordFromRow(const SqlStatement &statement) const
 {
     Record record(m_layout);
@@ -240,12 +249,7 @@ bool RecordFile::insert(Record &record)
             {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return false;
     }
-    QStringList marks;
-    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
-        marks << u"?"_s;
-    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-        quotedTable(m_layout), schema::columnList(m_layout), marks.join(u", "_s));
-    SqlStatement *statement = m_db->prepare(sql);
+    SqlStatement *statement = m_db->prepare(insertSql());
     if (!statement)
         return reportDuplicateOrFailure(kInsertError);
     bindRecord(*statement, record, 1);
@@ -278,11 +282,7 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
                 break;
             }
             record.setNumber(autoField, next.toLongLong());
-            QStringList marks;
-            for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
-                marks << u"?"_s;
-            SqlStatement *statement = m_db->prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                quotedTable(m_layout), schema::columnList(m_layout), marks.join(u", "_s)));
+            SqlStatement *statement = m_db->prepare(insertSql());
             if (!statement) {
                 errorText = m_db->errorText();
                 break;

@@ -135,6 +135,7 @@ private:
     bool reportDuplicateOrFailure(int failureMessage);
     QString unencodableField(const Record &record) const;
     QString selectSql() const;
+    QString insertSql() const;
 
     const FileLayout &m_layout;
     QString m_externalName;
