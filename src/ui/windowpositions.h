@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringView>
+
+class QWidget;
+
+namespace t4e {
+
+// Windows keep their size and position between runs, one section per window
+// procedure of "T4e08.INI" ("Main" for the frame). restore returns false when
+// nothing was saved yet (the window keeps its first size).
+bool restoreWindowGeometry(QWidget *window, QStringView procedure);
+void saveWindowGeometry(const QWidget *window, QStringView procedure);
+
+} // namespace t4e
