@@ -21,14 +21,9 @@ namespace t4e {
 namespace {
 
 enum : int {
-    kAccessDenied = 2,
     kConfirmDelete = 11,
-    kCreateError = 12,
     kDeleteError = 13,
     kTransactionError = 24,
-    kOpenError = 26,
-    kKeyRebuildError = 29,
-    kInvalidKey = 30,
 };
 
 // How long an open waits for another station's lock.
@@ -95,7 +90,10 @@ QString externalName(FileLabel label, const StoreLocations &locations)
     return {};
 }
 
-RecordStore::RecordStore(LocationProvider locations) : m_locations(std::move(locations)) {}
+RecordStore::RecordStore(LocationProvider locations, OpenRules rules)
+    : m_locations(std::move(locations)), m_reporter(makeOpenReporter(rules))
+{
+}
 
 RecordStore::~RecordStore() = default;
 
@@ -103,14 +101,13 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
 {
     const FileLayout &layout = layoutOf(label);
     const QString path = externalName(label, m_locations());
-    auto &messages = MessageService::instance();
     QString errorText;
     int errorCode = 0;
     std::unique_ptr<SqliteDb> db;
 
     if (!QFileInfo::exists(path)) {
         if (!layout.mayCreate) {
-            messages.raise(kOpenError, {.file = path, .errorText = u"the file does not exist"_s});
+            m_reporter->missing(path);
             return nullptr;
         }
         db = SqliteDb::open(path, SqliteDb::Mode::Create, &errorText, &errorCode);
@@ -124,7 +121,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         }
         if (!db) {
             QFile::remove(path); // never leave a half-made file behind
-            messages.raise(kCreateError, {.file = path, .errorText = errorText});
+            m_reporter->creationFailed(path, errorText);
             return nullptr;
         }
         CheckedFiles::instance().firstOpen(path); // just made: nothing to check
@@ -139,36 +136,51 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     if (!db || db->isReadOnly()) {
         db = SqliteDb::open(path, SqliteDb::Mode::ReadOnly, &errorText, &errorCode);
         if (!db) {
-            messages.raise(kOpenError, {.file = path, .errorText = errorText});
+            m_reporter->otherFailure(path, errorText);
             return nullptr;
         }
-        messages.raise(kAccessDenied, {.file = path});
+        m_reporter->readOnly(path);
     }
     collation::registerCollations(db->handle());
     db->setBusyTimeout(kLockWaitMs);
 
     schema::Check check = schema::check(*db, layout, CheckedFiles::instance().firstOpen(path));
     if (check.state == schema::State::KeysDamaged) {
-        messages.raise(kInvalidKey, {.file = path});
+        if (!m_reporter->askRebuild(path)) {
+            CheckedFiles::instance().forget(path);
+            return nullptr;
+        }
         QString rebuildError = u"the file is read-only"_s;
         if (db->isReadOnly() || !schema::rebuildKeys(*db, layout, &rebuildError)) {
             CheckedFiles::instance().forget(path);
-            messages.raise(kKeyRebuildError, {.file = path, .errorText = rebuildError});
+            m_reporter->rebuildFailed(path, rebuildError);
             return nullptr;
         }
         check = schema::check(*db, layout, true);
         if (check.state == schema::State::KeysDamaged) {
             CheckedFiles::instance().forget(path);
-            messages.raise(kKeyRebuildError, {.file = path, .errorText = check.detail});
+            m_reporter->rebuildFailed(path, check.detail);
             return nullptr;
         }
     }
-    if (check.state != schema::State::Ok) {
-        CheckedFiles::instance().forget(path);
-        messages.raise(kOpenError, {.file = path, .errorText = check.detail});
-        return nullptr;
+    switch (check.state) {
+    case schema::State::Ok:
+        return std::make_unique<RecordFile>(layout, path, std::move(db));
+    case schema::State::NotOurs:
+    case schema::State::Newer:
+        m_reporter->invalidFile(path, check.detail);
+        break;
+    case schema::State::Unreadable:
+        if (check.code == SQLITE_NOTADB || check.code == SQLITE_CORRUPT)
+            m_reporter->invalidFile(path, check.detail);
+        else
+            m_reporter->otherFailure(path, check.detail);
+        break;
+    case schema::State::KeysDamaged:
+        break; // reported above
     }
-    return std::make_unique<RecordFile>(layout, path, std::move(db));
+    CheckedFiles::instance().forget(path);
+    return nullptr;
 }
 
 RecordFile *RecordStore::open(FileLabel label)
@@ -247,8 +259,7 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         opened.push_back(relation->child);
         if (m_attached.count(relation->child))
             continue;
-        SqlStatement *attach =
-            db.prepare(u"ATTACH DATABASE ? AS "_s + schema::attachedName(relation->child));
+        SqlStatement *attach = db.prepare(u"ATTACH DATABASE ? AS "_s + schema::attachedName(relation->child));
         bool attached = attach != nullptr;
         if (attached) {
             attach->bind(1, child->externalName());
@@ -278,7 +289,8 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         for (const auto &[parentField, childField] : relation->links)
             conditions << schema::columnName(childLayout, childField) + u" = ?"_s;
         SqlStatement *children = db.prepare(u"DELETE FROM %1.\"%2\" WHERE %3"_s.arg(
-            schema::attachedName(relation->child), childLayout.table.toString(), conditions.join(u" AND "_s)));
+            schema::attachedName(relation->child), childLayout.table.toString(),
+            conditions.join(u" AND "_s)));
         if (!children)
             return failed(m_attached[relation->child]);
         int position = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/layouts.h"
+#include "data/openreporter.h"
 #include "data/recordfile.h"
 
 #include <QString>
@@ -34,7 +35,9 @@ class RecordStore
 {
 public:
     using LocationProvider = std::function<StoreLocations()>;
-    explicit RecordStore(LocationProvider locations);
+    // Windows and jobs open files with the standard messages; the printed
+    // reports with their own English texts.
+    explicit RecordStore(LocationProvider locations, OpenRules rules = OpenRules::Windows);
     ~RecordStore();
     RecordStore(const RecordStore &) = delete;
     RecordStore &operator=(const RecordStore &) = delete;
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<RecordFile> openFile(FileLabel label);
 
     LocationProvider m_locations;
+    std::unique_ptr<OpenReporter> m_reporter;
     struct Open
     {
         std::unique_ptr<RecordFile> file;

@@ -122,7 +122,7 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
     Check result;
     const QVariant applicationId = db.scalar(u"PRAGMA application_id"_s);
     if (!applicationId.isValid())
-        return {State::Unreadable, 0, db.errorText()};
+        return {State::Unreadable, 0, db.errorText(), db.errorCode()};
     const QVariant version = db.scalar(u"PRAGMA user_version"_s);
     result.version = version.toInt();
     if (applicationId.toInt() != kApplicationId)
@@ -138,14 +138,14 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
     SqlStatement *statement =
         db.prepare(u"SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?"_s);
     if (!statement)
-        return {State::Unreadable, result.version, db.errorText()};
+        return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
     statement->bind(1, layout.table.toString());
     QHash<QString, QString> present;
     SqlStatement::Step step;
     while ((step = statement->step()) == SqlStatement::Step::Row)
         present.insert(statement->text(0), statement->text(1));
     if (step == SqlStatement::Step::Error)
-        return {State::Unreadable, result.version, db.errorText()};
+        return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
     statement->reset();
 
     const QStringList expected = createIndexSql(layout);
@@ -161,13 +161,13 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
     if (deep) {
         SqlStatement *quick = db.prepare(u"PRAGMA quick_check"_s);
         if (!quick)
-            return {State::Unreadable, result.version, db.errorText()};
+            return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
         QStringList problems;
         while ((step = quick->step()) == SqlStatement::Step::Row)
             problems << quick->text(0);
         quick->reset();
         if (step == SqlStatement::Step::Error)
-            return {State::Unreadable, result.version, db.errorText()};
+            return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
         if (problems != QStringList{u"ok"_s})
             return {State::KeysDamaged, result.version, problems.join(u"; "_s)};
     }

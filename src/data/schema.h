@@ -50,6 +50,7 @@ struct Check
     State state = State::Ok;
     int version = 0;
     QString detail;
+    int code = 0; // SQLite's result code when Unreadable
 };
 // Checks the file's table, version and key indexes. `deep` also verifies
 // the index entries against the table (a full pass over the file).

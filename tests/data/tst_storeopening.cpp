@@ -26,6 +26,9 @@ private slots:
     void damagedKeysAreRebuilt();
     void missingLookupFileIsFatal();
     void missingDataDirectoryCannotBeCreated();
+    void reportRulesSpeakEnglishAndEndTheProgram_data();
+    void reportRulesSpeakEnglishAndEndTheProgram();
+    void reportRulesRebuildWhenTold();
 
 private:
     std::unique_ptr<test::StoreFolders> m_folders;
@@ -186,6 +189,75 @@ void TestStoreOpening::missingDataDirectoryCannotBeCreated()
     QCOMPARE(m_presenter->shown[0].title, u"File Creation Error"_s);
     QVERIFY(m_presenter->shown[0].text.contains(m_folders->locations.fileParent));
     QCOMPARE(m_presenter->fatalCount, 1);
+}
+
+void TestStoreOpening::reportRulesSpeakEnglishAndEndTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("lookup file missing")
+        << "lookup"_ba << u"File Creation Error"_s
+        << u"Error: (the file does not exist) creating %1English.TPS.  Press OK to end this application."_s
+        << u"File Creation Error!"_s;
+    QTest::newRow("not a data file")
+        << "text"_ba << u"Invalid File"_s
+        << u"Error: (file is not a database (26)) accessing %1T4EP080.TPS.  Press OK to "
+           u"end this application."_s
+        << u"Invalid File!"_s;
+    QTest::newRow("damaged key, no rebuild")
+        << "key"_ba << u"Invalid Key"_s
+        << u"%1T4EP080.TPS key file is invalid.  Do you want to rebuild the key?"_s << u"Invalid Key!"_s;
+}
+
+void TestStoreOpening::reportRulesSpeakEnglishAndEndTheProgram()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, closing);
+    // Files of the data directory and of the working folder in one place.
+    m_folders->locations.fileParent = m_folders->locations.programDir + u"T4EP080.TPS"_s;
+    FileLabel label = FileLabel::Payer;
+    if (damage == "lookup") {
+        label = FileLabel::Lookup;
+    } else if (damage == "text") {
+        QFile file(payerFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    } else {
+        makePayers(3);
+        rawExec(payerFile(), "DROP INDEX \"Payer:KeyUser\"");
+        m_presenter->answers = {MessageButton::No};
+    }
+
+    MessageService::instance().installTable(Language::French); // reports stay English
+    RecordStore store(m_folders->provider(), OpenRules::Reports);
+    const bool opened = store.open(label) != nullptr;
+    MessageService::instance().installTable(Language::English);
+    QVERIFY(!opened);
+    QCOMPARE(m_presenter->shown.size(), 2);
+    QCOMPARE(m_presenter->shown[0].title, title);
+    QCOMPARE(m_presenter->shown[0].text, text.arg(m_folders->locations.programDir));
+    QCOMPARE(m_presenter->shown[1].text, closing);
+    QCOMPARE(m_presenter->shown[1].kind, MessageKind::Fatal);
+    QCOMPARE(m_presenter->fatalCount, 1);
+}
+
+void TestStoreOpening::reportRulesRebuildWhenTold()
+{
+    makePayers(3);
+    rawExec(payerFile(), "DROP INDEX \"Payer:KeyUser\"");
+    m_presenter->answers = {MessageButton::Yes};
+    RecordStore store(m_folders->provider(), OpenRules::Reports);
+    RecordFile *payers = store.open(FileLabel::Payer);
+    QVERIFY(payers);
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown[0].buttons, (QList<MessageButton>{MessageButton::Yes, MessageButton::No}));
+    QCOMPARE(m_presenter->shown[0].defaultButton, MessageButton::Yes);
+    QCOMPARE(payers->page({.key = payers->layout().key(u"KeyUser"), .limit = 10}).size(), 3);
+    QCOMPARE(m_presenter->fatalCount, 0);
 }
 
 QTEST_GUILESS_MAIN(TestStoreOpening)
