@@ -67,7 +67,8 @@ int SqlStatement::columnCount() const
 
 std::unique_ptr<SqliteDb> SqliteDb::open(const QString &path, Mode mode, QString *errorText, int *errorCode)
 {
-    int flags = SQLITE_OPEN_NOMUTEX;
+    // Serialized: a window's session may hand its connection to a worker thread.
+    int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
