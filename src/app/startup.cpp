@@ -2,6 +2,7 @@
 
 #include "app/inifile.h"
 #include "app/operators.h"
+#include "app/shippedfiles.h"
 #include "app/storelocations.h"
 #include "i18n/messageservice.h"
 
@@ -110,6 +111,7 @@ StartupResult startProgram(const StartupOptions &options)
     }
 
     SharedGlobals::instance().reset(values);
+    result.warnings << installShippedFiles(workDir);
 
     // The only operator on file is current without being chosen.
     RecordStore store(currentStoreLocations());

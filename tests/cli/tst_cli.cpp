@@ -251,13 +251,25 @@ void TestCli::initCreatesTheStoreFiles()
     QCOMPARE(result.out.split(u'\n', Qt::SkipEmptyParts), expected);
     for (const QString &path : expected)
         QVERIFY2(QFile::exists(path), qPrintable(path));
-    // The lookup files are shipped, never created empty.
-    QVERIFY(!QFile::exists(m_work + u"/English.TPS"_s));
+    // The shipped lookup files are installed, never created empty.
+    for (const QString &name : {u"English.TPS"_s, u"French.TPS"_s}) {
+        QFile installed(m_work + u'/' + name);
+        QFile shipped(QStringLiteral(T4E_SHIPPED_PATH) + u'/' + name);
+        QVERIFY(installed.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), shipped.readAll());
+    }
 
-    // Harmless when the files exist.
+    // Harmless when the files exist; a working folder's own lookup file stays.
+    QFile own(m_work + u"/French.TPS"_s);
+    QVERIFY(own.remove());
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("kept");
+    own.close();
     const Run again = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--data"_s, data, u"init"_s});
     QCOMPARE(again.exitCode, 0);
     QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), "kept"_ba);
 }
 
 void TestCli::operatorOption()

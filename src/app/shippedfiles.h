@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace t4e {
+
+// The folder of the data files shipped with the program (the two lookup
+// files): $T4E_SHIPPED_DIR, else the build's own folder, else
+// share/t4e beside the installed program. Ends with "/".
+QString shippedDataFolder();
+
+// Copies the shipped lookup files into the working folder where they are
+// missing; files that are there are left alone. Returns the text of each
+// file that could not be installed.
+QStringList installShippedFiles(const QString &workingFolder);
+
+} // namespace t4e
