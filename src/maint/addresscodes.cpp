@@ -1,0 +1,47 @@
+#include "maint/addresscodes.h"
+
+#include "data/cp1252.h"
+#include "data/recordfile.h"
+#include "i18n/messageservice.h"
+#include "maint/lookupcodes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView province)
+{
+    const QStringView code = cp1252::clipped(province);
+    if (findLookupCode(lookup, topic::CanadianProvince, code))
+        return {findLookupCode(lookup, topic::Country, u"CAN"), false};
+    if (code.compare(kOutsideNorthAmerica, Qt::CaseInsensitive) != 0)
+        return {findLookupCode(lookup, topic::Country, u"USA"), false};
+    return {std::nullopt, true};
+}
+
+bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language)
+{
+    const QStringView country = cp1252::clipped(countryCode);
+    const bool mismatch = cp1252::clipped(province).compare(kOutsideNorthAmerica, Qt::CaseInsensitive) == 0 &&
+                          (country == u"CAN" || country == u"USA");
+    if (!mismatch)
+        return true;
+    const BilingualText title{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s};
+    const BilingualText text{u"Mismatched province and country"_s,
+                             u"Le province n'existe pas dans ce pays."_s};
+    MessageService::instance().show(
+        {.title = title.in(language), .text = text.in(language), .icon = MessageIcon::Question});
+    return false;
+}
+
+void refreshCountryCode(Record &record, RecordFile &lookup, int codeField, int idField)
+{
+    if (const auto row = lookup.fetchNumber(record.number(idField))) {
+        record.setText(codeField, row->clippedText(loo::ABBREVIATION));
+        return;
+    }
+    record.setText(codeField, u"CAN");
+    record.setNumber(idField, lookupid::Canada);
+}
+
+} // namespace t4e

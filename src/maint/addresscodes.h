@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/record.h"
+#include "i18n/language.h"
+
+#include <optional>
+
+namespace t4e {
+
+class RecordFile;
+
+// The country a province code implies: Canada for a Canadian province or
+// territory, the United States for any other code but "ZZ"; for "ZZ" the
+// user picks the country (the entry becomes editable, the country is kept).
+struct DerivedCountry
+{
+    std::optional<Record> country; // the lookup row to show; empty for "ZZ"
+    bool editable = false;         // whether the country entry takes input
+};
+DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView province);
+
+// The completion check of an address: "ZZ" cannot go with Canada or the
+// United States. Tells the user when it refuses, in the interface language.
+bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language);
+
+// The record's country code copied again from the lookup row its country id
+// names; Canada when the id names no row.
+void refreshCountryCode(Record &record, RecordFile &lookup, int codeField, int idField);
+
+} // namespace t4e

@@ -1,0 +1,30 @@
+#include "maint/lookupcodes.h"
+
+#include "data/cp1252.h"
+#include "data/recordfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+std::optional<Record> findLookupCode(RecordFile &lookup, qint64 topicNumber, QStringView code)
+{
+    const KeyDef *byCode = lookup.layout().key(u"Key_Code");
+    return lookup.fetch(*byCode, {topicNumber, cp1252::clipped(code).toString()});
+}
+
+QString buildLookupList(RecordFile &lookup, qint64 topicNumber)
+{
+    constexpr qsizetype kMaxLength = 255;
+    const KeyDef *byCode = lookup.layout().key(u"Key_Code");
+    QString list;
+    bool first = true;
+    // A topic holds a handful of choices; one page is all of them.
+    for (const Record &row : lookup.page({.key = byCode, .range = {topicNumber}, .limit = 1000})) {
+        list = first ? row.text(loo::DESC) : cp1252::clipped(list).toString() + u'|' + row.text(loo::DESC);
+        first = false;
+    }
+    return cp1252::clipped(list).left(kMaxLength).toString();
+}
+
+} // namespace t4e
