@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/storelocations.h"
 #include "cli/clipresenter.h"
+#include "cli/commandhandlers.h"
 #include "data/recordstore.h"
 
 #include <QTextStream>
@@ -18,6 +19,8 @@ QString flag(bool on)
 {
     return on ? u"1"_s : u"0"_s;
 }
+
+} // namespace
 
 // The state the start-up left: the folders, file names, defaults and
 // preferences every window and job begins with, one FIELD=VALUE a line.
@@ -73,8 +76,6 @@ int initialize(const QStringList &arguments)
     return Done;
 }
 
-} // namespace
-
 const QStringList &knownCommands()
 {
     static const QStringList commands = {
@@ -90,6 +91,10 @@ int runCommand(const QString &command, const QStringList &arguments)
         return showStatus(arguments);
     if (command == u"init")
         return initialize(arguments);
+    if (command == u"operator")
+        return operatorCommand(arguments);
+    if (command == u"transmitter")
+        return transmitterCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

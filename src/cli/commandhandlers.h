@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace t4e::cli {
+
+// The commands built so far; each returns the exit status.
+int initialize(const QStringList &arguments);
+int showStatus(const QStringList &arguments);
+int operatorCommand(const QStringList &arguments);
+int transmitterCommand(const QStringList &arguments);
+
+} // namespace t4e::cli

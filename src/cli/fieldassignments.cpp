@@ -1,0 +1,108 @@
+#include "cli/fieldassignments.h"
+
+#include "data/cp1252.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+namespace {
+
+AssignmentError refused(Language language, const QString &english, const QString &french)
+{
+    return {false, BilingualText{english, french}.in(language)};
+}
+
+} // namespace
+
+std::optional<AssignmentError> parseAssignments(const QStringList &arguments, const FileLayout &layout,
+                                                const QStringList &extraNames, QList<Assignment> &assignments,
+                                                Language language)
+{
+    for (const QString &argument : arguments) {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals <= 0)
+            return AssignmentError{true, BilingualText{u"expected FIELD=VALUE, not \"%1\""_s.arg(argument),
+                                                       u"FIELD=VALEUR attendu, et non « %1 »"_s.arg(argument)}
+                                             .in(language)};
+        Assignment assignment{argument.left(equals), -1, argument.mid(equals + 1)};
+        assignment.index = layout.fieldIndex(assignment.field);
+        const bool extra = extraNames.contains(assignment.field.toUpper());
+        if (assignment.index < 0 && !extra)
+            return AssignmentError{
+                true, BilingualText{u"%1 has no field %2"_s.arg(layout.labelName, assignment.field),
+                                    u"%1 n'a pas de champ %2"_s.arg(layout.labelName, assignment.field)}
+                          .in(language)};
+        if (assignment.index >= 0 && assignment.index == layout.autoField())
+            return AssignmentError{true,
+                                   BilingualText{u"%1 is numbered by the program"_s.arg(assignment.field),
+                                                 u"%1 est numéroté par le programme"_s.arg(assignment.field)}
+                                       .in(language)};
+        assignments.append(assignment);
+    }
+    return std::nullopt;
+}
+
+std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language)
+{
+    const FieldDef &field = record.layout().fields.at(std::size_t(assignment.index));
+    const QString name = record.layout().qualifiedField(assignment.index);
+    const QString &value = assignment.value;
+
+    if (field.isText()) {
+        if (const qsizetype bad = cp1252::firstUnencodable(value); bad >= 0)
+            return refused(
+                language, u"%1: the character \"%2\" cannot be stored"_s.arg(name, value.mid(bad, 1)),
+                u"%1 : le caractère « %2 » ne peut être enregistré"_s.arg(name, value.mid(bad, 1)));
+        if (value.size() > field.size)
+            return refused(language, u"%1 takes at most %2 characters"_s.arg(name).arg(field.size),
+                           u"%1 accepte au plus %2 caractères"_s.arg(name).arg(field.size));
+        record.setText(assignment.index, value);
+        return std::nullopt;
+    }
+
+    // Whole numbers go through the same reader as amounts, without decimals.
+    const bool amount = field.isAmount();
+    const DecimalWidth width{field.type == FieldType::Decimal ? field.size : 10, amount ? field.places : 0};
+    // Telephone numbers, business numbers and counts are never negative.
+    const qint64 lowest = amount || field.type != FieldType::Decimal ? field.minimum() : 0;
+    const MoneyParseOptions options{.allowGrouping = false, .allowNegative = lowest < 0};
+    const ParsedMoney parsed = Money::parse(value, width, options);
+    const auto outOfRange = [&] {
+        return refused(
+            language, u"%1 takes a whole number from %2 to %3"_s.arg(name).arg(lowest).arg(field.maximum()),
+            u"%1 accepte un nombre entier de %2 à %3"_s.arg(name).arg(lowest).arg(field.maximum()));
+    };
+    if (!parsed.value) {
+        if (!amount)
+            return outOfRange();
+        return refused(language,
+                       name + u": "_s + Money::describe(parsed.error, width, options, Language::English),
+                       name + u" : "_s + Money::describe(parsed.error, width, options, Language::French));
+    }
+    const bool stored = amount ? record.setAmount(assignment.index, *parsed.value)
+                               : record.setNumber(assignment.index, parsed.value->wholeUnits());
+    if (!stored || (!amount && parsed.value->wholeUnits() < lowest))
+        return outOfRange();
+    return std::nullopt;
+}
+
+QStringList describeRecord(const Record &record)
+{
+    QStringList lines;
+    const FileLayout &layout = record.layout();
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const FieldDef &field = layout.fields[i];
+        QString value;
+        if (field.isText())
+            value = record.clippedText(int(i));
+        else if (field.isAmount())
+            value = record.amount(int(i)).toPlainString(field.places);
+        else
+            value = QString::number(record.number(int(i)));
+        lines << field.name.toString() + u'=' + value;
+    }
+    return lines;
+}
+
+} // namespace t4e::cli

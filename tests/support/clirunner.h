@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace t4e::test {
+
+// t4e-cli run as a user would: a process of its own, with the working and
+// settings folders of the test.
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+
+    // The value of FIELD in FIELD=VALUE lines of the output.
+    QString field(const QString &name) const
+    {
+        for (const QString &line : out.split(u'\n')) {
+            if (line.startsWith(name + u'='))
+                return line.mid(name.size() + 1);
+        }
+        return QStringLiteral("<missing>");
+    }
+};
+
+inline CliRun runCli(const QString &program, const QStringList &arguments,
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                     const QString &startFolder = {})
+{
+    QProcess process;
+    QProcessEnvironment env = environment;
+    env.remove(QStringLiteral("T4E_WORKDIR"));
+    process.setProcessEnvironment(env);
+    if (!startFolder.isEmpty())
+        process.setWorkingDirectory(startFolder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace t4e::test
