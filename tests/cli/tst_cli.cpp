@@ -1,4 +1,5 @@
 #include "data/collation.h"
+#include "support/clirunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,15 +32,9 @@ private slots:
     void corruptKeyPagesAreFoundByTheNextStation();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = t4e::test::CliRun;
     Run run(const QStringList &arguments, const QProcessEnvironment &environment = {},
             const QString &startFolder = {});
-    QString status(const Run &result, const QString &field) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_work;
@@ -56,28 +51,10 @@ void TestCli::init()
 TestCli::Run TestCli::run(const QStringList &arguments, const QProcessEnvironment &environment,
                           const QString &startFolder)
 {
-    QProcess process;
-    if (!startFolder.isEmpty())
-        process.setWorkingDirectory(startFolder);
     QProcessEnvironment env = environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : environment;
-    env.remove(u"T4E_WORKDIR"_s);
     if (!environment.contains(u"T4E_CONFIG_DIR"_s))
         env.remove(u"T4E_CONFIG_DIR"_s);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(T4E_CLI_PATH), arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-QString TestCli::status(const Run &result, const QString &field) const
-{
-    for (const QString &line : result.out.split(u'\n')) {
-        if (line.startsWith(field + u'='))
-            return line.mid(field.size() + 1);
-    }
-    return u"<missing>"_s;
+    return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH), arguments, env, startFolder);
 }
 
 namespace {
@@ -105,9 +82,9 @@ void TestCli::firstRunWritesTheDataPath()
     QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
     QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s),
              ("[Initialization]\nDataPathT4E08=" + m_work.toUtf8() + "/\n"));
-    QCOMPARE(status(result, u"DataPath"_s), m_work + u'/');
-    QCOMPARE(status(result, u"DefaultProv"_s), u"BC"_s);
-    QCOMPARE(status(result, u"StatusDataDir"_s), u"Data Dir = "_s + m_work);
+    QCOMPARE(result.field(u"DataPath"_s), m_work + u'/');
+    QCOMPARE(result.field(u"DefaultProv"_s), u"BC"_s);
+    QCOMPARE(result.field(u"StatusDataDir"_s), u"Data Dir = "_s + m_work);
     QVERIFY(QDir(m_work).exists());
 }
 
@@ -117,8 +94,8 @@ void TestCli::handEditedDataPathIsMended()
     writeAll(m_config + u"/Tilvo.ini"_s, "[Initialization]\nDataPathT4E08=" + data.toUtf8() + "\n");
     const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(status(result, u"DataPath"_s), data + u'/');
-    QCOMPARE(status(result, u"FileParent"_s), data + u"/T4EP080.TPS"_s);
+    QCOMPARE(result.field(u"DataPath"_s), data + u'/');
+    QCOMPARE(result.field(u"FileParent"_s), data + u"/T4EP080.TPS"_s);
     QCOMPARE(readAll(m_config + u"/Tilvo.ini"_s), "[Initialization]\nDataPathT4E08=" + data.toUtf8() + "/\n");
 }
 
@@ -147,8 +124,8 @@ void TestCli::languageKeyDoesNotChangeTheStart()
     writeAll(m_config + u"/Tilvo.ini"_s, "[Global]\nLanguage=1\n");
     const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(status(result, u"LanguageIsFrench"_s), u"0"_s);
-    QCOMPARE(status(result, u"LookupFile"_s), u"English.TPS"_s);
+    QCOMPARE(result.field(u"LanguageIsFrench"_s), u"0"_s);
+    QCOMPARE(result.field(u"LookupFile"_s), u"English.TPS"_s);
 }
 
 void TestCli::frenchRunUsesTheFrenchTexts()
@@ -156,9 +133,9 @@ void TestCli::frenchRunUsesTheFrenchTexts()
     const Run result =
         run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--lang"_s, u"fr"_s, u"status"_s});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(status(result, u"LanguageIsFrench"_s), u"1"_s);
-    QCOMPARE(status(result, u"LookupFile"_s), u"French.TPS"_s);
-    QCOMPARE(status(result, u"StatusDataDir"_s), u"Répertoire = "_s + m_work);
+    QCOMPARE(result.field(u"LanguageIsFrench"_s), u"1"_s);
+    QCOMPARE(result.field(u"LookupFile"_s), u"French.TPS"_s);
+    QCOMPARE(result.field(u"StatusDataDir"_s), u"Répertoire = "_s + m_work);
 }
 
 void TestCli::usageErrors_data()
@@ -206,7 +183,7 @@ void TestCli::configFolderFromEnvironment()
     env.remove(u"T4E_CONFIG_DIR"_s);
     result = run({u"--workdir"_s, m_work, u"status"_s}, env);
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(status(result, u"SettingsDir"_s), m_dir->filePath(u"xdg"_s) + u'/');
+    QCOMPARE(result.field(u"SettingsDir"_s), m_dir->filePath(u"xdg"_s) + u'/');
     QVERIFY(QFile::exists(m_dir->filePath(u"xdg/Tilvo.ini"_s)));
 }
 
@@ -215,9 +192,9 @@ void TestCli::relativeFoldersAreTakenFromWhereItStarted()
     const Run result = run({u"--workdir"_s, u"w"_s, u"--config"_s, u"c"_s, u"--data"_s, u"d"_s, u"status"_s},
                            {}, m_dir->path());
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(status(result, u"ProgramDir"_s), m_dir->filePath(u"w/"_s));
-    QCOMPARE(status(result, u"SettingsDir"_s), m_dir->filePath(u"c/"_s));
-    QCOMPARE(status(result, u"DataPath"_s), m_dir->filePath(u"d/"_s));
+    QCOMPARE(result.field(u"ProgramDir"_s), m_dir->filePath(u"w/"_s));
+    QCOMPARE(result.field(u"SettingsDir"_s), m_dir->filePath(u"c/"_s));
+    QCOMPARE(result.field(u"DataPath"_s), m_dir->filePath(u"d/"_s));
     QVERIFY(QFile::exists(m_dir->filePath(u"c/Tilvo.ini"_s)));
 }
 
@@ -278,19 +255,19 @@ void TestCli::operatorOption()
     const QString users = m_work + u"/USERS"_s;
 
     Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
-    QCOMPARE(status(result, u"User"_s), u"0"_s);
+    QCOMPARE(result.field(u"User"_s), u"0"_s);
 
     // The only operator on file is current without being named.
     QVERIFY(rawExec(users, u"INSERT INTO Users (AUTOINC, USERNAME) VALUES (7, 'Marie')"_s));
     result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
-    QCOMPARE(status(result, u"User"_s), u"7"_s);
+    QCOMPARE(result.field(u"User"_s), u"7"_s);
 
     // With two, none is current until one is named.
     QVERIFY(rawExec(users, u"INSERT INTO Users (AUTOINC, USERNAME) VALUES (9, 'Paul')"_s));
     result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"status"_s});
-    QCOMPARE(status(result, u"User"_s), u"0"_s);
+    QCOMPARE(result.field(u"User"_s), u"0"_s);
     result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--operator"_s, u"Paul"_s, u"status"_s});
-    QCOMPARE(status(result, u"User"_s), u"9"_s);
+    QCOMPARE(result.field(u"User"_s), u"9"_s);
 
     result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--operator"_s, u"paul"_s, u"status"_s});
     QCOMPARE(result.exitCode, 1);
