@@ -3,7 +3,7 @@
 // carry exactly the same rows, ids and codes.
 //
 //   t4e-lookupgen build LIST ISO_JSON_DIR LOCALE_DIR OUT_DIR
-//   t4e-lookupgen update LIST ISO_JSON_DIR    (appends countries the list lacks)
+//   t4e-lookupgen update LIST ISO_JSON_DIR LOCALE_DIR   (appends countries the list lacks)
 
 #include "data/collation.h"
 #include "data/cp1252.h"
@@ -54,7 +54,7 @@ public:
     bool failed = false;
 };
 
-bool readList(const QString &path, QList<Row> &rows, QString &header)
+bool readList(const QString &path, QList<Row> &rows)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -65,11 +65,7 @@ bool readList(const QString &path, QList<Row> &rows, QString &header)
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).chopped(1);
         ++lineNumber;
-        if (line.startsWith(u'#')) {
-            header += line + u'\n';
-            continue;
-        }
-        if (line.isEmpty())
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList cells = line.split(u'\t');
         bool idOk = false;
@@ -146,6 +142,19 @@ bool writeFile(const QString &path, const QList<Row> &rows, bool french)
     return true;
 }
 
+// The row list and the iso-codes names: LIST ISO_JSON_DIR LOCALE_DIR.
+bool loadInputs(const QStringList &arguments, QList<Row> &rows, lookupdata::IsoCodes &iso)
+{
+    QString error;
+    if (!readList(arguments[0], rows))
+        return false;
+    if (!iso.load(arguments[1], arguments[2], &error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
 int build(const QStringList &arguments)
 {
     if (arguments.size() != 4) {
@@ -153,15 +162,9 @@ int build(const QStringList &arguments)
         return 2;
     }
     QList<Row> rows;
-    QString header;
-    if (!readList(arguments[0], rows, header))
-        return 1;
     lookupdata::IsoCodes iso;
-    QString error;
-    if (!iso.load(arguments[1], arguments[2], &error)) {
-        fail(error);
+    if (!loadInputs(arguments, rows, iso))
         return 1;
-    }
     for (Row &row : rows) {
         if (!resolveNames(iso, row)) {
             fail(u"row %1: no name for code %2"_s.arg(row.id).arg(row.code));
@@ -185,20 +188,14 @@ int build(const QStringList &arguments)
 
 int update(const QStringList &arguments)
 {
-    if (arguments.size() != 2) {
-        fail(u"update LIST ISO_JSON_DIR"_s);
+    if (arguments.size() != 3) {
+        fail(u"update LIST ISO_JSON_DIR LOCALE_DIR"_s);
         return 2;
     }
     QList<Row> rows;
-    QString header;
-    if (!readList(arguments[0], rows, header))
-        return 1;
     lookupdata::IsoCodes iso;
-    QString error;
-    if (!iso.load(arguments[1], arguments[1] + u"/../../locale"_s, &error)) {
-        fail(error);
+    if (!loadInputs(arguments, rows, iso))
         return 1;
-    }
     QSet<QString> known;
     qint64 last = 0;
     for (const Row &row : rows) {
