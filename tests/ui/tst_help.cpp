@@ -1,13 +1,24 @@
+#include "app/aboutwindow.h"
 #include "app/globals.h"
+#include "app/governmentguideswindow.h"
+#include "app/helpwindows.h"
 #include "app/inifile.h"
+#include "app/internetgatewaywindow.h"
+#include "app/linksettings.h"
+#include "support/recordingpresenter.h"
 #include "ui/help.h"
 #include "ui/helpcatalog.h"
 #include "ui/helpwindow.h"
+#include "ui/linklabel.h"
 #include "ui/webaddress.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +28,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
+
+Q_DECLARE_METATYPE(t4e::Language)
 
 class TestHelp : public QObject
 {
@@ -51,6 +64,22 @@ private slots:
     void topicCanBeTakenAway();
     void helpForAWidgetWithoutTopicShowsTheContents();
 
+    void internetGatewayTexts_data();
+    void internetGatewayTexts();
+    void governmentGuidesTexts_data();
+    void governmentGuidesTexts();
+    void linksOpenTheirAddressInTheBrowser();
+    void linkAddressesComeFromTheSettings_data();
+    void linkAddressesComeFromTheSettings();
+    void unusableAddressSettingsGiveTheDefault_data();
+    void unusableAddressSettingsGiveTheDefault();
+    void aboutTexts_data();
+    void aboutTexts();
+    void aboutTextsComeFromTheSettings();
+    void legalButtonShowsTheNotice_data();
+    void legalButtonShowsTheNotice();
+    void closeButtonsCloseTheirSubWindow_data();
+    void closeButtonsCloseTheirSubWindow();
 
 private:
     void useSettings(Language language, int pemu);
@@ -492,6 +521,298 @@ void TestHelp::helpForAWidgetWithoutTopicShowsTheContents()
     setHelpTopic(&outer, u"Transmitter.htm");
     openHelpFor(inner);
     QCOMPARE(shownHelp()->currentPage(), u"Transmitter.htm"_s);
+}
+
+void TestHelp::internetGatewayTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("close");
+    QTest::newRow("English") << Language::English << u"InternetGateway"_s
+                             << u"To file via the internet, go here"_s << u"Canada Revenue Agency"_s
+                             << u"Close"_s;
+    QTest::newRow("French") << Language::French << u"Passerelle Internet"_s
+                            << u"Pour déposer via l'internet, allez ici"_s << u"Fédéral"_s << u"&Fermer"_s;
+}
+
+void TestHelp::internetGatewayTexts()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    QFETCH(QString, link);
+    QFETCH(QString, close);
+    useSettings(language, 0);
+    std::unique_ptr<QWidget> made(createInternetGatewayWindow());
+    auto *window = qobject_cast<InternetGatewayWindow *>(made.get());
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->promptLabel()->text(), prompt);
+    QCOMPARE(window->authorityLink()->caption(), link);
+    QVERIFY(window->authorityLink()->text().contains(link.toHtmlEscaped()));
+    QCOMPARE(window->authorityLink()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->closeButton()->text(), close);
+    QCOMPARE(window->authorityLink()->url(), defaultWebLinkAddress(WebLink::InternetGateway, language));
+    QCOMPARE(helpTopicOf(window), u"InternetGateways.htm"_s);
+}
+
+void TestHelp::governmentGuidesTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("English") << Language::English;
+    QTest::newRow("French") << Language::French;
+}
+
+void TestHelp::governmentGuidesTexts()
+{
+    QFETCH(Language, language);
+    useSettings(language, 0);
+    std::unique_ptr<QWidget> made(createGovernmentGuidesWindow());
+    auto *window = qobject_cast<GovernmentGuidesWindow *>(made.get());
+    QVERIFY(window);
+    // The window's texts are the same in both languages; the pages follow the language.
+    QCOMPARE(window->windowTitle(), u"Internet Guides"_s);
+    QCOMPARE(window->internetFilingLink()->caption(), u"T4E Internet Filing"_s);
+    QCOMPARE(window->disketteFilingLink()->caption(), u"T4E Diskette Filing"_s);
+    QCOMPARE(window->closeButton()->text(), u"Close"_s);
+    QCOMPARE(window->internetFilingLink()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->disketteFilingLink()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->internetFilingLink()->url(),
+             defaultWebLinkAddress(WebLink::InternetFilingGuide, language));
+    QCOMPARE(window->disketteFilingLink()->url(),
+             defaultWebLinkAddress(WebLink::DisketteFilingGuide, language));
+
+    const Language other = language == Language::French ? Language::English : Language::French;
+    for (const WebLink link : {WebLink::InternetFilingGuide, WebLink::DisketteFilingGuide}) {
+        const QUrl url = defaultWebLinkAddress(link, language);
+        QCOMPARE(url.scheme(), u"https"_s);
+        QCOMPARE(url.host(), u"www.canada.ca"_s);
+        QVERIFY(url.path().startsWith(language == Language::French ? u"/fr/"_s : u"/en/"_s));
+        QVERIFY(url != defaultWebLinkAddress(link, other));
+    }
+}
+
+void TestHelp::linksOpenTheirAddressInTheBrowser()
+{
+    GovernmentGuidesWindow window(Language::English, IniFile(m_dir->filePath(u"Tilvo.ini"_s)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.disketteFilingLink(), Qt::LeftButton);
+    QCOMPARE(m_opened, QList<QUrl>{window.disketteFilingLink()->url()});
+    window.internetFilingLink()->setFocus();
+    QTest::keyClick(window.internetFilingLink(), Qt::Key_Space);
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.last(), window.internetFilingLink()->url());
+    // The right button opens nothing.
+    QTest::mouseClick(window.internetFilingLink(), Qt::RightButton);
+    QCOMPARE(m_opened.size(), 2);
+}
+
+void TestHelp::linkAddressesComeFromTheSettings_data()
+{
+    governmentGuidesTexts_data();
+}
+
+void TestHelp::linkAddressesComeFromTheSettings()
+{
+    QFETCH(Language, language);
+    const QString suffix = language == Language::French ? u"FR"_s : u"EN"_s;
+    const QString otherSuffix = language == Language::French ? u"EN"_s : u"FR"_s;
+    const QUrl internet(u"https://www.canada.ca/internet-"_s + suffix);
+    const QUrl diskette(u"https://www.canada.ca/diskette-"_s + suffix);
+    const QUrl gateway(u"https://www.canada.ca/gateway-"_s + suffix);
+    writeSetting(u"Links", u"InternetFilingGuide"_s + suffix, internet.toString());
+    writeSetting(u"Links", u"DisketteFilingGuide"_s + suffix, diskette.toString());
+    writeSetting(u"Links", u"InternetGateway"_s + suffix, gateway.toString());
+    // The other language's keys must not be taken.
+    writeSetting(u"Links", u"InternetGateway"_s + otherSuffix, u"https://www.canada.ca/wrong"_s);
+    useSettings(language, 0);
+
+    std::unique_ptr<QWidget> guidesMade(createGovernmentGuidesWindow());
+    std::unique_ptr<QWidget> gatewayMade(createInternetGatewayWindow());
+    auto *guides = qobject_cast<GovernmentGuidesWindow *>(guidesMade.get());
+    auto *gatewayWindow = qobject_cast<InternetGatewayWindow *>(gatewayMade.get());
+    QVERIFY(guides && gatewayWindow);
+    guides->show();
+    gatewayWindow->show();
+    QTest::mouseClick(guides->internetFilingLink(), Qt::LeftButton);
+    QTest::mouseClick(guides->disketteFilingLink(), Qt::LeftButton);
+    QTest::mouseClick(gatewayWindow->authorityLink(), Qt::LeftButton);
+    QCOMPARE(m_opened, (QList<QUrl>{internet, diskette, gateway}));
+}
+
+void TestHelp::unusableAddressSettingsGiveTheDefault_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("not an address") << u"see the agency's site"_s;
+    QTest::newRow("other scheme") << u"ftp://www.canada.ca/file"_s;
+    QTest::newRow("local file") << u"file:///etc/passwd"_s;
+    QTest::newRow("no host") << u"https://"_s;
+}
+
+void TestHelp::unusableAddressSettingsGiveTheDefault()
+{
+    QFETCH(QString, value);
+    writeSetting(u"Links", u"InternetGatewayEN", value);
+    const IniFile settings(m_dir->filePath(u"Tilvo.ini"_s));
+    QCOMPARE(webLinkAddress(settings, WebLink::InternetGateway, Language::English),
+             defaultWebLinkAddress(WebLink::InternetGateway, Language::English));
+}
+
+void TestHelp::aboutTexts_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("pemu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("byLine");
+    QTest::addColumn<QString>("contactKey");
+    QTest::addColumn<QString>("legal");
+    QTest::addColumn<QString>("close");
+    QTest::newRow("English") << Language::English << 0 << u"About T4E 2008"_s
+                             << u"Made by the T4E 2008 developers"_s << u"MakerContact"_s << u"&Legal"_s
+                             << u"Close"_s;
+    QTest::newRow("French") << Language::French << 0 << u"À propos de T4E 2008"_s
+                            << u"Réalisé par les développeurs de T4E 2008"_s << u"MakerContact"_s
+                            << u"Mentions &légales"_s << u"&Fermer"_s;
+    QTest::newRow("English, distributor")
+        << Language::English << 1 << u"About T4E 2008"_s << u"Distributed by your distributor"_s
+        << u"DistributorContact"_s << u"&Legal"_s << u"Close"_s;
+    QTest::newRow("French, distributor")
+        << Language::French << 1 << u"À propos de T4E 2008"_s << u"Distribué par votre distributeur"_s
+        << u"DistributorContact"_s << u"Mentions &légales"_s << u"&Fermer"_s;
+}
+
+void TestHelp::aboutTexts()
+{
+    QFETCH(Language, language);
+    QFETCH(int, pemu);
+    QFETCH(QString, title);
+    QFETCH(QString, byLine);
+    QFETCH(QString, contactKey);
+    QFETCH(QString, legal);
+    QFETCH(QString, close);
+    useSettings(language, pemu);
+    std::unique_ptr<QWidget> made(createAboutWindow());
+    auto *window = qobject_cast<AboutWindow *>(made.get());
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), title);
+    const QStringList lines = window->textLabel()->text().split(u'\n');
+    QCOMPARE(lines.first(), u"T4E 2008"_s);
+    QVERIFY(lines.contains(u"Version "_s + QStringLiteral(T4E_EXPECTED_VERSION)));
+    QVERIFY(lines.contains(byLine));
+    // The contact is a placeholder that names its setting, and only the variant's.
+    const QString text = window->textLabel()->text();
+    QVERIFY(text.contains(contactKey));
+    QVERIFY(!text.contains(contactKey == u"MakerContact"_s ? u"DistributorContact"_s : u"MakerContact"_s));
+    QCOMPARE(window->legalButton()->text(), legal);
+    QCOMPARE(window->closeButton()->text(), close);
+}
+
+void TestHelp::aboutTextsComeFromTheSettings()
+{
+    writeSetting(u"About", u"MakerEN", u"Office Tools Co-op"_s);
+    writeSetting(u"About", u"MakerContact", u"12 Main Street, Moncton|support@example.org"_s);
+    writeSetting(u"About", u"DistributorFR", u"Diffusion Laurentides"_s);
+    writeSetting(u"About", u"DistributorContact", u"1-800-555-0199"_s);
+
+    useSettings(Language::English, 0);
+    std::unique_ptr<QWidget> maker(createAboutWindow());
+    QStringList lines = qobject_cast<AboutWindow *>(maker.get())->textLabel()->text().split(u'\n');
+    QVERIFY(lines.contains(u"Made by Office Tools Co-op"_s));
+    QVERIFY(lines.contains(u"12 Main Street, Moncton"_s));
+    QVERIFY(lines.contains(u"support@example.org"_s));
+    QVERIFY(!lines.contains(u"1-800-555-0199"_s));
+
+    useSettings(Language::French, 1);
+    std::unique_ptr<QWidget> distributor(createAboutWindow());
+    lines = qobject_cast<AboutWindow *>(distributor.get())->textLabel()->text().split(u'\n');
+    QVERIFY(lines.contains(u"Distribué par Diffusion Laurentides"_s));
+    QVERIFY(lines.contains(u"1-800-555-0199"_s));
+    QVERIFY(!lines.contains(u"support@example.org"_s));
+}
+
+void TestHelp::legalButtonShowsTheNotice_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English, built in")
+        << Language::English << QString() << u"Legal notice"_s << u"without any warranty"_s;
+    QTest::newRow("French, built in")
+        << Language::French << QString() << u"Mentions légales"_s << u"sans aucune garantie"_s;
+    QTest::newRow("English, from the settings") << Language::English << u"Our own terms.|Second line."_s
+                                                << u"Legal notice"_s << u"Our own terms.|Second line."_s;
+}
+
+void TestHelp::legalButtonShowsTheNotice()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, setting);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    if (!setting.isEmpty())
+        writeSetting(u"About", language == Language::French ? u"LegalFR" : u"LegalEN", setting);
+    useSettings(language, 0);
+    test::RecordingPresenter presenter;
+    std::unique_ptr<QWidget> made(createAboutWindow());
+    auto *window = qobject_cast<AboutWindow *>(made.get());
+    QVERIFY(window);
+    window->show();
+    QTest::mouseClick(window->legalButton(), Qt::LeftButton);
+    QCOMPARE(presenter.shown.size(), 1);
+    QCOMPARE(presenter.shown.first().title, title);
+    QVERIFY2(presenter.shown.first().text.contains(text), qPrintable(presenter.shown.first().text));
+    QCOMPARE(presenter.shown.first().buttons, QList<MessageButton>{MessageButton::Ok});
+    QVERIFY(window->isVisible());
+}
+
+void TestHelp::closeButtonsCloseTheirSubWindow_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("government guides") << 0;
+    QTest::newRow("internet gateway") << 1;
+    QTest::newRow("about") << 2;
+}
+
+void TestHelp::closeButtonsCloseTheirSubWindow()
+{
+    QFETCH(int, which);
+    const auto make = [which]() -> QWidget * {
+        switch (which) {
+        case 0:
+            return createGovernmentGuidesWindow();
+        case 1:
+            return createInternetGatewayWindow();
+        default:
+            return createAboutWindow();
+        }
+    };
+    const auto closeButton = [](QWidget *window) -> QPushButton * {
+        if (auto *guides = qobject_cast<GovernmentGuidesWindow *>(window))
+            return guides->closeButton();
+        if (auto *gateway = qobject_cast<InternetGatewayWindow *>(window))
+            return gateway->closeButton();
+        return qobject_cast<AboutWindow *>(window)->closeButton();
+    };
+
+    // Inside the frame: the sub-window goes.
+    QMdiArea area;
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(make());
+    area.show();
+    sub->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTest::mouseClick(closeButton(sub->widget()), Qt::LeftButton);
+    QVERIFY(!sub || !sub->isVisible());
+
+    // On its own: the window itself closes.
+    std::unique_ptr<QWidget> alone(make());
+    alone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(alone.get()));
+    QTest::mouseClick(closeButton(alone.get()), Qt::LeftButton);
+    QVERIFY(!alone->isVisible());
 }
 
 QTEST_MAIN(TestHelp)
