@@ -13,6 +13,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -133,10 +135,12 @@ HelpWindow::HelpWindow(const HelpCatalog &catalog, QWidget *parent) : QWidget(pa
     connect(m_index, &QTreeWidget::itemActivated, this, &HelpWindow::openIndexItem);
     connect(searchButton, &QPushButton::clicked, this, [this] { search(m_searchEdit->text()); });
     connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { search(m_searchEdit->text()); });
-    connect(m_searchResults, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { showTopic(item->data(PageRole).toString()); });
-    connect(m_searchResults, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { showTopic(item->data(PageRole).toString()); });
+    const auto openResult = [this](QListWidgetItem *item) {
+        showTopic(item->data(PageRole).toString());
+        markSearchWords();
+    };
+    connect(m_searchResults, &QListWidget::itemActivated, this, openResult);
+    connect(m_searchResults, &QListWidget::itemClicked, this, openResult);
 
     showTopic(HelpCatalog::contentsPage);
 }
@@ -217,6 +221,20 @@ void HelpWindow::search(const QString &query)
     }
     m_searchResults->setCurrentRow(0);
     showTopic(pages.first());
+    markSearchWords();
+}
+
+void HelpWindow::markSearchWords()
+{
+    // The first place of the first word searched for is selected, so that the eye finds it.
+    const QStringList words = m_searchEdit->text().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return;
+    const QTextCursor found = m_browser->document()->find(words.first());
+    if (found.isNull())
+        return;
+    m_browser->setTextCursor(found);
+    m_browser->ensureCursorVisible();
 }
 
 QString HelpWindow::currentPage() const

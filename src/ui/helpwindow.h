@@ -56,6 +56,7 @@ private:
     void filterIndex(const QString &text);
     void openIndexItem(QTreeWidgetItem *item);
     void openLink(const QUrl &url);
+    void markSearchWords();
     void pageShown(const QUrl &url);
 
     const HelpCatalog &m_catalog;

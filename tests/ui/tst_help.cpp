@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,7 @@ private slots:
     void searchFromTheWindow();
     void f1OpensTheTopicOfTheWindow();
     void f1InAnInnerWindowWinsOverTheOuterOne();
+    void f1InASubWindowOfTheFrame();
     void topicCanBeTakenAway();
     void helpForAWidgetWithoutTopicShowsTheContents();
 
@@ -408,7 +410,7 @@ void TestHelp::searchFindsPagesByAWordOfTheText_data()
     QTest::newRow("common word") << u"payer"_s
                                  << QStringList{u"BrowsePayers.htm"_s, u"UpdatePayer.htm"_s,
                                                 u"TAgging.htm"_s};
-    QTest::newRow("accents ignored") << u"Français"_s << QStringList{u"Overview.htm"_s};
+    QTest::newRow("without accents") << u"francais"_s << QStringList{u"Overview.htm"_s};
     QTest::newRow("no page has both") << u"greenbar diskette"_s << QStringList{};
     QTest::newRow("nothing") << u"zzqqxx"_s << QStringList{};
     QTest::newRow("empty") << u"  "_s << QStringList{};
@@ -430,7 +432,7 @@ void TestHelp::searchFindsPagesByAWordOfTheText()
         const bool holdsAll =
             !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
                 return text.contains(word, Qt::CaseInsensitive) ||
-                       (word == u"Français"_s && text.contains(u"Francais"_s));
+                       (word == u"francais"_s && text.contains(u"Français"_s));
             });
         QCOMPARE(found.contains(page), holdsAll);
     }
@@ -450,10 +452,12 @@ void TestHelp::searchFromTheWindow()
         QCOMPARE(window->searchResults()->item(row)->text(), catalog().title(found.at(row)));
     }
     QCOMPARE(window->currentPage(), found.first());
+    QCOMPARE(window->browser()->textCursor().selectedText().toLower(), u"payer"_s);
     // Choosing a result shows it.
     QListWidgetItem *last = window->searchResults()->item(found.size() - 1);
     emit window->searchResults()->itemActivated(last);
     QCOMPARE(window->currentPage(), found.last());
+    QCOMPARE(window->browser()->textCursor().selectedText().toLower(), u"payer"_s);
 
     window->search(u"zzqqxx"_s);
     QCOMPARE(window->searchResults()->count(), 1);
@@ -495,6 +499,27 @@ void TestHelp::f1InAnInnerWindowWinsOverTheOuterOne()
     // Other keys are left to the window.
     QTest::keyClick(frameEntry, Qt::Key_F2);
     QCOMPARE(shownHelp()->currentPage(), u"BrowsePayers.htm"_s);
+}
+
+void TestHelp::f1InASubWindowOfTheFrame()
+{
+    QWidget frame;
+    auto *area = new QMdiArea(&frame);
+    auto *layout = new QVBoxLayout(&frame);
+    layout->addWidget(area);
+    auto *list = new QWidget;
+    auto *entry = new QLineEdit(list);
+    setHelpTopic(&frame, u"Overview.htm");
+    setHelpTopic(list, u"BrowseEmployees.htm");
+    QMdiSubWindow *sub = area->addSubWindow(list);
+    frame.show();
+    sub->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+    QTest::keyClick(entry, Qt::Key_F1);
+    QCOMPARE(shownHelp()->currentPage(), u"BrowseEmployees.htm"_s);
+    QTest::keyClick(area, Qt::Key_F1);
+    QCOMPARE(shownHelp()->currentPage(), u"Overview.htm"_s);
 }
 
 void TestHelp::topicCanBeTakenAway()
