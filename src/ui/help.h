@@ -13,7 +13,8 @@ namespace t4e {
 // shared help window and brings it to the front.
 //
 // A topic compares without letter case and may leave out ".htm"; an unknown
-// topic shows the contents page.
+// topic shows the contents page. Windows live on the GUI thread: call these
+// from it.
 void openHelpTopic(QStringView topic);
 void openHelpContents();
 void openHelpIndex();
@@ -21,7 +22,8 @@ void openHelpSearch();
 
 // Gives `window` its help topic: F1 pressed anywhere inside it opens the
 // topic. A window inside another one (a list inside the frame) wins over the
-// outer one. An empty topic takes the topic away.
+// outer one. An empty topic takes the topic away. The key is watched, not
+// bound as a shortcut: a menu action with the F1 shortcut would take it first.
 void setHelpTopic(QWidget *window, QStringView topic);
 
 // The topic of `widget` or of the nearest widget around it that has one;
