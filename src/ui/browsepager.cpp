@@ -43,6 +43,7 @@ void BrowsePager::setCurrent(int row)
 void BrowsePager::setPage(QList<Record> records, int current)
 {
     emit pageAboutToChange();
+    m_loaded = true;
     m_records = std::move(records);
     m_current = m_records.isEmpty() ? -1 : std::clamp(current, 0, int(m_records.size()) - 1);
     emit pageChanged();
@@ -289,7 +290,8 @@ void BrowsePager::setKey(const KeyDef &key)
 {
     Q_ASSERT(m_range.size() <= qsizetype(key.components.size()));
     m_key = &key;
-    refresh();
+    if (m_loaded)
+        refresh();
 }
 
 void BrowsePager::setRange(QVariantList range)
@@ -305,6 +307,8 @@ void BrowsePager::setPageSize(int rows)
     if (rows == m_pageSize)
         return;
     m_pageSize = rows;
+    if (!m_loaded)
+        return;
     if (const Record *record = currentRecord())
         positionOn(Record(*record), std::min(m_current, rows - 1));
     else

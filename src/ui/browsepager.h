@@ -66,11 +66,12 @@ public:
     // Reads the page again around the current record.
     void refresh();
 
-    // Another order (a tab of the list) or range; the current record stays
-    // current when it is still in the range.
+    // Another order (a tab of the list), with the current record still
+    // current; or another range, from its first page.
     void setKey(const KeyDef &key);
     void setRange(QVariantList range);
     // The rows the list has room for; the current record stays on its row.
+    // Before the first move nothing is read.
     void setPageSize(int rows);
 
 signals:
@@ -93,6 +94,7 @@ private:
     int m_pageSize;
     QList<Record> m_records;
     int m_current = -1;
+    bool m_loaded = false; // nothing is read before the first move
 };
 
 } // namespace t4e
