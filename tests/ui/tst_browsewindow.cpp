@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -65,6 +67,7 @@ private slots:
     void locatorTypeAhead_data();
     void locatorTypeAhead();
     void tabsChangeOrderAndColumns();
+    void opensOnTheGivenRecordWithItsPanel();
     void buttonsCallTheFormAndShowItsRecord_data();
     void buttonsCallTheFormAndShowItsRecord();
     void doubleClickDoesWhatTheCallerChose_data();
@@ -222,6 +225,8 @@ void TestBrowseWindow::keysPageThroughTheFile_data()
     QTest::newRow("end") << u"End"_s << false << 0 << 59;
     QTest::newRow("end, up") << u"End Up"_s << false << 0 << 58;
     QTest::newRow("home") << u"End Home"_s << false << 0 << 0;
+    QTest::newRow("wheel") << u"WheelDown WheelDown"_s << false << 0 << 2;
+    QTest::newRow("wheel before the page") << u"PgDn WheelUp"_s << false << 1 << -1;
     QTest::newRow("arrows in the locator") << u"Down Down Down"_s << true << 0 << 3;
     QTest::newRow("page down in the locator") << u"PgDn"_s << true << 1 << 0;
     QTest::newRow("home in the locator stays in the text") << u"Down Home"_s << true << 0 << 1;
@@ -244,6 +249,14 @@ void TestBrowseWindow::keysPageThroughTheFile()
                                            {u"PgUp"_s, Qt::Key_PageUp}, {u"PgDn"_s, Qt::Key_PageDown},
                                            {u"Home"_s, Qt::Key_Home},   {u"End"_s, Qt::Key_End}};
     for (const QString &key : keys.split(u' ')) {
+        if (key.startsWith(u"Wheel")) {
+            QWidget *viewport = window->list()->viewport();
+            const QPointF at = viewport->rect().center();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, key == u"WheelUp" ? 120 : -120},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+            continue;
+        }
         const bool ctrl = key.startsWith(u"Ctrl+");
         QTest::keyClick(target, named.value(ctrl ? key.mid(5) : key),
                         ctrl ? Qt::ControlModifier : Qt::NoModifier);
@@ -322,6 +335,32 @@ void TestBrowseWindow::tabsChangeOrderAndColumns()
     QCOMPARE(window->locator()->maxLength(), 8);
     QTest::keyClicks(window->locator(), u"ID01"_s);
     QCOMPARE(window->pager().currentRecord()->clippedText(pyr::USER_ID), u"ID010"_s);
+}
+
+void TestBrowseWindow::opensOnTheGivenRecordWithItsPanel()
+{
+    addPayers(30);
+    const Record wanted = *m_store->payers().fetch(*m_store->payers().layout().key(u"KeySumName"),
+                                                   {payerName(17), qint64(30 - 17)});
+    BrowseWindow window(payerSetup());
+    auto *panel = new QLabel;
+    window.addSidePanel(panel);
+    connect(&window, &BrowseWindow::highlightChanged, panel,
+            [&] { panel->setText(nameOf(window.pager().currentRecord())); });
+    window.resize(500, 300);
+    window.start(wanted);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(nameOf(window.pager().currentRecord()), payerName(17));
+    QCOMPARE(window.list()->currentIndex().row(), window.pager().current());
+    QVERIFY(window.isAncestorOf(panel));
+    QCOMPARE(panel->text(), payerName(17));
+    QTest::keyClick(window.list(), Qt::Key_Down);
+    QCOMPARE(panel->text(), payerName(18));
+    QTest::mouseClick(window.list()->viewport(), Qt::LeftButton, {},
+                      window.list()->visualRect(window.model().index(0, 0)).center());
+    QCOMPARE(panel->text(), nameOf(&window.pager().records().first()));
 }
 
 void TestBrowseWindow::buttonsCallTheFormAndShowItsRecord_data()
