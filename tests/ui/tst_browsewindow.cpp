@@ -70,8 +70,8 @@ private slots:
     void opensOnTheGivenRecordWithItsPanel();
     void buttonsCallTheFormAndShowItsRecord_data();
     void buttonsCallTheFormAndShowItsRecord();
-    void doubleClickDoesWhatTheCallerChose_data();
-    void doubleClickDoesWhatTheCallerChose();
+    void defaultActionIsWhatTheCallerChose_data();
+    void defaultActionIsWhatTheCallerChose();
     void selectAndCloseEndTheWindow();
     void toolbarCommandsReachTheWindow_data();
     void toolbarCommandsReachTheWindow();
@@ -431,16 +431,20 @@ void TestBrowseWindow::buttonsCallTheFormAndShowItsRecord()
     QCOMPARE(window->model().rowCount(), std::min(window->pager().pageSize(), int(file.count())));
 }
 
-void TestBrowseWindow::doubleClickDoesWhatTheCallerChose_data()
+void TestBrowseWindow::defaultActionIsWhatTheCallerChose_data()
 {
     QTest::addColumn<BrowseButton>("action");
-    QTest::newRow("change") << BrowseButton::Change;
-    QTest::newRow("select") << BrowseButton::Select;
+    QTest::addColumn<bool>("byEnter"); // Enter on the list instead of a double click
+    QTest::newRow("double click changes") << BrowseButton::Change << false;
+    QTest::newRow("double click selects") << BrowseButton::Select << false;
+    QTest::newRow("Enter changes") << BrowseButton::Change << true;
+    QTest::newRow("Enter selects") << BrowseButton::Select << true;
 }
 
-void TestBrowseWindow::doubleClickDoesWhatTheCallerChose()
+void TestBrowseWindow::defaultActionIsWhatTheCallerChose()
 {
     QFETCH(BrowseButton, action);
+    QFETCH(bool, byEnter);
     addPayers(10);
     BrowseSetup setup = payerSetup();
     setup.doubleClick = action;
@@ -454,7 +458,10 @@ void TestBrowseWindow::doubleClickDoesWhatTheCallerChose()
     const QRect cell = window.list()->visualRect(window.model().index(3, 0));
     // A double click begins with the press of its first click.
     QTest::mouseClick(window.list()->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(window.list()->viewport(), Qt::LeftButton, {}, cell.center());
+    if (byEnter)
+        QTest::keyClick(window.list(), Qt::Key_Return);
+    else
+        QTest::mouseDClick(window.list()->viewport(), Qt::LeftButton, {}, cell.center());
     if (action == BrowseButton::Change) {
         QCOMPARE(m_calls.size(), 1);
         QCOMPARE(m_calls.first().request, FormRequest::Change);
