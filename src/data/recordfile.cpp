@@ -292,9 +292,13 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
             const int code = m_db->extendedErrorCode();
             errorText = m_db->errorText();
             statement->reset();
-            if (inserted && transaction.commit()) {
-                record.setRowId(next.toLongLong());
-                return record;
+            if (inserted) {
+                if (transaction.commit()) {
+                    record.setRowId(next.toLongLong());
+                    return record;
+                }
+                errorText = m_db->errorText(); // the reservation could not be written: say why
+                break;
             }
             if (code != SQLITE_CONSTRAINT_PRIMARYKEY && code != SQLITE_CONSTRAINT_UNIQUE)
                 break; // not a number taken meanwhile: ask the user

@@ -105,27 +105,37 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     int errorCode = 0;
     std::unique_ptr<SqliteDb> db;
 
-    if (!QFileInfo::exists(path)) {
+    // Another station may be making the file at this moment: it exists from
+    // its first open but holds no byte until its tables are written. Such a
+    // file is made here as a missing one; the making itself happens under the
+    // file's lock and leaves alone a file that another station finished first.
+    const QFileInfo info(path);
+    if (!info.exists() || (info.size() == 0 && layout.mayCreate)) {
         if (!layout.mayCreate) {
             m_reporter->missing(path);
             return nullptr;
         }
+        bool madeByOther = false;
         db = SqliteDb::open(path, SqliteDb::Mode::Create, &errorText, &errorCode);
         if (db) {
             collation::registerCollations(db->handle());
             db->setBusyTimeout(kLockWaitMs);
-            if (!schema::create(*db, layout)) {
-                errorText = db->errorText();
+            if (!schema::create(*db, layout, &madeByOther, &errorText))
                 db.reset();
-            }
         }
         if (!db) {
-            QFile::remove(path); // never leave a half-made file behind
+            // Never leave a half-made file behind, and never remove one that
+            // another station has made meanwhile.
+            if (QFileInfo(path).size() == 0)
+                QFile::remove(path);
             m_reporter->creationFailed(path, errorText);
             return nullptr;
         }
-        CheckedFiles::instance().firstOpen(path); // just made: nothing to check
-        return std::make_unique<RecordFile>(layout, path, std::move(db));
+        if (!madeByOther) {
+            CheckedFiles::instance().firstOpen(path); // just made: nothing to check
+            return std::make_unique<RecordFile>(layout, path, std::move(db));
+        }
+        db.reset(); // made by another station: opened below as any existing file
     }
 
     // Shared for reading and writing; read-only, with a notice, where writing

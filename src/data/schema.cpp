@@ -102,19 +102,34 @@ QStringList createIndexSql(const FileLayout &layout)
     return statements;
 }
 
-bool create(SqliteDb &db, const FileLayout &layout)
+bool create(SqliteDb &db, const FileLayout &layout, bool *madeByOther, QString *errorText)
 {
-    SqlTransaction transaction(db, SqlTransaction::Kind::Exclusive);
-    if (!transaction.isActive() || !db.exec(createTableSql(layout)))
+    // The error is taken before the transaction's rollback replaces it.
+    const auto failed = [&] {
+        *errorText = db.errorText();
         return false;
+    };
+    *madeByOther = false;
+    SqlTransaction transaction(db, SqlTransaction::Kind::Exclusive);
+    if (!transaction.isActive())
+        return failed();
+    const QVariant objects = db.scalar(u"SELECT count(*) FROM sqlite_schema"_s);
+    if (!objects.isValid())
+        return failed();
+    if (objects.toLongLong() > 0) {
+        *madeByOther = true;
+        return true;
+    }
+    if (!db.exec(createTableSql(layout)))
+        return failed();
     for (const QString &sql : createIndexSql(layout)) {
         if (!db.exec(sql))
-            return false;
+            return failed();
     }
-    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId)) ||
-        !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)))
-        return false;
-    return transaction.commit();
+    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId))
+        || !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)) || !transaction.commit())
+        return failed();
+    return true;
 }
 
 Check check(SqliteDb &db, const FileLayout &layout, bool deep)
@@ -209,9 +224,11 @@ bool rebuildByCopy(SqliteDb &db, const FileLayout &layout, QString *error)
     if (!copy)
         return false;
     collation::registerCollations(copy->handle());
-    if (!create(*copy, layout)) {
+    bool madeByOther = false;
+    QString createError;
+    if (!create(*copy, layout, &madeByOther, &createError)) {
         if (error)
-            *error = copy->errorText();
+            *error = createError;
         return false;
     }
     SqlStatement *attach = copy->prepare(u"ATTACH DATABASE ? AS damaged"_s);

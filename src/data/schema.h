@@ -35,8 +35,11 @@ QString attachedName(FileLabel label);
 // Whether the key is the table's row number (the auto-numbered key).
 bool isRowIdKey(const FileLayout &layout, const KeyDef &key);
 
-// Creates table and indexes and stamps the version, in one transaction.
-bool create(SqliteDb &db, const FileLayout &layout);
+// Creates table and indexes and stamps the version, in one transaction
+// that holds the file's lock. Another station may have made the file between
+// our look for it and our lock: then the file is left as it is and
+// `madeByOther` says so. On failure `errorText` holds the store's error.
+bool create(SqliteDb &db, const FileLayout &layout, bool *madeByOther, QString *errorText);
 
 enum class State {
     Ok,

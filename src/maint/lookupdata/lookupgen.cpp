@@ -116,8 +116,9 @@ bool writeFile(const QString &path, const QList<Row> &rows, bool french)
         }
         collation::registerCollations(db->handle());
         const FileLayout &layout = layoutOf(FileLabel::Lookup);
-        if (!schema::create(*db, layout)) {
-            fail(temporary + u": "_s + db->errorText());
+        bool madeByOther = false;
+        if (!schema::create(*db, layout, &madeByOther, &error)) {
+            fail(temporary + u": "_s + error);
             return false;
         }
         RecordFile file(layout, temporary, std::move(db));
