@@ -3,7 +3,7 @@
 #include "app/inifile.h"
 #include "app/operators.h"
 #include "app/storelocations.h"
-#include "i18n/messageservice.h"
+#include "i18n/languageswitch.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -84,7 +84,9 @@ Globals readStartupSettings(IniFile &settings, const QString &programDir, QStrin
 StartupResult startProgram(const StartupOptions &options)
 {
     StartupResult result;
-    MessageService::instance().installTable(Language::English);
+    // English texts, table and regional settings, whatever a previous run
+    // of this process switched to (step 11).
+    applyStartLanguage();
 
     // Folders given relative to where the program was started are resolved
     // before it moves into its working folder.
@@ -136,6 +138,11 @@ QString dataDirStatusText(const Globals &values)
     if (directory.endsWith(u'/'))
         directory.chop(1);
     return (values.languageIsFrench ? u"Répertoire = "_s : u"Data Dir = "_s) + directory;
+}
+
+QString payerStatusText(const Globals &values)
+{
+    return (values.languageIsFrench ? u"Payeur = "_s : u"Payer = "_s) + values.currentPayerName;
 }
 
 } // namespace t4e
