@@ -1,11 +1,12 @@
-#include "app/globals.h"
+#include "app/mainframe.h"
 #include "app/startup.h"
+#include "app/startupoptions.h"
+#include "i18n/messageservice.h"
+#include "ui/messageboxpresenter.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QCommandLineParser>
+#include <QIcon>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -14,24 +15,34 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"t4e"_s);
+    QApplication::setApplicationDisplayName(u"T4E - 2008"_s);
+    QApplication::setWindowIcon(QIcon(u":/t4e/t4e.svg"_s));
 
-    QString workDir;
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype at = arguments.indexOf(u"--workdir"_s);
-    if (at >= 0 && at + 1 < arguments.size())
-        workDir = arguments.at(at + 1);
+    MessageBoxPresenter presenter;
+    MessageService::instance().setPresenter(&presenter);
 
-    const StartupResult started = startProgram({workDir, {}, {}});
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Prepares and files the T4E information return for tax year 2008."_s);
+    parser.addHelpOption();
+    const StartupOptionParser startupOptions(parser);
+    parser.process(app);
+
+    const StartupResult started = startProgram(startupOptions.options());
     if (!started.ok) {
-        QMessageBox::critical(nullptr, u"T4E - 2008"_s, started.error.english);
+        MessageRequest failure;
+        failure.title = u"T4E - 2008"_s;
+        failure.text = started.error.english;
+        failure.icon = MessageIcon::Critical;
+        MessageService::instance().show(failure);
         return 3;
     }
+    for (const QString &warning : started.warnings)
+        qWarning("%s", qUtf8Printable(warning));
 
-    // The frame with its menus and windows grows on this window.
-    QMainWindow frame;
-    frame.setWindowTitle(u"T4E - 2008"_s);
-    frame.statusBar()->addPermanentWidget(new QLabel(dataDirStatusText(globals())));
-    frame.resize(800, 500);
+    MainFrame frame;
     frame.show();
-    return app.exec();
+    frame.showSplash();
+    const int status = app.exec();
+    MessageService::instance().setPresenter(nullptr);
+    return status;
 }

@@ -18,6 +18,16 @@ qint32 onlyOperator(RecordStore &store)
     return user;
 }
 
+bool hasOperators(RecordStore &store)
+{
+    RecordFile *users = store.open(FileLabel::Users);
+    if (!users)
+        return false;
+    const bool any = !users->page({.key = users->layout().autoKey(), .limit = 1}).isEmpty();
+    store.close(FileLabel::Users);
+    return any;
+}
+
 qint32 operatorNamed(RecordStore &store, const QString &name)
 {
     RecordFile *users = store.open(FileLabel::Users);

@@ -10,6 +10,10 @@ class RecordStore;
 // 0 when there is none or there are several.
 qint32 onlyOperator(RecordStore &store);
 
+// Whether `Users` holds any record (the splash opens the operator list when
+// it holds none).
+bool hasOperators(RecordStore &store);
+
 // The operator of that name (USR:USERNAME, compared exactly), or 0.
 qint32 operatorNamed(RecordStore &store, const QString &name);
 

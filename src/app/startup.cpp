@@ -4,7 +4,7 @@
 #include "app/operators.h"
 #include "app/shippedfiles.h"
 #include "app/storelocations.h"
-#include "i18n/messageservice.h"
+#include "i18n/languageswitch.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -85,7 +85,9 @@ Globals readStartupSettings(IniFile &settings, const QString &programDir, QStrin
 StartupResult startProgram(const StartupOptions &options)
 {
     StartupResult result;
-    MessageService::instance().installTable(Language::English);
+    // English texts, table and regional settings, whatever a previous run
+    // of this process switched to (step 11).
+    applyStartLanguage();
 
     // Folders given relative to where the program was started are resolved
     // before it moves into its working folder.
@@ -138,6 +140,11 @@ QString dataDirStatusText(const Globals &values)
     if (directory.endsWith(u'/'))
         directory.chop(1);
     return (values.languageIsFrench ? u"Répertoire = "_s : u"Data Dir = "_s) + directory;
+}
+
+QString payerStatusText(const Globals &values)
+{
+    return (values.languageIsFrench ? u"Payeur = "_s : u"Payer = "_s) + values.currentPayerName;
 }
 
 } // namespace t4e

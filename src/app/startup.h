@@ -51,4 +51,8 @@ QString windowPositionsPath();
 // directory without its final "/"; "Répertoire = " in French.
 QString dataDirStatusText(const Globals &values);
 
+// Second zone of the frame's status bar: "Payer = " and G:CurrentPayerName;
+// "Payeur = " in French.
+QString payerStatusText(const Globals &values);
+
 } // namespace t4e

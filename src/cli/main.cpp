@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/operators.h"
 #include "app/startup.h"
+#include "app/startupoptions.h"
 #include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commands.h"
@@ -54,13 +55,11 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QCommandLineOption workDir(u"workdir"_s, {}, u"DIR"_s);
-    const QCommandLineOption configDir(u"config"_s, {}, u"DIR"_s);
-    const QCommandLineOption dataDir(u"data"_s, {}, u"DIR"_s);
+    const StartupOptionParser startupOptions(parser);
     const QCommandLineOption operatorName(u"operator"_s, {}, u"NAME"_s);
     const QCommandLineOption language(u"lang"_s, {}, u"LANG"_s, u"en"_s);
     const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
-    parser.addOptions({workDir, configDir, dataDir, operatorName, language, help});
+    parser.addOptions({operatorName, language, help});
 
     if (!parser.parse(app.arguments())) {
         printCliMessage({}, parser.errorText());
@@ -77,8 +76,7 @@ int main(int argc, char *argv[])
         return cli::UsageError;
     }
 
-    const StartupResult started =
-        startProgram({parser.value(workDir), parser.value(configDir), parser.value(dataDir)});
+    const StartupResult started = startProgram(startupOptions.options());
     const Language chosen = lang == u"fr" ? Language::French : Language::English;
     if (!started.ok) {
         printCliMessage({}, started.error.in(chosen));

@@ -12,4 +12,9 @@ namespace t4e {
 bool restoreWindowGeometry(QWidget *window, QStringView procedure);
 void saveWindowGeometry(const QWidget *window, QStringView procedure);
 
+// Both for one window: restores its entry now (when there is one) and saves
+// it when the window closes. The frame does this for every MDI child it opens
+// from a command, under the command's procedure name.
+void keepWindowGeometry(QWidget *window, const QString &procedure);
+
 } // namespace t4e

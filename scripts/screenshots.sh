@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Draws the main frame in English and in French into docs/screenshots/ on the
+# offscreen platform (no display needed). The pictures are the same on every
+# run: Fusion style, Liberation Sans at a fixed pixel size, a fixed data
+# directory and fresh settings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target t4e-screenshot
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$(mktemp -d)
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+shot=build/default/tools/t4e-screenshot
+out=docs/screenshots
+mkdir -p "$out"
+
+"$shot" --lang en --menu menuFile --item actionPrintSetup --out "$out/frame-en.png" 2>/dev/null
+"$shot" --lang fr --menu menuReports/menuPayerStatus --item actionPayerStatusByName \
+    --out "$out/frame-fr.png" 2>/dev/null
+ls -l "$out"/frame-en.png "$out"/frame-fr.png

@@ -1,0 +1,295 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_CA">
+<context>
+    <name>t4e::MainFrame</name>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>P&amp;references</translation>
+    </message>
+    <message>
+        <source>T4E &amp;Employees</source>
+        <translation>T4 &amp;Employees</translation>
+    </message>
+    <message>
+        <source>Recipients - Select &amp;Payers</source>
+        <translation>Employees - Select &amp;Payers</translation>
+    </message>
+    <message>
+        <source>Recipients - Select &amp;Individuals</source>
+        <translation>Employees - Select &amp;Individuals</translation>
+    </message>
+    <message>
+        <source>&amp;XML Service</source>
+        <translation>&amp;Disk file</translation>
+    </message>
+    <message>
+        <source>Make RevCan &amp;T4E file</source>
+        <translation>Make RevCan &amp;T4E disk</translation>
+    </message>
+    <message>
+        <source>&amp;Search for Help On...</source>
+        <translation>&amp;Search for Help On ...</translation>
+    </message>
+    <message>
+        <source>&amp;About Tilvo ...</source>
+        <translation>About &amp;Tilvo ...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Français</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Datapath</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the data directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy Payer Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import 2007 Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print Setup ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit this application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove item to Windows Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy item to Windows Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste contents of Windows Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Payers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Operators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Forms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slips - Select &amp;Payers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slips - Select &amp;Individuals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mailing Labels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payer &amp;Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reconciliations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordered by &amp;Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordered by &amp;Identifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Payer Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - Ordered by Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - Ordered by Identifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Employee List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create and Arrange windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>T&amp;ile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make all open windows visible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stack all open windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Arrange Icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align all window icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View the contents of the help file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search for help on a subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to use Windows Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Government Guides</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About &amp;Pemu ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the First Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Prior Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Prior Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Next Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Next Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Last Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select This Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert a New Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit This Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete This Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,295 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_CA">
+<context>
+    <name>t4e::MainFrame</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Français</source>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>&amp;Datapath</source>
+        <translation>&amp;Chemin de données</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Préférences</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Payer Data</source>
+        <translation>&amp;Copier données - payeur </translation>
+    </message>
+    <message>
+        <source>&amp;Import 2007 Data</source>
+        <translation>&amp;Importer données - 2007</translation>
+    </message>
+    <message>
+        <source>&amp;Print Setup ...</source>
+        <translation>&amp;Configurer imprimante ...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Modifier</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Parcourir</translation>
+    </message>
+    <message>
+        <source>&amp;Payers</source>
+        <translation>&amp;Payeurs</translation>
+    </message>
+    <message>
+        <source>T4E &amp;Employees</source>
+        <translation>T4 &amp;employés</translation>
+    </message>
+    <message>
+        <source>&amp;Operators</source>
+        <translation>&amp;Opérateurs</translation>
+    </message>
+    <message>
+        <source>&amp;Forms</source>
+        <translation>&amp;Formulaires</translation>
+    </message>
+    <message>
+        <source>Slips - Select &amp;Payers</source>
+        <translation>Feuillet - choisir pa&amp;yeurs</translation>
+    </message>
+    <message>
+        <source>Slips - Select &amp;Individuals</source>
+        <translation>Feuillet - choisir &amp;particuliers</translation>
+    </message>
+    <message>
+        <source>&amp;Mailing Labels</source>
+        <translation>&amp;Étiquettes d&apos;adresse</translation>
+    </message>
+    <message>
+        <source>Payer &amp;Address</source>
+        <translation>&amp;Adresse des payeurs</translation>
+    </message>
+    <message>
+        <source>Recipients - Select &amp;Payers</source>
+        <translation>Employés - choisir &amp;payeurs</translation>
+    </message>
+    <message>
+        <source>Recipients - Select &amp;Individuals</source>
+        <translation>Employés - choisir &amp;particuliers</translation>
+    </message>
+    <message>
+        <source>&amp;Reports</source>
+        <translation>&amp;Rapports</translation>
+    </message>
+    <message>
+        <source>&amp;Reconciliations</source>
+        <translation>&amp;Réconciliations</translation>
+    </message>
+    <message>
+        <source>Ordered by &amp;Name</source>
+        <translation>En ordre &amp;nom</translation>
+    </message>
+    <message>
+        <source>Ordered by &amp;Identifier</source>
+        <translation>En ordre &amp;code de tri</translation>
+    </message>
+    <message>
+        <source>&amp;Payer Status</source>
+        <translation>Condition des &amp;payeurs</translation>
+    </message>
+    <message>
+        <source> - Ordered by Name</source>
+        <translation> - en ordre &amp;nom</translation>
+    </message>
+    <message>
+        <source> - Ordered by Identifier</source>
+        <translation> - en ordre &amp;code de tri</translation>
+    </message>
+    <message>
+        <source>&amp;Employee List</source>
+        <translation>&amp;Liste des employés</translation>
+    </message>
+    <message>
+        <source>&amp;XML Service</source>
+        <translation>&amp;Fichier sur disque</translation>
+    </message>
+    <message>
+        <source>&amp;Transmitter</source>
+        <translation>&amp;Transmetteur</translation>
+    </message>
+    <message>
+        <source>Make RevCan &amp;T4E file</source>
+        <translation>Faire la disquette &amp;T4E</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Fenêtre</translation>
+    </message>
+    <message>
+        <source>T&amp;ile</source>
+        <translation>&amp;Mosaique</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange Icons</source>
+        <translation>&amp;Aligner icônes</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Contenu</translation>
+    </message>
+    <message>
+        <source>&amp;Search for Help On...</source>
+        <translation>&amp;Recherche dans l&apos;aide ...</translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Help</source>
+        <translation>&amp;Comment utiliser l&apos;aide</translation>
+    </message>
+    <message>
+        <source>&amp;Government Guides</source>
+        <translation>&amp;Guides officiels</translation>
+    </message>
+    <message>
+        <source>About &amp;Pemu ...</source>
+        <translation>À &amp;propos de Pemu ...</translation>
+    </message>
+    <message>
+        <source>&amp;About Tilvo ...</source>
+        <translation>À &amp;propos Tilvo ...</translation>
+    </message>
+    <message>
+        <source>Select the data directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit this application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove item to Windows Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy item to Windows Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste contents of Windows Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create and Arrange windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make all open windows visible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stack all open windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align all window icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View the contents of the help file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search for help on a subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to use Windows Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the First Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Prior Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Prior Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Next Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Next Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to the Last Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select This Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert a New Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit This Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete This Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

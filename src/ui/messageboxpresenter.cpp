@@ -1,0 +1,99 @@
+#include "ui/messageboxpresenter.h"
+
+#include "i18n/languageswitch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton boxButton(MessageButton button)
+{
+    switch (button) {
+    case MessageButton::Ok:
+        return QMessageBox::Ok;
+    case MessageButton::Yes:
+        return QMessageBox::Yes;
+    case MessageButton::No:
+        return QMessageBox::No;
+    case MessageButton::Cancel:
+        return QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The standard button texts come with the regional settings (Part 9.1).
+QString buttonText(MessageButton button, Language language)
+{
+    const bool french = language == Language::French;
+    switch (button) {
+    case MessageButton::Ok:
+        return u"OK"_s;
+    case MessageButton::Yes:
+        return french ? u"&Oui"_s : u"&Yes"_s;
+    case MessageButton::No:
+        return french ? u"&Non"_s : u"&No"_s;
+    case MessageButton::Cancel:
+        return french ? u"Annuler"_s : u"Cancel"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+MessageButton MessageBoxPresenter::present(const MessageRequest &request)
+{
+    QApplication::beep();
+
+    QMessageBox box(boxIcon(request.icon), onOneLine(request.title), withLineBreaks(request.text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    const Language language = languageSettings().regionalSettings;
+    for (const MessageButton button : request.buttons)
+        box.addButton(boxButton(button))->setText(buttonText(button, language));
+    if (request.buttons.isEmpty())
+        box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(boxButton(request.defaultButton));
+    // Escape answers No for a question, OK otherwise.
+    if (request.buttons.contains(MessageButton::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (request.buttons.contains(MessageButton::No))
+        box.setEscapeButton(QMessageBox::No);
+
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+        return MessageButton::Yes;
+    case QMessageBox::No:
+        return MessageButton::No;
+    case QMessageBox::Cancel:
+        return MessageButton::Cancel;
+    case QMessageBox::Ok:
+        return MessageButton::Ok;
+    default:
+        return request.defaultButton;
+    }
+}
+
+} // namespace t4e
