@@ -9,7 +9,7 @@ class QWidget;
 
 namespace t4e {
 
-// The commands of the frame that start a procedure (Part 2.2): each one opens
+// The commands of the frame that start a procedure: each one opens
 // a window of its own, runs a dialog, or opens the help. Menu items that act
 // on the frame itself (language switch, exit, edit, arrange windows) are not
 // commands of this table.
@@ -52,8 +52,8 @@ enum class Command {
     FrameHelp, // F1 in the frame with no child window: the topic "Overview.htm"
 };
 
-// What the spec names for a command: the procedure it starts and the mode
-// handed to it (0 = none; 1 or 2 as the menu table of Part 2.2 says).
+// What a command is: the procedure it starts and the mode
+// handed to it (0 = none; 1 or 2 as its menu item says).
 struct CommandInfo
 {
     Command command;

@@ -17,7 +17,7 @@ namespace {
 
 // The system's printer-setup dialog. The printer chosen here is the one the
 // dialog offers again during this run; the slips, labels and reports take
-// their own printer from the print settings (Part 6.3).
+// their own printer from the print settings.
 QWidget *printSetup(const CommandContext &context)
 {
     static QPrinter *printer = nullptr;
@@ -42,7 +42,7 @@ CommandTable defaultCommandTable()
     CommandTable table;
     table.set(Command::PrintSetup, printSetup);
 
-    // The Help menu (Part 2.2): "Contents" opens the index page, "How to Use
+    // The Help menu: "Contents" opens the index page, "How to Use
     // Help" the table of contents.
     table.set(Command::HelpContents, help<openHelpIndex>);
     table.set(Command::HelpSearch, help<openHelpSearch>);

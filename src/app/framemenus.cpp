@@ -1,8 +1,8 @@
-// The frame's menus and their captions (Part 2.2). The built-in captions are
+// The frame's menus and their captions. The built-in captions are
 // the source texts of tr(); the language switch installs the French
 // catalogue, or the English one that holds the captions a switch to English
 // sets where they differ from the built-in ones (src/i18n/t4e_fr.ts,
-// t4e_en.ts). Items the spec keeps in English in both languages are not
+// t4e_en.ts). Items that stay English in both languages are not
 // translated at all.
 
 #include "app/frameactions.h"
@@ -147,7 +147,7 @@ void MainFrame::applyCaptions()
     set(Command::RecipientLabelsSelectIndividuals, tr("Recipients - Select &Individuals"));
 
     // Reports. The payer-status items are "&T4E" and a translated rest; the
-    // recipient-list items copy the reconciliation items (Part 9.1, step 3).
+    // recipient-list items copy the reconciliation items.
     a.reports->setTitle(tr("&Reports"));
     set(Command::AuditReport, u"T4E &Audit"_s); // English in both languages
     a.reconciliations->setTitle(tr("&Reconciliations"));

@@ -19,7 +19,7 @@ namespace t4e {
 
 class SplashWindow;
 
-// The program's only top-level window (Part 2.2): an MDI frame titled
+// The program's only top-level window: an MDI frame titled
 // "T4E - 2008" with the menu bar, a toolbar that drives the active child and
 // a status bar of three zones (hint, payer, data directory).
 //
@@ -71,7 +71,7 @@ public:
     // The caption a command has at this moment, without "&".
     QString commandCaption(Command command) const;
 
-    // The splash window of the start (Part 2.1); `timeout` is 5 s in the
+    // The splash window of the start; `timeout` is 5 s in the
     // program. When it closes and Users holds no record, the operator list
     // opens as it does from the menu.
     void showSplash(std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -89,7 +89,7 @@ public slots:
     // Zone 3: "Data Dir = " (or "Répertoire = ") and G:DataPath, written by
     // the data-directory window.
     void showDataDirectory();
-    // The menu item "&Français" / "&English" (Part 9.1).
+    // The menu item "&Français" / "&English".
     void switchLanguage();
     // Zone 1: the hint of the menu item under the mouse.
     void showHint(const QString &hint);

@@ -6,7 +6,7 @@
 
 namespace t4e {
 
-// The small window of the start that shows the program's title (Part 2.1).
+// The small window of the start that shows the program's title.
 // It closes by itself after `timeout`, on a left, right or double click, when
 // it loses the focus, or when the frame closes it on the first command.
 // closed() is emitted once, whatever closed it; the window then deletes

@@ -45,7 +45,7 @@ void setLanguageSettings(const LanguageSettings &settings)
     settingsInForce() = settings;
 }
 
-// The regional settings file of Part 9.1. Its conventions are the language of
+// The regional settings of a language. Its conventions are the language of
 // the standard button texts and of month and day names, which the display
 // services take from here; a missing file would leave the previous ones in
 // force, and ours cannot be missing.

@@ -25,7 +25,7 @@ LanguageSettings languageSettings();
 // "English.Env" or "French.Env".
 QString regionalSettingsFileName(Language language);
 
-// The state at start (Part 2.1, step 11): English regional settings, the HTML
+// The state at start: English regional settings, the HTML
 // help file, the English table of the message service, and no translation of
 // the built-in window texts. The globals are set by the start-up itself.
 void applyStartLanguage();
@@ -37,7 +37,7 @@ struct LanguageSwitchResult
     QString error;                         // why it was not written
 };
 
-// The switch of the interface language (Part 9.1) without its windows part:
+// The switch of the interface language without its windows part:
 // flips G:LanguageIsFrench and the lookup file name, loads the regional
 // settings of the new language, writes "Language" to the program's settings
 // file, sets the general help file name, installs the new language's message

@@ -6,7 +6,7 @@ class QFontMetrics;
 
 namespace t4e {
 
-// The spec gives window sizes in dialog units: a horizontal unit is a quarter
+// Window sizes are given in dialog units: a horizontal unit is a quarter
 // of the font's average character width, a vertical one an eighth of its
 // height.
 QSize dialogUnitsToPixels(QSize units, const QFontMetrics &metrics);

@@ -43,7 +43,7 @@ QMessageBox::StandardButton boxButton(MessageButton button)
     return QMessageBox::Ok;
 }
 
-// The standard button texts come with the regional settings (Part 9.1).
+// The standard button texts come with the regional settings of the language.
 QString buttonText(MessageButton button, Language language)
 {
     const bool french = language == Language::French;

@@ -36,7 +36,7 @@ using namespace t4e;
 
 namespace {
 
-// The menu table of Part 2.2, typed from the spec: object name of the item,
+// The menu table, typed from the program's documentation: object name of the item,
 // the menu it sits in, the built-in caption, the caption after a switch to
 // English and after a switch to French. An empty "after English" means
 // "same"; kEnglishOnly marks the items that keep their built-in caption in
@@ -150,7 +150,7 @@ QString expectedCaption(const MenuItem &item, Captions captions)
     return {};
 }
 
-// The hints of Part 2.2 (English in both languages: the spec gives no French).
+// The hints (English in both languages: there is no French text for them).
 const QList<std::pair<QString, QString>> &hintTable()
 {
     static const QList<std::pair<QString, QString>> table = {
@@ -172,7 +172,7 @@ const QList<std::pair<QString, QString>> &hintTable()
     return table;
 }
 
-// The toolbar of Part 2.2, in its order.
+// The toolbar, in its order.
 const QList<std::pair<ToolbarCommand, QString>> &toolbarTable()
 {
     static const QList<std::pair<ToolbarCommand, QString>> table = {

@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 using namespace t4e;
 
-// The switch without windows (Part 9.1): what it changes for every thread.
+// The switch without windows: what it changes for every thread.
 class TestLanguageSwitch : public QObject
 {
     Q_OBJECT
