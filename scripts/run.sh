@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program's main job on a
-# working folder of its own under build/.
+# Installs what is missing, builds, prepares a working folder of its own under
+# build/demo/ and runs the program there: the desktop program when there is a
+# display, else the start-up of t4e-cli with what it set up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,9 +10,18 @@ scripts/build.sh default
 work=build/demo/work
 config=build/demo/config
 mkdir -p "$work" "$config"
-cli=(build/default/src/cli/t4e-cli --workdir "$work" --config "$config")
+options=(--workdir "$work" --config "$config")
+cli=(build/default/src/cli/t4e-cli "${options[@]}")
 
-echo "== t4e-cli status: what the start-up set up"
+echo "== t4e-cli init: the working folder's files"
+"${cli[@]}" init
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "== t4e: the desktop program"
+    exec build/default/src/t4e "${options[@]}"
+fi
+
+echo "== no display: t4e-cli status shows what the start-up set up"
 "${cli[@]}" status
 echo "== the settings file it keeps: $config/Tilvo.ini"
 cat "$config/Tilvo.ini"
