@@ -39,6 +39,7 @@ private slots:
     void messageBoxShowsTheRequest();
     void messageBoxButtonsFollowTheRegionalSettings();
     void questionAnswersTheButtonPressed();
+    void everyStandardMessageShowsInBothLanguages();
     void childPositionsComeBackInsideTheArea();
     void nothingSavedKeepsTheFirstSize();
     void dialogUnits();
@@ -123,6 +124,31 @@ void TestWindowServices::messageBoxButtonsFollowTheRegionalSettings()
     QCOMPARE(french.title, u"Confirmer suppression"_s);
     QVERIFY(french.buttons.contains(u"&Oui"_s) && french.buttons.contains(u"&Non"_s));
     QCOMPARE(french.defaultText, u"&Oui"_s);
+}
+
+void TestWindowServices::everyStandardMessageShowsInBothLanguages()
+{
+    MessageBoxPresenter presenter;
+    const MessageValues values{.file = u"T4EC080.TPS"_s, .errorText = u"disk I/O error (10)"_s,
+                               .field = u"EMP:SIN_1"_s, .message = u"0 .. 100"_s, .key = u"EMP:KeyAutoInc"_s};
+    for (Language language : {Language::English, Language::French}) {
+        MessageService::instance().installTable(language);
+        for (int number : standardMessageNumbers()) {
+            const MessageRequest request = MessageService::instance().compose(number, values);
+            const auto definition = standardMessage(number, language);
+            Seen seen;
+            answerNextBox(request.kind == MessageKind::Question ? QMessageBox::No : QMessageBox::Ok, &seen);
+            presenter.present(request);
+            const QString where = u"message %1"_s.arg(number);
+            QVERIFY2(seen.title == definition->title, qPrintable(where));
+            // Every "|" of the table's text is a line break in the box.
+            QVERIFY2(seen.text == fillPlaceholders(definition->text, values).replace(u'|', u'\n'),
+                     qPrintable(where));
+            QVERIFY2(!seen.text.contains(u'|'), qPrintable(where));
+            QVERIFY2(seen.buttons.size() == (request.kind == MessageKind::Question ? 2 : 1), qPrintable(where));
+        }
+    }
+    MessageService::instance().installTable(Language::English);
 }
 
 void TestWindowServices::questionAnswersTheButtonPressed()
