@@ -27,6 +27,11 @@ enum : int {
     kAutoNumberError = 35,
 };
 
+// Page cache sizes of a connection (negative: in KiB): SQLite's ordinary
+// one, and the one of a quick scan or a batch.
+constexpr qint64 kOrdinaryCacheSize = -2000;
+constexpr qint64 kLargeCacheSize = -65536;
+
 // A number taken by another station between our read and our insert is
 // tried again; this bounds the loop should something keep answering so.
 constexpr int kNumberAttempts = 100;
@@ -36,10 +41,31 @@ QString quotedTable(const FileLayout &layout)
     return u'"' + layout.table.toString() + u'"';
 }
 
+QString insertSql(const FileLayout &layout)
+{
+    QStringList marks;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        marks << u"?"_s;
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable(layout), schema::columnList(layout),
+                                                    marks.join(u", "_s));
+}
+
+QString updateSql(const FileLayout &layout)
+{
+    QStringList assignments;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        assignments << schema::columnName(layout, int(i)) + u" = ?"_s;
+    return u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(quotedTable(layout), assignments.join(u", "_s));
+}
+
 } // namespace
 
 RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::unique_ptr<SqliteDb> db)
-    : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db))
+    : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db)),
+      m_selectSql(u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(layout), quotedTable(layout))),
+      m_selectRowSql(m_selectSql + u" WHERE rowid = ?"_s), m_insertSql(insertSql(layout)),
+      m_updateSql(updateSql(layout)),
+      m_nextNumberSql(u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + quotedTable(layout))
 {
 }
 
@@ -48,20 +74,6 @@ RecordFile::~RecordFile() = default;
 bool RecordFile::isReadOnly() const
 {
     return m_db->isReadOnly();
-}
-
-QString RecordFile::selectSql() const
-{
-    return u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(m_layout), quotedTable(m_layout));
-}
-
-QString RecordFile::insertSql() const
-{
-    QStringList marks;
-    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
-        marks << u"?"_s;
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable(m_layout), schema::columnList(m_layout),
-                                                    marks.join(u", "_s));
 }
 
 Record RecordFile::recordFromRow(const SqlStatement &statement) const
@@ -137,12 +149,12 @@ std::optional<Record> RecordFile::fetch(const KeyDef &key, const QVariantList &v
     QStringList conditions;
     for (int field : key.components)
         conditions << schema::columnName(m_layout, field) + u" = ?"_s;
-    return readOne(selectSql() + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
+    return readOne(m_selectSql + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
 }
 
 std::optional<Record> RecordFile::fetchNumber(qint64 number)
 {
-    return readOne(selectSql() + u" WHERE rowid = ?"_s, {number});
+    return readOne(m_selectRowSql, {number});
 }
 
 QList<Record> RecordFile::page(const PageRequest &request)
@@ -176,7 +188,7 @@ QList<Record> RecordFile::page(const PageRequest &request)
         order << schema::columnName(m_layout, field) + direction;
     order << u"rowid"_s + direction; // records equal under a duplicate key, in order of entry
 
-    QString sql = selectSql();
+    QString sql = m_selectSql;
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
     sql += u" ORDER BY "_s + order.join(u", "_s) + u" LIMIT ?"_s;
@@ -249,7 +261,7 @@ bool RecordFile::insert(Record &record)
             {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return false;
     }
-    SqlStatement *statement = m_db->prepare(insertSql());
+    SqlStatement *statement = m_db->prepare(m_insertSql);
     if (!statement)
         return reportDuplicateOrFailure(kInsertError);
     bindRecord(*statement, record, 1);
@@ -271,18 +283,18 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
     if (autoField < 0)
         return record;
 
-    const QString nextSql = u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + quotedTable(m_layout);
     for (;;) {
         QString errorText;
         for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-            SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate);
-            const QVariant next = transaction.isActive() ? m_db->scalar(nextSql) : QVariant();
+            SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
+                                       SqlTransaction::Nesting::OneWriteStatement);
+            const QVariant next = transaction.isActive() ? m_db->scalar(m_nextNumberSql) : QVariant();
             if (!next.isValid()) {
                 errorText = m_db->errorText();
                 break;
             }
             record.setNumber(autoField, next.toLongLong());
-            SqlStatement *statement = m_db->prepare(insertSql());
+            SqlStatement *statement = m_db->prepare(m_insertSql);
             if (!statement) {
                 errorText = m_db->errorText();
                 break;
@@ -328,7 +340,8 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
         return {UpdateOutcome::Failed, std::nullopt};
     }
 
-    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate);
+    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
+                               SqlTransaction::Nesting::OneWriteStatement);
     if (!transaction.isActive()) {
         MessageService::instance().raise(kUpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -336,7 +349,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     }
 
     // Written only if the stored record is still the one the form read.
-    SqlStatement *read = m_db->prepare(selectSql() + u" WHERE rowid = ?"_s);
+    SqlStatement *read = m_db->prepare(m_selectRowSql);
     if (!read) {
         MessageService::instance().raise(kUpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -365,11 +378,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
         return {UpdateOutcome::ChangedByOther, stored};
     }
 
-    QStringList assignments;
-    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
-        assignments << schema::columnName(m_layout, int(i)) + u" = ?"_s;
-    SqlStatement *write = m_db->prepare(
-        u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(quotedTable(m_layout), assignments.join(u", "_s)));
+    SqlStatement *write = m_db->prepare(m_updateSql);
     if (!write) {
         MessageService::instance().raise(kUpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -444,12 +453,26 @@ bool RecordFile::rebuildKeys()
 RecordFile::Batch::Batch(RecordFile &file) : m_file(file)
 {
     m_active = file.m_db->exec(u"BEGIN EXCLUSIVE"_s);
+    if (!m_active)
+        return;
+    const QVariant cacheSize = file.m_db->scalar(u"PRAGMA cache_size"_s);
+    if (cacheSize.isValid() && cacheSize.toLongLong() != kLargeCacheSize &&
+        file.m_db->exec(u"PRAGMA cache_size = %1"_s.arg(kLargeCacheSize)))
+        m_cacheSize = cacheSize;
 }
 
 RecordFile::Batch::~Batch()
 {
     if (m_active)
         m_file.m_db->exec(u"ROLLBACK"_s);
+    restoreCache();
+}
+
+void RecordFile::Batch::restoreCache()
+{
+    if (m_cacheSize.isValid())
+        m_file.m_db->exec(u"PRAGMA cache_size = %1"_s.arg(m_cacheSize.toLongLong()));
+    m_cacheSize = QVariant();
 }
 
 bool RecordFile::Batch::finish()
@@ -462,6 +485,7 @@ bool RecordFile::Batch::finish()
         return false;
     }
     m_active = false;
+    restoreCache();
     return true;
 }
 
@@ -478,7 +502,7 @@ std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
 void RecordFile::setQuickScan(bool on)
 {
     // A large page cache lets a long pass in key order read ahead.
-    m_db->exec(on ? u"PRAGMA cache_size = -65536"_s : u"PRAGMA cache_size = -2000"_s);
+    m_db->exec(u"PRAGMA cache_size = %1"_s.arg(on ? kLargeCacheSize : kOrdinaryCacheSize));
 }
 
 } // namespace t4e

@@ -101,6 +101,9 @@ public:
     // Exclusive, buffered writing for bulk changes: inserts and changes go
     // into one transaction that holds the file's lock until finish()
     // writes everything (or the batch is dropped and nothing is written).
+    // For its length the connection keeps the large page cache of a quick
+    // scan, so that a long batch does not write pages out and read them
+    // back before its commit.
     class Batch
     {
     public:
@@ -110,8 +113,10 @@ public:
     private:
         friend class RecordFile;
         explicit Batch(RecordFile &file);
+        void restoreCache();
         RecordFile &m_file;
         bool m_active = false;
+        QVariant m_cacheSize; // the connection's own, while the batch has raised it
     };
     std::unique_ptr<Batch> beginBatch();
 
@@ -134,13 +139,17 @@ private:
     std::optional<Record> readOne(const QString &sql, const QVariantList &values);
     bool reportDuplicateOrFailure(int failureMessage);
     QString unencodableField(const Record &record) const;
-    QString selectSql() const;
-    QString insertSql() const;
 
     const FileLayout &m_layout;
     QString m_externalName;
     std::unique_ptr<SqliteDb> m_db;
     qint64 m_recordsRead = 0;
+    // The texts of the statements every record goes through, made once.
+    const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"
+    const QString m_selectRowSql;
+    const QString m_insertSql;
+    const QString m_updateSql;
+    const QString m_nextNumberSql;
 };
 
 } // namespace t4e

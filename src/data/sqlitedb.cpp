@@ -163,11 +163,14 @@ void SqliteDb::setBusyTimeout(int milliseconds)
     sqlite3_busy_timeout(m_db, milliseconds);
 }
 
-SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind) : m_db(db)
+SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting) : m_db(db)
 {
     static std::atomic<int> counter{0};
     m_nested = db.inTransaction();
-    if (m_nested) {
+    if (m_nested && nesting == Nesting::OneWriteStatement) {
+        m_joined = true;
+        m_active = true;
+    } else if (m_nested) {
         m_savepoint = u"t4e_%1"_s.arg(++counter);
         m_active = db.exec(u"SAVEPOINT "_s + m_savepoint);
     } else {
@@ -185,6 +188,10 @@ bool SqlTransaction::commit()
 {
     if (!m_active)
         return false;
+    if (m_joined) {
+        m_active = false; // the caller's transaction commits
+        return true;
+    }
     const bool ok = m_db.exec(m_nested ? u"RELEASE "_s + m_savepoint : u"COMMIT"_s);
     if (ok)
         m_active = false;
@@ -195,7 +202,10 @@ void SqlTransaction::rollback()
 {
     if (!m_active)
         return;
-    if (m_nested) {
+    if (m_joined) {
+        // Nothing of ours to undo: the one write statement failed (SQLite
+        // undid it) or was never run.
+    } else if (m_nested) {
         m_db.exec(u"ROLLBACK TO "_s + m_savepoint);
         m_db.exec(u"RELEASE "_s + m_savepoint);
     } else {

@@ -88,7 +88,13 @@ class SqlTransaction
 {
 public:
     enum class Kind { Immediate, Exclusive };
-    SqlTransaction(SqliteDb &db, Kind kind);
+    // How it nests inside an open transaction. An operation whose only
+    // write is one statement may join the caller's transaction instead of
+    // opening a savepoint: SQLite undoes a failed statement by itself, so
+    // the outcome is the same, without the cost of a savepoint per record
+    // (its statement journal) in a long batch.
+    enum class Nesting { Savepoint, OneWriteStatement };
+    SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting = Nesting::Savepoint);
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction &) = delete;
     SqlTransaction &operator=(const SqlTransaction &) = delete;
@@ -100,6 +106,7 @@ public:
 private:
     SqliteDb &m_db;
     bool m_nested = false;
+    bool m_joined = false; // nested without a savepoint of its own
     bool m_active = false;
     QString m_savepoint;
 };

@@ -40,6 +40,9 @@ private slots:
     void cascadeDeleteAsksFirstWhenTold();
     void tagSetCascadeIsDeclared();
     void batchInsertsAllOrNothing();
+    void refusedChangesInsideABatchKeepTheBatch();
+    void primedRecordsOfADroppedBatchAreGone();
+    void batchGivesBackTheCacheSizeItFound();
     void unencodableTextIsRefused();
     void countAndEmpty();
     void openIsCountedAndNamesResolveAtOpen();
@@ -537,6 +540,103 @@ void TestRecordStore::batchInsertsAllOrNothing()
         QVERIFY(tags->insert(tag));
         QVERIFY(batch->finish());
     }
+    QCOMPARE(tags->count(), 1);
+}
+
+void TestRecordStore::refusedChangesInsideABatchKeepTheBatch()
+{
+    RecordFile *users = m_store->open(FileLabel::Users);
+    auto batch = users->beginBatch();
+    QVERIFY(batch);
+    const Record first = *users->primeForInsert(u"2008"_s);
+    Record named = first;
+    named.setText(usr::USERNAME, u"Marie"_s);
+    QCOMPARE(users->update(first, named).outcome, UpdateOutcome::Written);
+
+    // A duplicate name, a copy that is no longer the stored one, a failed
+    // field check: each is refused and writes nothing, and the batch goes on.
+    const Record second = *users->primeForInsert(u"2008"_s);
+    QCOMPARE(second.number(usr::AUTOINC), first.number(usr::AUTOINC) + 1);
+    Record duplicate = second;
+    duplicate.setText(usr::USERNAME, u"Marie"_s);
+    duplicate.setText(usr::TAXOFFICENAME, u"Victoria"_s);
+    QCOMPARE(users->update(second, duplicate).outcome, UpdateOutcome::Duplicate);
+    Record stale = named;
+    stale.setText(usr::USERNAME, u"Jean"_s);
+    QCOMPARE(users->update(first, stale).outcome, UpdateOutcome::ChangedByOther);
+    Record outOfRange = second;
+    outOfRange.setText(usr::USERNAME, u"Luc"_s);
+    outOfRange.setNumber(usr::TAXOFFICE, 100);
+    QCOMPARE(users->update(second, outOfRange).outcome, UpdateOutcome::Failed);
+    QCOMPARE(m_presenter->shown.size(), 3);
+
+    Record renamed = second;
+    renamed.setText(usr::USERNAME, u"Luc"_s);
+    QCOMPARE(users->update(second, renamed).outcome, UpdateOutcome::Written);
+    QVERIFY(batch->finish());
+
+    QCOMPARE(users->count(), 2);
+    QVERIFY(users->fetchNumber(first.rowId())->sameValues(named));
+    QVERIFY(users->fetchNumber(second.rowId())->sameValues(renamed));
+    // The refused duplicate left no entry behind in any key.
+    QCOMPARE(users->page({.key = users->layout().key(u"KeyUserName"), .limit = 30}).size(), 2);
+    SqlStatement *check = users->database().prepare(u"PRAGMA integrity_check"_s);
+    QCOMPARE(check->step(), SqlStatement::Step::Row);
+    QCOMPARE(check->text(0), u"ok"_s);
+    check->reset();
+}
+
+void TestRecordStore::primedRecordsOfADroppedBatchAreGone()
+{
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    {
+        auto batch = recipients->beginBatch();
+        QVERIFY(batch);
+        for (int i = 0; i < 20; ++i) {
+            const Record provisional = *recipients->primeForInsert(u"2008"_s);
+            QCOMPARE(provisional.number(emp::AUTOINC), i + 1);
+            Record named = provisional;
+            named.setText(emp::NAME_01, u"R%1"_s.arg(i));
+            QCOMPARE(recipients->update(provisional, named).outcome, UpdateOutcome::Written);
+        }
+        // Dropped without finish(): not one of the records is written.
+    }
+    QCOMPARE(recipients->count(), 0);
+    RecordStore other(m_folders->provider());
+    QCOMPARE(other.open(FileLabel::Employee)->count(), 0);
+    QCOMPARE(recipients->primeForInsert(u"2008"_s)->number(emp::AUTOINC), 1);
+    QVERIFY(m_presenter->shown.isEmpty());
+}
+
+void TestRecordStore::batchGivesBackTheCacheSizeItFound()
+{
+    RecordFile *tags = m_store->open(FileLabel::TagFile);
+    const auto cacheSize = [tags] { return tags->database().scalar(u"PRAGMA cache_size"_s).toLongLong(); };
+    const qint64 ordinary = cacheSize();
+    {
+        auto batch = tags->beginBatch();
+        QVERIFY(cacheSize() != ordinary); // a long batch keeps more pages
+        Record tag(layoutOf(FileLabel::TagFile));
+        tag.setNumber(tf::PTR, 1);
+        QVERIFY(tags->insert(tag));
+        QVERIFY(batch->finish());
+        QCOMPARE(cacheSize(), ordinary);
+    }
+    QCOMPARE(cacheSize(), ordinary);
+
+    // A dropped batch gives it back too, and a quick scan keeps its own.
+    tags->setQuickScan(true);
+    const qint64 quick = cacheSize();
+    QVERIFY(quick != ordinary);
+    {
+        auto batch = tags->beginBatch();
+        Record tag(layoutOf(FileLabel::TagFile));
+        tag.setNumber(tf::PTR, 2);
+        QVERIFY(tags->insert(tag));
+    }
+    QCOMPARE(cacheSize(), quick);
+    tags->setQuickScan(false);
+    QCOMPARE(cacheSize(), ordinary);
     QCOMPARE(tags->count(), 1);
 }
 
