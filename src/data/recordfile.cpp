@@ -265,12 +265,21 @@ bool RecordFile::insert(Record &record)
     if (!statement)
         return reportDuplicateOrFailure(kInsertError);
     bindRecord(*statement, record, 1);
+    // Without a number, SQLite gives the row the highest number plus one in
+    // the same statement: the numbering of a form's insert, for bulk writers
+    // that need no provisional record.
+    const int autoField = m_layout.autoField();
+    const bool numbered = autoField >= 0 && record.number(autoField) == 0;
+    if (numbered)
+        statement->bindNull(autoField + 1);
     if (statement->step() != SqlStatement::Step::Done) {
         const bool result = reportDuplicateOrFailure(kInsertError);
         statement->reset();
         return result;
     }
     record.setRowId(sqlite3_last_insert_rowid(m_db->handle()));
+    if (numbered)
+        record.setNumber(autoField, record.rowId());
     statement->reset();
     return true;
 }

@@ -82,7 +82,8 @@ public:
     QList<Record> page(const PageRequest &request);
 
     // Adds a record; refused on a duplicate unique key (message 15) or a
-    // failed write (message 4). Sets the record's row.
+    // failed write (message 4). Sets the record's row; a record of an
+    // auto-numbered file whose number is 0 gets the next number.
     bool insert(Record &record);
     // Writes `changed` over the stored record, only if that still equals
     // `original` (the copy read when the form opened).

@@ -26,6 +26,16 @@ enum : int {
     kTransactionError = 24,
 };
 
+// The full check of a file's keys reads all of it; up to this size it costs
+// tens of milliseconds. Larger files get the check of their key definitions
+// only, and a damaged page shows when an operation reads it.
+constexpr qint64 kFullCheckBytes = 32 * 1024 * 1024;
+
+bool fullCheckAffordable(const QString &path)
+{
+    return QFileInfo(path).size() <= kFullCheckBytes;
+}
+
 // How long an open waits for another station's lock.
 constexpr int kLockWaitMs = 10'000;
 
@@ -154,7 +164,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     collation::registerCollations(db->handle());
     db->setBusyTimeout(kLockWaitMs);
 
-    schema::Check check = schema::check(*db, layout, CheckedFiles::instance().firstOpen(path));
+    schema::Check check = schema::check(*db, layout, CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path));
     if (check.state == schema::State::KeysDamaged) {
         if (!m_reporter->askRebuild(path)) {
             CheckedFiles::instance().forget(path);

@@ -23,6 +23,11 @@ void SqlStatement::bind(int position, qint64 value)
     sqlite3_bind_int64(m_statement, position, value);
 }
 
+void SqlStatement::bindNull(int position)
+{
+    sqlite3_bind_null(m_statement, position);
+}
+
 void SqlStatement::bind(int position, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

@@ -23,6 +23,7 @@ public:
 
     void reset();
     void bind(int position, qint64 value);
+    void bindNull(int position);
     void bind(int position, const QString &text);
     void bind(int position, const QVariant &value); // qint64-like or text
 

@@ -45,6 +45,7 @@ private slots:
     void batchGivesBackTheCacheSizeItFound();
     void unencodableTextIsRefused();
     void countAndEmpty();
+    void insertWithoutANumberTakesTheNext();
     void openIsCountedAndNamesResolveAtOpen();
     void secondViewsAreIndependent();
 
@@ -661,6 +662,33 @@ void TestRecordStore::countAndEmpty()
     QVERIFY(sequence->empty());
     QCOMPARE(sequence->count(), 0);
     QCOMPARE(sequence->primeForInsert(u"2008"_s)->number(one::AUTOINC), 1);
+}
+
+void TestRecordStore::insertWithoutANumberTakesTheNext()
+{
+    // Bulk writers add records without a provisional one: a record of an
+    // auto-numbered file without its number gets the highest plus one.
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    const Record reserved = *recipients->primeForInsert(u"2008"_s);
+    QCOMPARE(reserved.number(emp::AUTOINC), 1);
+    auto batch = recipients->beginBatch();
+    QList<qint64> numbers;
+    for (int i = 0; i < 3; ++i) {
+        Record r(layoutOf(FileLabel::Employee));
+        applyStartingValues(r, u"2008"_s);
+        r.setText(emp::NAME_01, u"Bulk %1"_s.arg(i));
+        QVERIFY(recipients->insert(r));
+        numbers << r.number(emp::AUTOINC);
+        QCOMPARE(r.rowId(), r.number(emp::AUTOINC));
+    }
+    QVERIFY(batch->finish());
+    QCOMPARE(numbers, (QList<qint64>{2, 3, 4}));
+    QCOMPARE(recipients->fetchNumber(4)->clippedText(emp::NAME_01), u"Bulk 2"_s);
+    // A number given is kept.
+    Record given(layoutOf(FileLabel::Employee));
+    given.setNumber(emp::AUTOINC, 10);
+    QVERIFY(recipients->insert(given));
+    QCOMPARE(recipients->primeForInsert(u"2008"_s)->number(emp::AUTOINC), 11);
 }
 
 void TestRecordStore::openIsCountedAndNamesResolveAtOpen()
