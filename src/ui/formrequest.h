@@ -1,0 +1,48 @@
+#pragma once
+
+#include "i18n/language.h"
+
+#include <QString>
+
+namespace t4e {
+
+// What a list asks of an entry form.
+enum class FormRequest { Insert, Change, Delete, View };
+
+// How a form ended. The caller acts only on a completed form.
+enum class FormOutcome { Open, Completed, Cancelled };
+
+// A form's window titles, one per request, in both languages.
+struct FormTitles
+{
+    BilingualText insert{QStringLiteral("Adding a Record"), QStringLiteral("Ajout d'un enregistrement")};
+    BilingualText change{QStringLiteral("Changing a Record"),
+                         QStringLiteral("Modification d'un enregistrement")};
+    BilingualText remove{QStringLiteral("Deleting a Record"),
+                         QStringLiteral("Suppression d'un enregistrement")};
+    BilingualText view{QStringLiteral("View Record"), QStringLiteral("Consultation d'un enregistrement")};
+
+    const BilingualText &of(FormRequest request) const;
+};
+
+// The standard message that refuses a request a form does not serve:
+// 23 for an insert, 41 for a change, 14 for a delete; 0 for a view, which
+// every form serves.
+int refusedRequestMessage(FormRequest request);
+
+// The requests a form serves, as a set of flags.
+class ServedRequests
+{
+public:
+    static ServedRequests all() { return ServedRequests(0b1111); }
+    static ServedRequests of(std::initializer_list<FormRequest> requests);
+
+    bool serves(FormRequest request) const { return (m_bits & bit(request)) != 0; }
+
+private:
+    explicit ServedRequests(unsigned bits) : m_bits(bits) {}
+    static unsigned bit(FormRequest request) { return 1u << unsigned(request); }
+    unsigned m_bits;
+};
+
+} // namespace t4e
