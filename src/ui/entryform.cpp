@@ -54,7 +54,15 @@ EntryForm::EntryForm(RecordStore &store, FileLabel label, QString formType, QWid
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
-EntryForm::~EntryForm() = default;
+EntryForm::~EntryForm()
+{
+    // The editors outlive this part of the form by a little: their last
+    // focus and key events must not reach it.
+    for (Binding &binding : m_bindings) {
+        binding.editor->removeEventFilter(this);
+        binding.editor->disconnect(this);
+    }
+}
 
 QLineEdit *EntryForm::bindField(int field, QStringView picture, EntryOptions options)
 {

@@ -33,6 +33,13 @@ LookupEntry::LookupEntry(int width, QWidget *parent)
     });
 }
 
+LookupEntry::~LookupEntry()
+{
+    // The editor loses its focus while the window goes, which must not
+    // reach this half-destroyed entry.
+    m_editor->disconnect(this);
+}
+
 void LookupEntry::setChoice(const LookupChoice &choice)
 {
     m_choice = choice;

@@ -22,6 +22,7 @@ class LookupEntry : public QWidget
 
 public:
     explicit LookupEntry(int width, QWidget *parent = nullptr);
+    ~LookupEntry() override;
 
     void setMatcher(LookupMatcher matcher) { m_matcher = std::move(matcher); }
     void setChooser(LookupChooser chooser) { m_chooser = std::move(chooser); }
