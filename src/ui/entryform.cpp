@@ -4,6 +4,7 @@
 #include "data/recordrules.h"
 #include "data/recordstore.h"
 #include "ui/dittomemory.h"
+#include "ui/dropdownlist.h"
 #include "ui/formsession.h"
 #include "ui/textfieldvalidator.h"
 
@@ -59,8 +60,8 @@ EntryForm::~EntryForm()
     // The editors outlive this part of the form by a little: their last
     // focus and key events must not reach it.
     for (Binding &binding : m_bindings) {
-        binding.editor->removeEventFilter(this);
-        binding.editor->disconnect(this);
+        binding.widget->removeEventFilter(this);
+        binding.widget->disconnect(this);
     }
 }
 
@@ -87,11 +88,7 @@ QLineEdit *EntryForm::bindField(int field, QStringView picture, EntryOptions opt
         editor->setInputMask(format->inputMask());
         break;
     }
-    if (!m_bindings.empty())
-        setTabOrder(m_bindings.back().editor, editor);
-    setTabOrder(editor, m_ok);
-    m_bindings.push_back(Binding{field, *format, editor, {}, false});
-    editor->installEventFilter(this);
+    addBinding(Binding{.field = field, .widget = editor, .format = format, .line = editor});
     connect(editor, &QLineEdit::textEdited, this, [this, editor] {
         if (Binding *binding = bindingOf(editor))
             binding->dirty = true;
@@ -101,6 +98,31 @@ QLineEdit *EntryForm::bindField(int field, QStringView picture, EntryOptions opt
             showRefusedKey(*binding);
     });
     return editor;
+}
+
+DropDownList *EntryForm::bindChoice(int field, QStringView choices, const QList<Record::Value> &values)
+{
+    auto *list = new DropDownList(choices, m_body);
+    Q_ASSERT_X(list->count() == values.size(), "EntryForm::bindChoice", "one value per choice");
+    addBinding(Binding{.field = field, .widget = list, .list = list, .values = values});
+    connect(list, &DropDownList::choiceAccepted, this, [this, list] {
+        Binding *binding = bindingOf(list);
+        if (!binding || !m_session || m_outcome != FormOutcome::Open || m_busy)
+            return;
+        binding->dirty = true;
+        if (auto failure = acceptField(*binding))
+            refuse(*failure, binding);
+    });
+    return list;
+}
+
+void EntryForm::addBinding(Binding binding)
+{
+    if (!m_bindings.empty())
+        setTabOrder(m_bindings.back().widget, binding.widget);
+    setTabOrder(binding.widget, m_ok);
+    binding.widget->installEventFilter(this);
+    m_bindings.push_back(std::move(binding));
 }
 
 void EntryForm::addRow(const BilingualText &prompt, QWidget *editor)
@@ -134,11 +156,15 @@ bool EntryForm::start(FormRequest request, const std::optional<Record> &record)
     }
     m_outcome = FormOutcome::Open;
     const bool editable = request == FormRequest::Insert || request == FormRequest::Change;
-    for (Binding &binding : m_bindings)
-        binding.editor->setReadOnly(!editable);
+    for (Binding &binding : m_bindings) {
+        if (binding.line)
+            binding.line->setReadOnly(!editable);
+        else
+            binding.widget->setEnabled(editable);
+    }
     showAll();
     if (!m_bindings.empty())
-        m_bindings.front().editor->setFocus(Qt::OtherFocusReason);
+        m_bindings.front().widget->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -156,7 +182,16 @@ QLineEdit *EntryForm::editorFor(int field) const
 {
     for (const Binding &binding : m_bindings) {
         if (binding.field == field)
-            return binding.editor;
+            return binding.line;
+    }
+    return nullptr;
+}
+
+QWidget *EntryForm::widgetFor(int field) const
+{
+    for (const Binding &binding : m_bindings) {
+        if (binding.field == field)
+            return binding.widget;
     }
     return nullptr;
 }
@@ -164,7 +199,7 @@ QLineEdit *EntryForm::editorFor(int field) const
 EntryForm::Binding *EntryForm::bindingOf(const QObject *editor)
 {
     for (Binding &binding : m_bindings) {
-        if (binding.editor == editor)
+        if (binding.widget == editor)
             return &binding;
     }
     return nullptr;
@@ -179,10 +214,21 @@ EntryForm::Binding *EntryForm::bindingOfField(int field)
     return nullptr;
 }
 
+void EntryForm::showValue(Binding &binding, const Record::Value &value)
+{
+    if (binding.line) {
+        binding.line->setText(binding.format->display(value));
+        binding.line->setCursorPosition(0);
+    } else {
+        // A stored value that is none of the choices shows no choice.
+        const qsizetype index = binding.values.indexOf(value);
+        binding.list->setCurrentIndex(int(index));
+    }
+}
+
 void EntryForm::showValue(Binding &binding)
 {
-    binding.editor->setText(binding.format.display(m_session->working().value(binding.field)));
-    binding.editor->setCursorPosition(0);
+    showValue(binding, m_session->working().value(binding.field));
     binding.dirty = false;
 }
 
@@ -192,17 +238,31 @@ void EntryForm::showAll()
         showValue(binding);
 }
 
-std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
+std::optional<FieldFailure> EntryForm::readValue(const Binding &binding, Record::Value &value) const
 {
-    const QString text = binding.format.kind() == FieldFormat::Kind::Pattern ? binding.editor->displayText()
-                                                                             : binding.editor->text();
-    const FieldEntry entry = binding.format.read(text);
+    if (binding.list) {
+        const int choice = binding.list->choice();
+        // No choice made: the field keeps what it holds.
+        value = choice > 0 ? binding.values.at(choice - 1) : m_session->working().value(binding.field);
+        return std::nullopt;
+    }
+    const bool pattern = binding.format->kind() == FieldFormat::Kind::Pattern;
+    const FieldEntry entry =
+        binding.format->read(pattern ? binding.line->displayText() : binding.line->text());
     if (!entry.value)
         return FieldFailure::ownText(kEntryErrorTitle, entry.refusal);
+    value = *entry.value;
+    return std::nullopt;
+}
 
+std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
+{
     Record &record = m_session->working();
+    Record::Value value = record.value(binding.field);
+    if (auto failure = readValue(binding, value))
+        return failure;
     const Record before = record;
-    if (!storeValue(record, binding.field, *entry.value))
+    if (!storeValue(record, binding.field, value))
         return FieldFailure::ownText(kEntryErrorTitle, kDoesNotFit);
     // The file's own check of this field (a range, a list of values).
     if (const auto check = checkRecord(record); check && check->field == binding.field)
@@ -224,7 +284,7 @@ void EntryForm::refuse(const FieldFailure &failure, Binding *binding)
 {
     failure.show(m_language);
     if (binding)
-        binding->editor->setFocus(Qt::OtherFocusReason);
+        binding->widget->setFocus(Qt::OtherFocusReason);
 }
 
 bool EntryForm::accept()
@@ -332,8 +392,15 @@ bool EntryForm::recallPrevious()
         QApplication::beep();
         return false;
     }
-    binding->editor->setText(binding->format.display(*value));
+    showValue(*binding, *value);
     binding->dirty = true;
+    // A choice is taken as soon as it is made, a recalled one too.
+    if (binding->list) {
+        if (auto failure = acceptField(*binding)) {
+            refuse(*failure, binding);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -397,13 +464,15 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
 
 void EntryForm::showRefusedKey(Binding &binding)
 {
-    BilingualText reason = binding.format.refusedKeyText();
-    if (const auto *text = qobject_cast<const TextFieldValidator *>(binding.editor->validator()))
+    if (!binding.line)
+        return;
+    BilingualText reason = binding.format->refusedKeyText();
+    if (const auto *text = qobject_cast<const TextFieldValidator *>(binding.line->validator()))
         reason = text->refusal();
     if (reason.english.isEmpty())
         return;
-    QToolTip::showText(binding.editor->mapToGlobal(QPoint(0, binding.editor->height())),
-                       reason.in(m_language), binding.editor);
+    QToolTip::showText(binding.line->mapToGlobal(QPoint(0, binding.line->height())), reason.in(m_language),
+                       binding.line);
 }
 
 } // namespace t4e

@@ -8,6 +8,7 @@
 #include "ui/formrequest.h"
 #include "ui/toolbarcommand.h"
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ class QPushButton;
 
 namespace t4e {
 
+class DropDownList;
 class FormSession;
 class RecordStore;
 
@@ -60,6 +62,10 @@ public:
     // A line edit for a record field, in tab order after those bound
     // before it; laid out by the caller or with addRow().
     QLineEdit *bindField(int field, QStringView picture = {}, EntryOptions options = {});
+    // A drop-down list for a record field: choice n (from 1) of `choices`
+    // ("English|French") stores values[n - 1]. A choice is taken into the
+    // record, and checked, as soon as the user picks it.
+    DropDownList *bindChoice(int field, QStringView choices, const QList<Record::Value> &values);
     void addRow(const BilingualText &prompt, QWidget *editor);
     // The area above the buttons, for forms that lay out their own fields.
     QWidget *body() const { return m_body; }
@@ -80,6 +86,7 @@ public:
     const Record &record() const;
     Record &record();
     QLineEdit *editorFor(int field) const;
+    QWidget *widgetFor(int field) const;
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -100,19 +107,27 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // One bound field: a line edit with its format, or a drop-down list
+    // with the value of each choice.
     struct Binding
     {
         int field;
-        FieldFormat format;
-        QLineEdit *editor;
-        FieldHook hook;
-        bool dirty = false;
+        QWidget *widget;
+        std::optional<FieldFormat> format{};
+        QLineEdit *line = nullptr;
+        DropDownList *list = nullptr;
+        QList<Record::Value> values{};
+        FieldHook hook{};
+        bool dirty = false; // changed by the user since it was last accepted
     };
 
     Binding *bindingOf(const QObject *editor);
     Binding *bindingOfField(int field);
     std::optional<FieldFailure> acceptField(Binding &binding);
     void refuse(const FieldFailure &failure, Binding *binding);
+    void addBinding(Binding binding);
+    std::optional<FieldFailure> readValue(const Binding &binding, Record::Value &value) const;
+    void showValue(Binding &binding, const Record::Value &value);
     void showValue(Binding &binding);
     void showAll();
     bool hasUnsavedEntries() const;

@@ -4,10 +4,14 @@
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "ui/dittomemory.h"
+#include "ui/dropdownlist.h"
 #include "ui/entryform.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +59,7 @@ private slots:
     void amountsBeyondTheFieldAreRefusedNeverWrapped_data();
     void amountsBeyondTheFieldAreRefusedNeverWrapped();
     void patternFieldsTakeDigitsOnly();
+    void choicesAreStoredAsSoonAsPicked();
     void okStopsAtTheFirstFailingFieldInTabOrder();
     void hooksRunInTabOrderThenCompletionThenWrite();
     void completionFailureKeepsTheFormOpen();
@@ -68,6 +73,7 @@ private slots:
     void requestsTheFormDoesNotServe();
     void deleteAndView();
     void closingTheWindowIsCancel();
+    void livesInAnMdiSubwindow();
 
 private:
     std::unique_ptr<test::StoreFolders> m_folders;
@@ -116,6 +122,8 @@ std::unique_ptr<EntryForm> TestEntryForm::recipientForm()
     form->addRow({u"Name"_s, u"Nom"_s}, form->bindField(emp::NAME_01));
     form->addRow({u"SIN"_s, u"NAS"_s}, form->bindField(emp::SIN_1, u"@P###-###-###PB"));
     form->addRow({u"Box 15"_s, u"Case 15"_s}, form->bindField(emp::T4E_15_REGULARBENEFITS, u"@n12.2"));
+    form->addRow({u"Language"_s, u"Langue"_s},
+                 form->bindChoice(emp::LANGUAGEISFRENCH, u"English|French", {qint64(0), qint64(1)}));
     return form;
 }
 
@@ -183,9 +191,8 @@ void TestEntryForm::refusedKeyIsExplainedAtTheField()
 
     typeInto(form->editorFor(usr::USERNAME), u"Ćx"_s);
     QCOMPARE(form->editorFor(usr::USERNAME)->text(), u"x"_s);
-    QCOMPARE(QToolTip::text(),
-             u"Le caractère «\u00A0Ć\u00A0» ne peut pas être "
-             u"enregistré dans ce champ."_s);
+    QCOMPARE(QToolTip::text(), u"Le caractère «\u00A0Ć\u00A0» ne peut pas être "
+                               u"enregistré dans ce champ."_s);
 
     typeInto(form->editorFor(usr::TAXOFFICE), u"1a"_s);
     QCOMPARE(form->editorFor(usr::TAXOFFICE)->text(), u"1"_s);
@@ -268,6 +275,47 @@ void TestEntryForm::patternFieldsTakeDigitsOnly()
     QVERIFY(form->accept());
     QCOMPARE(m_store->open(FileLabel::Employee)->fetchNumber(form->record().rowId())->number(emp::SIN_1),
              qint64(46454286));
+}
+
+void TestEntryForm::choicesAreStoredAsSoonAsPicked()
+{
+    QList<qint64> seenByHook;
+    {
+        auto form = recipientForm();
+        form->setFieldHook(emp::LANGUAGEISFRENCH, [&seenByHook](Record &record, int field) {
+            seenByHook << record.number(field);
+            return std::optional<FieldFailure>();
+        });
+        QVERIFY(form->start(FormRequest::Insert));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto *language = qobject_cast<DropDownList *>(form->widgetFor(emp::LANGUAGEISFRENCH));
+        QVERIFY(language);
+        QCOMPARE(language->choice(), 1);
+        language->setFocus();
+        QTest::keyClick(language, Qt::Key_Down);
+        QCOMPARE(form->record().number(emp::LANGUAGEISFRENCH), 1);
+        QCOMPARE(seenByHook, QList<qint64>{1});
+        QVERIFY(form->accept());
+        QCOMPARE(m_store->open(FileLabel::Employee)
+                     ->fetchNumber(form->record().rowId())
+                     ->number(emp::LANGUAGEISFRENCH),
+                 1);
+    }
+
+    // The ditto key recalls a choice too, and takes it at once.
+    auto next = recipientForm();
+    QVERIFY(next->start(FormRequest::Insert));
+    next->show();
+    QVERIFY(QTest::qWaitForWindowActive(next.get()));
+    auto *language = qobject_cast<DropDownList *>(next->widgetFor(emp::LANGUAGEISFRENCH));
+    QCOMPARE(language->choice(), 1);
+    language->setFocus();
+    pressDitto(language);
+    QCOMPARE(language->choice(), 2);
+    QCOMPARE(next->record().number(emp::LANGUAGEISFRENCH), 1);
+    m_presenter->answers = {MessageButton::Yes};
+    QVERIFY(next->cancel());
 }
 
 void TestEntryForm::okStopsAtTheFirstFailingFieldInTabOrder()
@@ -646,6 +694,36 @@ void TestEntryForm::closingTheWindowIsCancel()
     QCOMPARE(form->outcome(), FormOutcome::Cancelled);
     QCOMPARE(m_store->open(FileLabel::Users)->count(), 0);
     QCOMPARE(messageNumbers(), (QList<int>{10, 10}));
+}
+
+void TestEntryForm::livesInAnMdiSubwindow()
+{
+    QMdiArea frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto owned = userForm(*m_store);
+    EntryForm *form = owned.release();
+    QMdiSubWindow *window = frame.addSubWindow(form);
+    QPointer<QMdiSubWindow> watched = window;
+    QSignalSpy finished(form, &EntryForm::finished);
+    QVERIFY(form->start(FormRequest::Insert));
+    window->show();
+    typeInto(form->editorFor(usr::USERNAME), u"Marie"_s);
+
+    // Closing the subwindow is Cancel, and the user may refuse it.
+    m_presenter->answers = {MessageButton::No};
+    QVERIFY(!window->close());
+    QCOMPARE(messageNumbers(), (QList<int>{10}));
+    QVERIFY(window->isVisible());
+    QCOMPARE(finished.size(), 0);
+
+    // OK ends the form and closes its subwindow.
+    QVERIFY(form->accept());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].value<FormOutcome>(), FormOutcome::Completed);
+    QVERIFY(!watched || !watched->isVisible());
+    QCOMPARE(m_store->open(FileLabel::Users)->count(), 1);
+    m_store->close(FileLabel::Users);
 }
 
 QTEST_MAIN(TestEntryForm)
