@@ -76,7 +76,8 @@ QLineEdit *EntryForm::bindField(int field, QStringView picture, EntryOptions opt
     auto *editor = new QLineEdit(m_body);
     switch (format->kind()) {
     case FieldFormat::Kind::Text:
-        editor->setMaxLength(format->width());
+        // No maximum length of the line edit: it would cut a pasted text,
+        // where the validator refuses it whole and says why.
         editor->setValidator(new TextFieldValidator(format->width(), options.upperCase, editor));
         break;
     case FieldFormat::Kind::Amount:

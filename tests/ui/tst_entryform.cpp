@@ -8,6 +8,7 @@
 #include "ui/entryform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -193,6 +194,14 @@ void TestEntryForm::refusedKeyIsExplainedAtTheField()
     QCOMPARE(form->editorFor(usr::USERNAME)->text(), u"x"_s);
     QCOMPARE(QToolTip::text(), u"Le caractère «\u00A0Ć\u00A0» ne peut pas être "
                                u"enregistré dans ce champ."_s);
+
+    // A paste longer than the field is refused whole, never cut.
+    QLineEdit *title = form->editorFor(usr::CERTIFYTITLE);
+    typeInto(title, u"abc"_s);
+    QGuiApplication::clipboard()->setText(u"Directrice générale adjointe"_s);
+    QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(title->text(), u"ABC"_s);
+    QCOMPARE(QToolTip::text(), u"Ce champ contient au plus 22 caractères."_s);
 
     typeInto(form->editorFor(usr::TAXOFFICE), u"1a"_s);
     QCOMPARE(form->editorFor(usr::TAXOFFICE)->text(), u"1"_s);
