@@ -173,8 +173,7 @@ BilingualText FieldFormat::refusedKeyText() const
                 describeAmountError(MoneyError::InvalidCharacter, places(), limit(), parseOptions(),
                                     Language::French)};
     if (m_kind == Kind::Pattern)
-        return {u"Only digits can be typed here."_s,
-                u"Seuls des chiffres peuvent être tapés ici."_s};
+        return {u"Only digits can be typed here."_s, u"Seuls des chiffres peuvent être tapés ici."_s};
     return {};
 }
 
@@ -192,10 +191,9 @@ FieldEntry FieldFormat::readNumber(QStringView text) const
         return {Record::Value(*parsed.value), {}};
     const qint64 number = parsed.value->wholeUnits();
     if (number < m_field->minimum() || number > m_field->maximum())
-        return {
-            std::nullopt,
-            {u"Type a whole number from %1 to %2."_s.arg(m_field->minimum()).arg(m_field->maximum()),
-             u"Tapez un nombre entier de %1 à %2."_s.arg(m_field->minimum()).arg(m_field->maximum())}};
+        return {std::nullopt,
+                {u"Type a whole number from %1 to %2."_s.arg(m_field->minimum()).arg(m_field->maximum()),
+                 u"Tapez un nombre entier de %1 à %2."_s.arg(m_field->minimum()).arg(m_field->maximum())}};
     return {Record::Value(number), {}};
 }
 
