@@ -76,7 +76,9 @@ public:
     // Opens the form on a request. An insert numbers a new record; the
     // other requests work on `record` as the caller read it. False (and the
     // form ended cancelled) when the form does not serve the request
-    // (messages 23, 41, 14) or the record could not be prepared.
+    // (messages 23, 41, 14) or the record could not be prepared. A delete
+    // does not ask again: the list has asked before opening the form. The
+    // store must outlive the form.
     bool start(FormRequest request, const std::optional<Record> &record = std::nullopt);
 
     FormRequest request() const { return m_request; }
