@@ -186,7 +186,7 @@ void BrowseWindow::runForm(FormRequest request)
     std::optional<Record> highlighted;
     if (const Record *record = m_pager->currentRecord())
         highlighted = *record;
-    const FormOutcome outcome = m_setup.form(request, highlighted);
+    const FormResult outcome = m_setup.form(request, highlighted);
     // Afterwards the list shows the record the form wrote, or, when it
     // wrote nothing, the one highlighted before; others may have changed.
     const std::optional<Record> &target = outcome.completed && outcome.record ? outcome.record : highlighted;

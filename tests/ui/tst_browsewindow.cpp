@@ -86,7 +86,7 @@ private:
     std::unique_ptr<test::BrowseStore> m_store;
     std::unique_ptr<QTemporaryDir> m_settings;
     QList<FormCall> m_calls;
-    std::function<FormOutcome(FormRequest, const std::optional<Record> &)> m_formAction;
+    std::function<FormResult(FormRequest, const std::optional<Record> &)> m_formAction;
 };
 
 void TestBrowseWindow::init()
@@ -96,7 +96,7 @@ void TestBrowseWindow::init()
     const QString folder = m_settings->path() + u'/';
     SharedGlobals::instance().update([&](Globals &g) { g.settingsDir = folder; });
     m_calls.clear();
-    m_formAction = [](FormRequest, const std::optional<Record> &) { return FormOutcome{}; };
+    m_formAction = [](FormRequest, const std::optional<Record> &) { return FormResult{}; };
 }
 
 void TestBrowseWindow::cleanup()
@@ -401,7 +401,7 @@ void TestBrowseWindow::buttonsCallTheFormAndShowItsRecord()
     const QString action = script.section(u' ', 0, 0);
     const QString argument = script.section(u' ', 1);
     RecordFile &file = m_store->payers();
-    m_formAction = [&](FormRequest, const std::optional<Record> &highlighted) -> FormOutcome {
+    m_formAction = [&](FormRequest, const std::optional<Record> &highlighted) -> FormResult {
         if (action == u"insert")
             return {true, m_store->addPayer(argument)};
         if (action == u"change") {

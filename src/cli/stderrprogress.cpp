@@ -1,0 +1,20 @@
+#include "cli/stderrprogress.h"
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+void StderrProgress::advance(qint64 done, const QString &text)
+{
+    const int percent = percentOf(done, m_total);
+    if (percent == m_shown)
+        return;
+    m_shown = percent;
+    const QString line = u"t4e-cli: %1: %2% %3\n"_s.arg(m_title).arg(percent).arg(text);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace t4e

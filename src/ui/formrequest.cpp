@@ -1,0 +1,43 @@
+#include "ui/formrequest.h"
+
+namespace t4e {
+
+const BilingualText &FormTitles::of(FormRequest request) const
+{
+    switch (request) {
+    case FormRequest::Insert:
+        return insert;
+    case FormRequest::Change:
+        return change;
+    case FormRequest::Delete:
+        return remove;
+    case FormRequest::View:
+        break;
+    }
+    return view;
+}
+
+int refusedRequestMessage(FormRequest request)
+{
+    switch (request) {
+    case FormRequest::Insert:
+        return 23;
+    case FormRequest::Change:
+        return 41;
+    case FormRequest::Delete:
+        return 14;
+    case FormRequest::View:
+        break;
+    }
+    return 0;
+}
+
+ServedRequests ServedRequests::of(std::initializer_list<FormRequest> requests)
+{
+    unsigned bits = bit(FormRequest::View);
+    for (FormRequest request : requests)
+        bits |= bit(request);
+    return ServedRequests(bits);
+}
+
+} // namespace t4e

@@ -1,0 +1,111 @@
+#include "ui/formsession.h"
+
+#include "data/recordstore.h"
+#include "i18n/messageservice.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+constexpr int kVanishedMessage = 9;
+}
+
+bool storeValue(Record &record, int field, const Record::Value &value)
+{
+    if (const auto *text = std::get_if<QString>(&value)) {
+        record.setText(field, *text);
+        return true;
+    }
+    if (const auto *amount = std::get_if<Money>(&value))
+        return record.setAmount(field, *amount);
+    return record.setNumber(field, std::get<qint64>(value));
+}
+
+FormSession::FormSession(RecordStore &store, FileLabel label, FormRequest request)
+    : m_store(store), m_label(label), m_request(request)
+{
+}
+
+FormSession::~FormSession()
+{
+    if (m_pendingInsert)
+        cancel();
+    if (m_file)
+        m_store.close(m_label);
+}
+
+bool FormSession::begin(const std::optional<Record> &record, const QString &taxYear)
+{
+    m_file = m_store.open(m_label);
+    if (!m_file)
+        return false;
+    if (m_request == FormRequest::Insert) {
+        m_loaded = m_file->primeForInsert(taxYear);
+        if (!m_loaded)
+            return false;
+        m_pendingInsert = m_loaded->rowId() != 0;
+    } else {
+        Q_ASSERT(record);
+        m_loaded = *record;
+    }
+    m_working = m_loaded;
+    return true;
+}
+
+FormSession::Commit FormSession::commit()
+{
+    switch (m_request) {
+    case FormRequest::View:
+        return Commit::Written;
+    case FormRequest::Delete: {
+        if (!m_file->fetchNumber(m_loaded->rowId())) {
+            MessageService::instance().raise(
+                kVanishedMessage,
+                {.file = m_file->externalName(), .errorText = u"the record is no longer on file"_s});
+            return Commit::Vanished;
+        }
+        return m_store.deleteRecord(*m_loaded, false) ? Commit::Written : Commit::Failed;
+    }
+    case FormRequest::Insert:
+        if (!m_pendingInsert) {
+            // A file without numbering: the record is added now.
+            return m_file->insert(*m_working) ? Commit::Written : Commit::Failed;
+        }
+        [[fallthrough]];
+    case FormRequest::Change:
+        break;
+    }
+
+    const UpdateResult result = m_file->update(*m_loaded, *m_working, ConflictReport::ShowTheirs);
+    switch (result.outcome) {
+    case UpdateOutcome::Written:
+        m_pendingInsert = false;
+        m_working->setRowId(m_loaded->rowId());
+        m_loaded = m_working;
+        return Commit::Written;
+    case UpdateOutcome::ChangedByOther:
+        m_ownEntries = m_working;
+        m_loaded = result.current;
+        m_working = result.current;
+        return Commit::Conflict;
+    case UpdateOutcome::Vanished:
+        // Nothing left to cancel either.
+        m_pendingInsert = false;
+        return Commit::Vanished;
+    case UpdateOutcome::Duplicate:
+    case UpdateOutcome::Failed:
+        break;
+    }
+    return Commit::Failed;
+}
+
+bool FormSession::cancel()
+{
+    if (!m_pendingInsert)
+        return true;
+    m_pendingInsert = false;
+    return m_file->cancelInsert(*m_loaded);
+}
+
+} // namespace t4e

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/layouts.h"
+#include "data/record.h"
+#include "ui/formrequest.h"
+
+#include <optional>
+
+namespace t4e {
+
+class RecordFile;
+class RecordStore;
+
+// A value into a record field of its kind; false when it does not fit.
+bool storeValue(Record &record, int field, const Record::Value &value);
+
+// The record side of one entry form, without any widget: the record read
+// when the form opened, the record being edited, and the write that OK
+// makes. An insert works on the provisional record the file numbered at
+// once; a change is written only if the stored record is still the one
+// read (otherwise the other station's values are taken up and the user's
+// own entries kept for recall); a delete takes the record's dependants
+// with it.
+class FormSession
+{
+public:
+    FormSession(RecordStore &store, FileLabel label, FormRequest request);
+    ~FormSession(); // an insert neither saved nor cancelled is cancelled
+    FormSession(const FormSession &) = delete;
+    FormSession &operator=(const FormSession &) = delete;
+
+    // Opens the file and prepares the record: an insert primes a new one
+    // (false when numbering failed and the user gave up); the other
+    // requests work on `record`, as the caller read it.
+    bool begin(const std::optional<Record> &record = std::nullopt, const QString &taxYear = {});
+
+    FormRequest request() const { return m_request; }
+    const Record &loaded() const { return *m_loaded; }
+    Record &working() { return *m_working; }
+    const Record &working() const { return *m_working; }
+    bool hasChanges() const { return !m_working->sameValues(*m_loaded); }
+
+    enum class Commit {
+        Written,
+        Conflict, // another station changed the record: its values are now loaded and working
+        Vanished, // the record is gone
+        Failed,   // refused or not written; the message has been shown
+    };
+    Commit commit();
+    // Writes nothing; an insert's provisional record is removed.
+    bool cancel();
+
+    // The user's own entries refused by the last conflict, for recall.
+    const std::optional<Record> &ownEntries() const { return m_ownEntries; }
+
+private:
+    RecordStore &m_store;
+    FileLabel m_label;
+    FormRequest m_request;
+    RecordFile *m_file = nullptr;
+    std::optional<Record> m_loaded;
+    std::optional<Record> m_working;
+    std::optional<Record> m_ownEntries;
+    bool m_pendingInsert = false;
+};
+
+} // namespace t4e
