@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,17 @@ QString buttonText(MessageButton button, Language language)
 
 MessageButton MessageBoxPresenter::present(const MessageRequest &request)
 {
+    // A job's pass on a worker thread raises its messages there: the box is
+    // shown by the GUI thread while the worker waits for the answer.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        MessageButton pressed = request.defaultButton;
+        QMetaObject::invokeMethod(
+            application, [this, &request, &pressed] { pressed = present(request); },
+            Qt::BlockingQueuedConnection);
+        return pressed;
+    }
+
     QApplication::beep();
 
     QMessageBox box(boxIcon(request.icon), onOneLine(request.title), withLineBreaks(request.text),

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,7 @@ private slots:
     void messageBoxButtonsFollowTheRegionalSettings();
     void questionAnswersTheButtonPressed();
     void everyStandardMessageShowsInBothLanguages();
+    void aWorkerThreadsMessageShowsOnTheGuiThread();
     void childPositionsComeBackInsideTheArea();
     void nothingSavedKeepsTheFirstSize();
     void dialogUnits();
@@ -129,8 +131,11 @@ void TestWindowServices::messageBoxButtonsFollowTheRegionalSettings()
 void TestWindowServices::everyStandardMessageShowsInBothLanguages()
 {
     MessageBoxPresenter presenter;
-    const MessageValues values{.file = u"T4EC080.TPS"_s, .errorText = u"disk I/O error (10)"_s,
-                               .field = u"EMP:SIN_1"_s, .message = u"0 .. 100"_s, .key = u"EMP:KeyAutoInc"_s};
+    const MessageValues values{.file = u"T4EC080.TPS"_s,
+                               .errorText = u"disk I/O error (10)"_s,
+                               .field = u"EMP:SIN_1"_s,
+                               .message = u"0 .. 100"_s,
+                               .key = u"EMP:KeyAutoInc"_s};
     for (Language language : {Language::English, Language::French}) {
         MessageService::instance().installTable(language);
         for (int number : standardMessageNumbers()) {
@@ -145,10 +150,36 @@ void TestWindowServices::everyStandardMessageShowsInBothLanguages()
             QVERIFY2(seen.text == fillPlaceholders(definition->text, values).replace(u'|', u'\n'),
                      qPrintable(where));
             QVERIFY2(!seen.text.contains(u'|'), qPrintable(where));
-            QVERIFY2(seen.buttons.size() == (request.kind == MessageKind::Question ? 2 : 1), qPrintable(where));
+            QVERIFY2(seen.buttons.size() == (request.kind == MessageKind::Question ? 2 : 1),
+                     qPrintable(where));
         }
     }
     MessageService::instance().installTable(Language::English);
+}
+
+void TestWindowServices::aWorkerThreadsMessageShowsOnTheGuiThread()
+{
+    MessageBoxPresenter presenter;
+    const MessageRequest question = MessageService::instance().compose(11);
+    QString title;
+    QThread *shownOn = nullptr;
+    // Answers the box as soon as one is up, whenever the worker's call arrives.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            shownOn = QThread::currentThread();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(10);
+    MessageButton pressed = MessageButton::Ok;
+    std::unique_ptr<QThread> worker(QThread::create([&] { pressed = presenter.present(question); }));
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
+    QCOMPARE(pressed, MessageButton::No);
+    QCOMPARE(title, u"Confirm Delete"_s);
+    QCOMPARE(shownOn, QCoreApplication::instance()->thread());
 }
 
 void TestWindowServices::questionAnswersTheButtonPressed()
