@@ -26,7 +26,8 @@ void prepareTransmitterForForm(Record &transmitter)
         transmitter.setNumber(tra::SERIAL_R1_MFILE, 0);
 }
 
-void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province, qint64 provinceId)
+void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province,
+                              qint64 provinceId)
 {
     transmitter.setText(tra::PROV, province);
     transmitter.setNumber(tra::PDL_PROV, provinceId);

@@ -18,6 +18,7 @@ void prepareTransmitterForForm(Record &transmitter);
 
 // A new transmitter's province from the preferred default, with the country
 // the province implies (the record keeps only the country's lookup id).
-void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province, qint64 provinceId);
+void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province,
+                              qint64 provinceId);
 
 } // namespace t4e

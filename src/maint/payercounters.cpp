@@ -1,0 +1,94 @@
+#include "maint/payercounters.h"
+
+#include "app/jobprogress.h"
+#include "data/recordfile.h"
+#include "ui/recordpass.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+CounterChange counterChange(SlipEdit edit, bool printedBefore, bool printedAfter)
+{
+    switch (edit) {
+    case SlipEdit::Insert:
+        return {1, printedAfter ? 1 : 0};
+    case SlipEdit::Change:
+        return {0, int(printedAfter) - int(printedBefore)};
+    case SlipEdit::Delete:
+        return {-1, printedBefore ? -1 : 0};
+    }
+    return {};
+}
+
+namespace {
+
+bool writeCounters(RecordFile &payers, qint64 payerId, const std::function<void(Record &)> &change)
+{
+    const std::optional<Record> stored = payers.fetchNumber(payerId);
+    if (!stored)
+        return true; // no payer to count for
+    Record changed = *stored;
+    change(changed);
+    return payers.update(*stored, changed, ConflictReport::Plain).outcome == UpdateOutcome::Written;
+}
+
+} // namespace
+
+bool applyCounterChange(RecordFile &payers, qint64 payerId, CounterChange change)
+{
+    if (change.onFile == 0 && change.slips == 0)
+        return true;
+    return writeCounters(payers, payerId, [change](Record &payer) {
+        payer.setNumber(pyr::NUMBERONFILE, payer.number(pyr::NUMBERONFILE) + change.onFile);
+        payer.setNumber(pyr::NUMBERSLIPST4E, payer.number(pyr::NUMBERSLIPST4E) + change.slips);
+    });
+}
+
+const std::array<int, 14> &totalledBoxes()
+{
+    static const std::array<int, 14> boxes = {
+        emp::T4E_14_TOTALBENEFITSPAID,   emp::T4E_15_REGULARBENEFITS,    emp::T4E_17_EMPLOYMENTBENEFITS,
+        emp::T4E_18_TAXEXEMPTBENEFITS,   emp::T4E_20_TUITIONTAXABLE,     emp::T4E_21_TUITIONNONTAXABLE,
+        emp::T4E_22_INCOMETAX,           emp::T4E_23_INCOMETAXQUE,       emp::T4E_24_NONRESIDENTTAX,
+        emp::T4E_26_OVERPAYMENTREPAID,   emp::T4E_27_REVERSAL_INCOMETAX, emp::T4E_30_TOTALREPAYMENT,
+        emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL,
+    };
+    return boxes;
+}
+
+void addSlip(SlipTotals &totals, const Record &slip)
+{
+    ++totals.onFile;
+    if (slip.number(emp::PRINT_T4E) == 0)
+        return;
+    ++totals.slipCount;
+    for (std::size_t i = 0; i < totalledBoxes().size(); ++i)
+        totals.boxes[i] += slip.amount(totalledBoxes()[i]);
+}
+
+JobEnd countSlips(RecordFile &recipients, RecordFile &payers, qint64 payerId, JobProgress &progress,
+                  SlipTotals &totals)
+{
+    totals = {};
+    const std::optional<Record> payer = payers.fetchNumber(payerId);
+    const qint64 stored = payer ? payer->number(pyr::NUMBERONFILE) : 0;
+    RecordPass pass;
+    pass.key = recipients.layout().key(u"KeyPayer");
+    pass.range = {payerId};
+    pass.total = stored; // 0: the pass measures against the file's count
+    return runRecordPass(recipients, pass, progress, [&totals](const Record &slip) {
+        addSlip(totals, slip);
+        return true;
+    });
+}
+
+bool storeCounters(RecordFile &payers, qint64 payerId, const SlipTotals &totals)
+{
+    return writeCounters(payers, payerId, [&totals](Record &payer) {
+        payer.setNumber(pyr::NUMBERONFILE, totals.onFile);
+        payer.setNumber(pyr::NUMBERSLIPST4E, totals.slipCount);
+    });
+}
+
+} // namespace t4e

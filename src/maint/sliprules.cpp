@@ -1,0 +1,82 @@
+#include "maint/sliprules.h"
+
+#include "data/cp1252.h"
+#include "maint/lookupcodes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+QString recipientName(const Record &slip)
+{
+    const QString name = slip.clippedText(emp::SURNAME_1) + u", "_s + slip.clippedText(emp::GIVEN_1) + u' ' +
+                         slip.text(emp::INITIAL_1);
+    return cp1252::clipped(name).size() < 2 ? QString() : name;
+}
+
+Money totalBenefits(const Record &slip)
+{
+    return slip.amount(emp::T4E_15_REGULARBENEFITS) + slip.amount(emp::T4E_17_EMPLOYMENTBENEFITS) +
+           slip.amount(emp::T4E_18_TAXEXEMPTBENEFITS) + slip.amount(emp::T4E_33_CONSOLIDATEDREVENUE) +
+           slip.amount(emp::T4E_36_QUEPARENTAL);
+}
+
+Money totalRepayment(const Record &slip)
+{
+    return slip.amount(emp::T4E_26_OVERPAYMENTREPAID) + slip.amount(emp::T4E_27_REVERSAL_INCOMETAX);
+}
+
+bool slipIsPrinted(const Record &slip)
+{
+    static const int printedBoxes[] = {
+        emp::T4E_14_TOTALBENEFITSPAID, emp::T4E_15_REGULARBENEFITS, emp::T4E_17_EMPLOYMENTBENEFITS,
+        emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_20_TUITIONTAXABLE,  emp::T4E_21_TUITIONNONTAXABLE,
+        emp::T4E_22_INCOMETAX,         emp::T4E_23_INCOMETAXQUE,    emp::T4E_26_OVERPAYMENTREPAID};
+    return std::any_of(std::begin(printedBoxes), std::end(printedBoxes),
+                       [&slip](int box) { return slip.amount(box).isPositive(); });
+}
+
+const QList<int> &sharedSlipBoxes()
+{
+    static const QList<int> boxes = {emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_24_NONRESIDENTTAX,
+                                     emp::T4E_26_OVERPAYMENTREPAID, emp::T4E_27_REVERSAL_INCOMETAX,
+                                     emp::T4E_30_TOTALREPAYMENT,    emp::T4E_33_CONSOLIDATEDREVENUE,
+                                     emp::T4E_36_QUEPARENTAL};
+    return boxes;
+}
+
+int sharedBoxesInUse(const Record &slip)
+{
+    return int(std::count_if(sharedSlipBoxes().begin(), sharedSlipBoxes().end(),
+                             [&slip](int box) { return slip.amount(box).isPositive(); }));
+}
+
+void applySlipDerivations(Record &slip)
+{
+    slip.setText(emp::NAME_01, recipientName(slip));
+    slip.setText(emp::NAME_02, u"");
+    // Sums of amounts that each fit their field may not fit the total's:
+    // the field then keeps its value and the caller's width check refuses it.
+    slip.setAmount(emp::T4E_14_TOTALBENEFITSPAID, totalBenefits(slip));
+    slip.setAmount(emp::T4E_30_TOTALREPAYMENT, totalRepayment(slip));
+    slip.setNumber(emp::PRINT_T4E, slipIsPrinted(slip) ? 1 : 0);
+}
+
+QStringList recipientFactLines(const Record &slip)
+{
+    QStringList lines(5);
+    int n = 0;
+    for (int field : {emp::NAME_01, emp::NAME_02, emp::ADDR_01, emp::ADDR_02}) {
+        if (!slip.clippedText(field).isEmpty() && n < 5)
+            lines[n++] = slip.clippedText(field);
+    }
+    const int last = n; // at most four lines above: the city line is at most the fifth
+    if (!slip.clippedText(emp::CITY).isEmpty())
+        lines[last] = slip.clippedText(emp::CITY);
+    if (slip.clippedText(emp::PROV) != kOutsideNorthAmerica)
+        lines[last] =
+            lines[last] + u"  "_s + slip.clippedText(emp::PROV) + u"  "_s + slip.clippedText(emp::PCODE);
+    return lines;
+}
+
+} // namespace t4e
