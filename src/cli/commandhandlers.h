@@ -9,5 +9,8 @@ int initialize(const QStringList &arguments);
 int showStatus(const QStringList &arguments);
 int operatorCommand(const QStringList &arguments);
 int transmitterCommand(const QStringList &arguments);
+int payerCommand(const QStringList &arguments);
+int recipientCommand(const QStringList &arguments);
+int totalsCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -95,6 +95,12 @@ int runCommand(const QString &command, const QStringList &arguments)
         return operatorCommand(arguments);
     if (command == u"transmitter")
         return transmitterCommand(arguments);
+    if (command == u"payer")
+        return payerCommand(arguments);
+    if (command == u"recipient")
+        return recipientCommand(arguments);
+    if (command == u"totals")
+        return totalsCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

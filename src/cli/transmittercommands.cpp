@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/storelocations.h"
+#include "cli/addressassignments.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
@@ -71,40 +72,13 @@ int setTransmitter(const QStringList &arguments)
             transmitters->cancelInsert(*original);
     };
 
-    // The province first: it decides the country.
-    std::stable_sort(assignments.begin(), assignments.end(), [](const Assignment &a, const Assignment &b) {
-        return (a.index == tra::PROV) > (b.index == tra::PROV);
-    });
+    const AddressFields address{tra::PROV, tra::PDL_PROV, -1, tra::PDL_COUNTRY};
+    if (const auto error = applyAddress(record, *lookup, address, assignments, language)) {
+        dropNew();
+        printCliMessage({}, error->text);
+        return Refused;
+    }
     for (const Assignment &assignment : assignments) {
-        const QString value = assignment.value.toUpper();
-        if (assignment.index == tra::PROV) {
-            const auto province = findLookupCode(*lookup, topic::ProvinceOrState, value);
-            if (!province) {
-                dropNew();
-                return refuse(
-                    {u"The province code \"%1\" is not in the list of provinces and states."_s.arg(value),
-                     u"Le code de province « %1 » n'est pas dans la liste des provinces et États."_s.arg(
-                         value)});
-            }
-            applyTransmitterProvince(record, *lookup, value, province->number(loo::AUTOINC));
-            continue;
-        }
-        if (assignment.index < 0) { // COUNTRY
-            const auto country = findLookupCode(*lookup, topic::Country, value);
-            if (record.clippedText(tra::PROV) != kOutsideNorthAmerica) {
-                dropNew();
-                return refuse(
-                    {u"The country follows from the province; it is chosen only with province ZZ."_s,
-                     u"Le pays découle de la province; on ne le choisit qu'avec la province ZZ."_s});
-            }
-            if (!country) {
-                dropNew();
-                return refuse({u"The country code \"%1\" is not in the list of countries."_s.arg(value),
-                               u"Le code de pays « %1 » n'est pas dans la liste des pays."_s.arg(value)});
-            }
-            record.setNumber(tra::PDL_COUNTRY, country->number(loo::AUTOINC));
-            continue;
-        }
         if (listChoices().contains(assignment.index) &&
             !listChoices()[assignment.index].contains(assignment.value)) {
             dropNew();

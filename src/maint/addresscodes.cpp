@@ -34,6 +34,19 @@ bool checkProvinceCountry(QStringView province, QStringView countryCode, Languag
     return false;
 }
 
+void applyProvince(Record &record, RecordFile &lookup, const AddressFields &fields, const QString &province,
+                   qint64 provinceId)
+{
+    record.setText(fields.province, province);
+    record.setNumber(fields.provinceId, provinceId);
+    const DerivedCountry derived = deriveCountryFromProvince(lookup, province);
+    if (!derived.country)
+        return;
+    if (fields.country >= 0)
+        record.setText(fields.country, derived.country->clippedText(loo::ABBREVIATION));
+    record.setNumber(fields.countryId, derived.country->number(loo::AUTOINC));
+}
+
 void refreshCountryCode(Record &record, RecordFile &lookup, int codeField, int idField)
 {
     if (const auto row = lookup.fetchNumber(record.number(idField))) {

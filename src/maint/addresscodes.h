@@ -23,6 +23,21 @@ DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView provinc
 // United States. Tells the user when it refuses, in the interface language.
 bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language);
 
+// The province and country fields of a record, as its form's lookup entries
+// fill them: a code and its lookup id each. The transmitter keeps no country
+// code (country = -1).
+struct AddressFields
+{
+    int province;
+    int provinceId;
+    int country;
+    int countryId;
+};
+
+// Sets the province (code and lookup id) and the country it implies.
+void applyProvince(Record &record, RecordFile &lookup, const AddressFields &fields, const QString &province,
+                   qint64 provinceId);
+
 // The record's country code copied again from the lookup row its country id
 // names; Canada when the id names no row.
 void refreshCountryCode(Record &record, RecordFile &lookup, int codeField, int idField);

@@ -26,14 +26,9 @@ void prepareTransmitterForForm(Record &transmitter)
         transmitter.setNumber(tra::SERIAL_R1_MFILE, 0);
 }
 
-void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province,
-                              qint64 provinceId)
+void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province, qint64 provinceId)
 {
-    transmitter.setText(tra::PROV, province);
-    transmitter.setNumber(tra::PDL_PROV, provinceId);
-    const DerivedCountry derived = deriveCountryFromProvince(lookup, province);
-    if (derived.country)
-        transmitter.setNumber(tra::PDL_COUNTRY, derived.country->number(loo::AUTOINC));
+    applyProvince(transmitter, lookup, {tra::PROV, tra::PDL_PROV, -1, tra::PDL_COUNTRY}, province, provinceId);
 }
 
 } // namespace t4e

@@ -1,0 +1,59 @@
+#include "cli/addressassignments.h"
+
+#include "data/recordfile.h"
+#include "maint/addresscodes.h"
+#include "maint/lookupcodes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+namespace {
+
+AssignmentError refusal(Language language, const BilingualText &text)
+{
+    return {false, text.in(language)};
+}
+
+bool isCountry(const Assignment &assignment, const AddressFields &fields)
+{
+    return fields.country >= 0 ? assignment.index == fields.country
+                               : assignment.index < 0 && assignment.field.toUpper() == u"COUNTRY";
+}
+
+} // namespace
+
+std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, const AddressFields &fields,
+                                            QList<Assignment> &assignments, Language language)
+{
+    // The province first: it decides the country.
+    for (qsizetype i = 0; i < assignments.size(); ++i) {
+        if (assignments[i].index != fields.province)
+            continue;
+        const QString code = assignments.takeAt(i--).value.toUpper();
+        const auto row = findLookupCode(lookup, topic::ProvinceOrState, code);
+        if (!row)
+            return refusal(language,
+                           {u"The province code \"%1\" is not in the list of provinces and states."_s.arg(code),
+                            u"Le code de province « %1 » n'est pas dans la liste des provinces et États."_s.arg(code)});
+        applyProvince(record, lookup, fields, code, row->number(loo::AUTOINC));
+    }
+    for (qsizetype i = 0; i < assignments.size(); ++i) {
+        if (!isCountry(assignments[i], fields))
+            continue;
+        const QString code = assignments.takeAt(i--).value.toUpper();
+        if (record.clippedText(fields.province) != kOutsideNorthAmerica)
+            return refusal(language, {u"The country follows from the province; it is chosen only with province ZZ."_s,
+                                      u"Le pays découle de la province; on ne le choisit qu'avec la province ZZ."_s});
+        const auto row = findLookupCode(lookup, topic::Country, code);
+        if (!row)
+            return refusal(language, {u"The country code \"%1\" is not in the list of countries."_s.arg(code),
+                                      u"Le code de pays « %1 » n'est pas dans la liste des pays."_s.arg(code)});
+        if (fields.country >= 0)
+            record.setText(fields.country, code);
+        record.setNumber(fields.countryId, row->number(loo::AUTOINC));
+    }
+    return std::nullopt;
+}
+
+} // namespace t4e::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cli/fieldassignments.h"
+#include "maint/addresscodes.h"
+
+namespace t4e {
+class RecordFile;
+}
+
+namespace t4e::cli {
+
+// Takes the province and country assignments out of `assignments` and
+// applies them as the form does: the province code in upper case must be a
+// code of the province list; it sets its id and the country it implies; a
+// country is chosen only with the province "ZZ".
+std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, const AddressFields &fields,
+                                            QList<Assignment> &assignments, Language language);
+
+} // namespace t4e::cli

@@ -1,0 +1,176 @@
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "cli/addressassignments.h"
+#include "cli/clipresenter.h"
+#include "cli/commandhandlers.h"
+#include "cli/recordcommand.h"
+#include "data/recordstore.h"
+#include "maint/identifiers.h"
+#include "maint/lookupcodes.h"
+
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+namespace {
+
+const AddressFields kPayerAddress{pyr::SLIPPROV, pyr::PDL_SLIPPROV, pyr::SLIPCOUNTRY_CODE, pyr::PDL_SLIPCOUNTRY};
+
+// The payer form's rules over the command line's values: the fields, the
+// remittance number's check, the province and country check.
+int applyPayerValues(Record &payer, RecordFile &lookup, QList<Assignment> assignments)
+{
+    const Language language = globals().language();
+    if (const auto error = applyAddress(payer, lookup, kPayerAddress, assignments, language)) {
+        printCliMessage({}, error->text);
+        return Refused;
+    }
+    for (const Assignment &assignment : assignments) {
+        if (const auto error = assignValue(payer, assignment, language)) {
+            printCliMessage({}, error->text);
+            return Refused;
+        }
+    }
+    if (!checkRemittanceNumber(payer.number(pyr::BUSNUMPD7A)))
+        return Refused;
+    if (!checkProvinceCountry(payer.text(pyr::SLIPPROV), payer.text(pyr::SLIPCOUNTRY_CODE), language))
+        return Refused;
+    refreshCountryCode(payer, lookup, pyr::SLIPCOUNTRY_CODE, pyr::PDL_SLIPCOUNTRY);
+    return Done;
+}
+
+struct Session
+{
+    RecordStore store{currentStoreLocations()};
+    RecordFile *payers = store.open(FileLabel::Payer);
+    RecordFile *lookup = payers ? store.open(FileLabel::Lookup) : nullptr;
+};
+
+int addPayer(const QStringList &arguments)
+{
+    QList<Assignment> assignments;
+    if (const auto error = parseAssignments(arguments, layoutOf(FileLabel::Payer), {}, assignments,
+                                            globals().language())) {
+        printCliMessage({}, error->text);
+        return error->usage ? UsageError : Refused;
+    }
+    Session session;
+    if (!session.lookup)
+        return StoreError;
+    const std::optional<Record> provisional = session.payers->primeForInsert(globals().currentTaxYear);
+    if (!provisional)
+        return StoreError;
+    // The new payer's defaults, then the preferences, then the country they imply.
+    Record payer = *provisional;
+    const Globals g = globals();
+    payer.setText(pyr::SLIPCOUNTRY_CODE, g.defaultCountry);
+    payer.setNumber(pyr::PDL_SLIPCOUNTRY, g.defaultCountryPDL);
+    applyProvince(payer, *session.lookup, kPayerAddress, g.defaultProv, g.defaultProvPDL);
+
+    int status = applyPayerValues(payer, *session.lookup, assignments);
+    if (status == Done)
+        status = writeRecord(*session.payers, *provisional, payer);
+    if (status != Done) {
+        session.payers->cancelInsert(*provisional);
+        return status;
+    }
+    QTextStream(stdout) << payer.number(pyr::AUTOINC) << '\n';
+    return Done;
+}
+
+std::optional<Record> storedPayer(RecordFile &payers, const QString &argument)
+{
+    const std::optional<qint64> number = recordNumber(argument);
+    std::optional<Record> payer = number ? payers.fetchNumber(*number) : std::nullopt;
+    if (!payer)
+        refused({u"There is no payer %1."_s.arg(argument), u"Il n'y a pas de payeur %1."_s.arg(argument)});
+    return payer;
+}
+
+int setPayer(const QStringList &arguments)
+{
+    QList<Assignment> assignments;
+    if (const auto error = parseAssignments(arguments.mid(1), layoutOf(FileLabel::Payer), {}, assignments,
+                                            globals().language())) {
+        printCliMessage({}, error->text);
+        return error->usage ? UsageError : Refused;
+    }
+    Session session;
+    if (!session.lookup)
+        return StoreError;
+    const std::optional<Record> stored = storedPayer(*session.payers, arguments.value(0));
+    if (!stored)
+        return Refused;
+    Record payer = *stored;
+    const int status = applyPayerValues(payer, *session.lookup, assignments);
+    return status == Done ? writeRecord(*session.payers, *stored, payer) : status;
+}
+
+int showPayer(const QStringList &arguments)
+{
+    Session session;
+    if (!session.payers)
+        return StoreError;
+    const std::optional<Record> payer = storedPayer(*session.payers, arguments.value(0));
+    if (!payer)
+        return Refused;
+    printRecord(*payer);
+    return Done;
+}
+
+int listPayers()
+{
+    Session session;
+    if (!session.payers)
+        return StoreError;
+    QTextStream out(stdout);
+    const KeyDef *byNumber = session.payers->layout().autoKey();
+    QVariantList after;
+    for (;;) {
+        const QList<Record> page =
+            session.payers->page({.key = byNumber, .from = after, .inclusive = after.isEmpty(), .limit = 500});
+        for (const Record &payer : page) {
+            out << payer.number(pyr::AUTOINC) << '\t' << payer.clippedText(pyr::USER_ID) << '\t'
+                << payer.clippedText(pyr::SLIPNAME_01) << '\t' << payer.number(pyr::NUMBERONFILE) << '\t'
+                << payer.number(pyr::NUMBERSLIPST4E) << '\n';
+        }
+        if (page.size() < 500)
+            return Done;
+        after = {page.back().number(pyr::AUTOINC)};
+    }
+}
+
+int deletePayer(const QStringList &arguments)
+{
+    Session session;
+    if (!session.payers)
+        return StoreError;
+    const std::optional<Record> payer = storedPayer(*session.payers, arguments.value(0));
+    if (!payer)
+        return Refused;
+    return session.store.deleteRecord(*payer, false) ? Done : StoreError;
+}
+
+} // namespace
+
+int payerCommand(const QStringList &arguments)
+{
+    const QString action = arguments.value(0);
+    const QStringList rest = arguments.mid(1);
+    if (action == u"add")
+        return addPayer(rest);
+    if (action == u"set" && !rest.isEmpty())
+        return setPayer(rest);
+    if (action == u"show" && rest.size() == 1)
+        return showPayer(rest);
+    if (action == u"list" && rest.isEmpty())
+        return listPayers();
+    if (action == u"delete" && rest.size() == 1)
+        return deletePayer(rest);
+    printCliMessage({}, u"payer add FIELD=VALUE... | set ID FIELD=VALUE... | show ID | list | delete ID"_s);
+    return UsageError;
+}
+
+} // namespace t4e::cli

@@ -1,0 +1,300 @@
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "cli/addressassignments.h"
+#include "cli/clipresenter.h"
+#include "cli/commandhandlers.h"
+#include "cli/recordcommand.h"
+#include "cli/stderrprogress.h"
+#include "data/picture.h"
+#include "data/recordstore.h"
+#include "i18n/messageservice.h"
+#include "maint/identifiers.h"
+#include "maint/payercounters.h"
+#include "maint/sliprules.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+namespace {
+
+const AddressFields kRecipientAddress{emp::PROV, emp::PDL_PROV, emp::COUNTRY_CODE, emp::PDL_COUNTRY};
+
+// "BOX15=10.00" names the field of box 15.
+QStringList withBoxNames(const QStringList &arguments)
+{
+    static const QRegularExpression box(u"^box(\\d{1,2})="_s, QRegularExpression::CaseInsensitiveOption);
+    QStringList named;
+    const FileLayout &layout = layoutOf(FileLabel::Employee);
+    for (const QString &argument : arguments) {
+        const QRegularExpressionMatch match = box.match(argument);
+        QString field;
+        if (match.hasMatch()) {
+            const QString prefix = u"T4E_%1_"_s.arg(match.captured(1).toInt(), 2, 10, QChar(u'0'));
+            for (const FieldDef &def : layout.fields) {
+                if (def.name.startsWith(prefix))
+                    field = def.name.toString();
+            }
+        }
+        named << (field.isEmpty() ? argument : field + argument.mid(match.capturedLength() - 1));
+    }
+    return named;
+}
+
+// The slip form's rules over the command line's values, in the form's
+// order: the values (the province with the country it implies), the SIN's
+// check, the derived boxes and name, then the completion checks.
+int applySlipValues(Record &slip, RecordFile &lookup, QList<Assignment> assignments)
+{
+    const Language language = globals().language();
+    if (const auto error = applyAddress(slip, lookup, kRecipientAddress, assignments, language)) {
+        printCliMessage({}, error->text);
+        return Refused;
+    }
+    for (const Assignment &assignment : assignments) {
+        if (const auto error = assignValue(slip, assignment, language)) {
+            printCliMessage({}, error->text);
+            return Refused;
+        }
+    }
+    if (!checkSinNumber(slip.number(emp::SIN_1)))
+        return Refused;
+    applySlipDerivations(slip);
+    if (!checkProvinceCountry(slip.text(emp::PROV), slip.text(emp::COUNTRY_CODE), language))
+        return Refused;
+    if (sharedBoxesInUse(slip) > kSharedBoxPlaces) {
+        MessageService::instance().show(
+            {.title = BilingualText{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s}.in(language),
+             .text = BilingualText{u"A maximum of six, please."_s, u"Un maximum de six, SVP."_s}.in(language),
+             .icon = MessageIcon::Question});
+        return Refused;
+    }
+    refreshCountryCode(slip, lookup, emp::COUNTRY_CODE, emp::PDL_COUNTRY);
+    return Done;
+}
+
+struct Session
+{
+    RecordStore store{currentStoreLocations()};
+    RecordFile *payers = store.open(FileLabel::Payer);
+    RecordFile *recipients = payers ? store.open(FileLabel::Employee) : nullptr;
+    RecordFile *lookup = recipients ? store.open(FileLabel::Lookup) : nullptr;
+};
+
+std::optional<AssignmentError> parse(const QStringList &arguments, QList<Assignment> &assignments)
+{
+    return parseAssignments(withBoxNames(arguments), layoutOf(FileLabel::Employee), {}, assignments,
+                            globals().language());
+}
+
+int usage(const AssignmentError &error)
+{
+    printCliMessage({}, error.text);
+    return error.usage ? UsageError : Refused;
+}
+
+std::optional<Record> storedPayer(RecordFile &payers, const QString &argument)
+{
+    const std::optional<qint64> number = recordNumber(argument);
+    std::optional<Record> payer = number ? payers.fetchNumber(*number) : std::nullopt;
+    if (!payer)
+        refused({u"There is no payer %1."_s.arg(argument), u"Il n'y a pas de payeur %1."_s.arg(argument)});
+    return payer;
+}
+
+std::optional<Record> storedRecipient(RecordFile &recipients, const QString &argument)
+{
+    const std::optional<qint64> number = recordNumber(argument);
+    std::optional<Record> slip = number ? recipients.fetchNumber(*number) : std::nullopt;
+    if (!slip)
+        refused({u"There is no recipient %1."_s.arg(argument), u"Il n'y a pas de bénéficiaire %1."_s.arg(argument)});
+    return slip;
+}
+
+// "--payer ID" at the front of the arguments.
+std::optional<QString> takePayerOption(QStringList &arguments)
+{
+    if (arguments.size() < 2 || arguments.front() != u"--payer")
+        return std::nullopt;
+    const QString id = arguments.at(1);
+    arguments = arguments.mid(2);
+    return id;
+}
+
+int addRecipient(QStringList arguments)
+{
+    const std::optional<QString> payerId = takePayerOption(arguments);
+    if (!payerId) {
+        printCliMessage({}, u"recipient add --payer ID FIELD=VALUE..."_s);
+        return UsageError;
+    }
+    QList<Assignment> assignments;
+    if (const auto error = parse(arguments, assignments))
+        return usage(*error);
+    Session session;
+    if (!session.lookup)
+        return StoreError;
+    const std::optional<Record> payer = storedPayer(*session.payers, *payerId);
+    if (!payer)
+        return Refused;
+
+    const std::optional<Record> provisional = session.recipients->primeForInsert(globals().currentTaxYear);
+    if (!provisional)
+        return StoreError;
+    // A new slip takes its payer and the preferred province and country as
+    // they are (no derivation: the preferences are the user's).
+    Record slip = *provisional;
+    const Globals g = globals();
+    slip.setNumber(emp::PAYERAUTOINC, payer->number(pyr::AUTOINC));
+    slip.setText(emp::PROV, g.defaultProv);
+    slip.setNumber(emp::PDL_PROV, g.defaultProvPDL);
+    slip.setText(emp::COUNTRY_CODE, g.defaultCountry);
+    slip.setNumber(emp::PDL_COUNTRY, g.defaultCountryPDL);
+
+    int status = applySlipValues(slip, *session.lookup, assignments);
+    if (status == Done)
+        status = writeRecord(*session.recipients, *provisional, slip);
+    if (status != Done) {
+        session.recipients->cancelInsert(*provisional);
+        return status;
+    }
+    applyCounterChange(*session.payers, payer->number(pyr::AUTOINC),
+                       counterChange(SlipEdit::Insert, false, slip.number(emp::PRINT_T4E) != 0));
+    QTextStream(stdout) << slip.number(emp::AUTOINC) << '\n';
+    return Done;
+}
+
+int setRecipient(const QStringList &arguments)
+{
+    QList<Assignment> assignments;
+    if (const auto error = parse(arguments.mid(1), assignments))
+        return usage(*error);
+    Session session;
+    if (!session.lookup)
+        return StoreError;
+    const std::optional<Record> stored = storedRecipient(*session.recipients, arguments.value(0));
+    if (!stored)
+        return Refused;
+    Record slip = *stored;
+    int status = applySlipValues(slip, *session.lookup, assignments);
+    if (status == Done)
+        status = writeRecord(*session.recipients, *stored, slip);
+    if (status == Done)
+        applyCounterChange(*session.payers, slip.number(emp::PAYERAUTOINC),
+                           counterChange(SlipEdit::Change, stored->number(emp::PRINT_T4E) != 0,
+                                         slip.number(emp::PRINT_T4E) != 0));
+    return status;
+}
+
+int showRecipient(const QStringList &arguments)
+{
+    Session session;
+    if (!session.recipients)
+        return StoreError;
+    const std::optional<Record> slip = storedRecipient(*session.recipients, arguments.value(0));
+    if (!slip)
+        return Refused;
+    printRecord(*slip);
+    return Done;
+}
+
+int listRecipients(QStringList arguments)
+{
+    const std::optional<QString> payerId = takePayerOption(arguments);
+    if (!payerId || !arguments.isEmpty()) {
+        printCliMessage({}, u"recipient list --payer ID"_s);
+        return UsageError;
+    }
+    Session session;
+    if (!session.recipients)
+        return StoreError;
+    const std::optional<Record> payer = storedPayer(*session.payers, *payerId);
+    if (!payer)
+        return Refused;
+    QTextStream out(stdout);
+    const KeyDef *byName = session.recipients->layout().key(u"KeyName");
+    const QVariantList range{payer->number(pyr::AUTOINC)};
+    QVariantList after;
+    for (;;) {
+        const QList<Record> page = session.recipients->page(
+            {.key = byName, .range = range, .from = after, .inclusive = after.isEmpty(), .limit = 500});
+        for (const Record &slip : page) {
+            out << slip.number(emp::AUTOINC) << '\t' << slip.clippedText(emp::USER_ID) << '\t'
+                << slip.clippedText(emp::NAME_01) << '\t' << slip.number(emp::PRINT_T4E) << '\n';
+        }
+        if (page.size() < 500)
+            return Done;
+        after = {page.back().clippedText(emp::NAME_01), page.back().number(emp::AUTOINC)};
+    }
+}
+
+int deleteRecipient(const QStringList &arguments)
+{
+    Session session;
+    if (!session.recipients)
+        return StoreError;
+    const std::optional<Record> slip = storedRecipient(*session.recipients, arguments.value(0));
+    if (!slip)
+        return Refused;
+    if (!session.recipients->remove(*slip))
+        return StoreError;
+    applyCounterChange(*session.payers, slip->number(emp::PAYERAUTOINC),
+                       counterChange(SlipEdit::Delete, slip->number(emp::PRINT_T4E) != 0, false));
+    return Done;
+}
+
+} // namespace
+
+int recipientCommand(const QStringList &arguments)
+{
+    const QString action = arguments.value(0);
+    const QStringList rest = arguments.mid(1);
+    if (action == u"add")
+        return addRecipient(rest);
+    if (action == u"set" && !rest.isEmpty())
+        return setRecipient(rest);
+    if (action == u"show" && rest.size() == 1)
+        return showRecipient(rest);
+    if (action == u"list")
+        return listRecipients(rest);
+    if (action == u"delete" && rest.size() == 1)
+        return deleteRecipient(rest);
+    printCliMessage({}, u"recipient add --payer ID FIELD=VALUE... | set ID FIELD=VALUE... | show ID | "
+                        u"list --payer ID | delete ID"_s);
+    return UsageError;
+}
+
+int totalsCommand(const QStringList &arguments)
+{
+    QStringList rest = arguments;
+    const std::optional<QString> payerId = takePayerOption(rest);
+    if (!payerId || !rest.isEmpty()) {
+        printCliMessage({}, u"totals --payer ID"_s);
+        return UsageError;
+    }
+    Session session;
+    if (!session.recipients)
+        return StoreError;
+    const std::optional<Record> payer = storedPayer(*session.payers, *payerId);
+    if (!payer)
+        return Refused;
+    StderrProgress progress(u"Processing Records"_s);
+    SlipTotals totals;
+    const qint64 id = payer->number(pyr::AUTOINC);
+    if (countSlips(*session.recipients, *session.payers, id, progress, totals) != JobEnd::Finished)
+        return StoreError;
+    if (!storeCounters(*session.payers, id, totals))
+        return StoreError;
+    QTextStream out(stdout);
+    out << "ONFILE=" << totals.onFile << '\n' << "SLIPS=" << totals.slipCount << '\n';
+    const FileLayout &layout = layoutOf(FileLabel::Employee);
+    for (std::size_t i = 0; i < totalledBoxes().size(); ++i)
+        out << layout.fields[std::size_t(totalledBoxes()[i])].name.toString() << '=' << totals.boxes[i].toPlainString()
+            << '\n';
+    return Done;
+}
+
+} // namespace t4e::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "cli/commands.h"
+#include "cli/fieldassignments.h"
+#include "data/recordfile.h"
+
+#include <optional>
+
+namespace t4e::cli {
+
+// What the payer and recipient commands share: the record number of their
+// first argument, the messages of a refusal, and the write of a record
+// prepared from the command line.
+std::optional<qint64> recordNumber(const QString &argument);
+int refused(const BilingualText &text);
+// Writes `changed` over `original` (a provisional record for an add): 0 when
+// written, else the exit status, the user told why.
+int writeRecord(RecordFile &file, const Record &original, const Record &changed);
+// Prints every field as FIELD=VALUE.
+void printRecord(const Record &record);
+
+} // namespace t4e::cli
