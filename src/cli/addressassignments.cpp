@@ -33,9 +33,10 @@ std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, 
         const QString code = assignments.takeAt(i--).value.toUpper();
         const auto row = findLookupCode(lookup, topic::ProvinceOrState, code);
         if (!row)
-            return refusal(language,
-                           {u"The province code \"%1\" is not in the list of provinces and states."_s.arg(code),
-                            u"Le code de province « %1 » n'est pas dans la liste des provinces et États."_s.arg(code)});
+            return refusal(
+                language,
+                {u"The province code \"%1\" is not in the list of provinces and states."_s.arg(code),
+                 u"Le code de province « %1 » n'est pas dans la liste des provinces et États."_s.arg(code)});
         applyProvince(record, lookup, fields, code, row->number(loo::AUTOINC));
     }
     for (qsizetype i = 0; i < assignments.size(); ++i) {
@@ -43,12 +44,14 @@ std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, 
             continue;
         const QString code = assignments.takeAt(i--).value.toUpper();
         if (record.clippedText(fields.province) != kOutsideNorthAmerica)
-            return refusal(language, {u"The country follows from the province; it is chosen only with province ZZ."_s,
-                                      u"Le pays découle de la province; on ne le choisit qu'avec la province ZZ."_s});
+            return refusal(language,
+                           {u"The country follows from the province; it is chosen only with province ZZ."_s,
+                            u"Le pays découle de la province; on ne le choisit qu'avec la province ZZ."_s});
         const auto row = findLookupCode(lookup, topic::Country, code);
         if (!row)
-            return refusal(language, {u"The country code \"%1\" is not in the list of countries."_s.arg(code),
-                                      u"Le code de pays « %1 » n'est pas dans la liste des pays."_s.arg(code)});
+            return refusal(language,
+                           {u"The country code \"%1\" is not in the list of countries."_s.arg(code),
+                            u"Le code de pays « %1 » n'est pas dans la liste des pays."_s.arg(code)});
         if (fields.country >= 0)
             record.setText(fields.country, code);
         record.setNumber(fields.countryId, row->number(loo::AUTOINC));

@@ -16,7 +16,8 @@ namespace t4e::cli {
 
 namespace {
 
-const AddressFields kPayerAddress{pyr::SLIPPROV, pyr::PDL_SLIPPROV, pyr::SLIPCOUNTRY_CODE, pyr::PDL_SLIPCOUNTRY};
+const AddressFields kPayerAddress{pyr::SLIPPROV, pyr::PDL_SLIPPROV, pyr::SLIPCOUNTRY_CODE,
+                                  pyr::PDL_SLIPCOUNTRY};
 
 // The payer form's rules over the command line's values: the fields, the
 // remittance number's check, the province and country check.
@@ -51,8 +52,8 @@ struct Session
 int addPayer(const QStringList &arguments)
 {
     QList<Assignment> assignments;
-    if (const auto error = parseAssignments(arguments, layoutOf(FileLabel::Payer), {}, assignments,
-                                            globals().language())) {
+    if (const auto error =
+            parseAssignments(arguments, layoutOf(FileLabel::Payer), {}, assignments, globals().language())) {
         printCliMessage({}, error->text);
         return error->usage ? UsageError : Refused;
     }
@@ -129,8 +130,8 @@ int listPayers()
     const KeyDef *byNumber = session.payers->layout().autoKey();
     QVariantList after;
     for (;;) {
-        const QList<Record> page =
-            session.payers->page({.key = byNumber, .from = after, .inclusive = after.isEmpty(), .limit = 500});
+        const QList<Record> page = session.payers->page(
+            {.key = byNumber, .from = after, .inclusive = after.isEmpty(), .limit = 500});
         for (const Record &payer : page) {
             out << payer.number(pyr::AUTOINC) << '\t' << payer.clippedText(pyr::USER_ID) << '\t'
                 << payer.clippedText(pyr::SLIPNAME_01) << '\t' << payer.number(pyr::NUMBERONFILE) << '\t'

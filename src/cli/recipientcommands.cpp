@@ -67,7 +67,8 @@ int applySlipValues(Record &slip, RecordFile &lookup, QList<Assignment> assignme
         return Refused;
     if (sharedBoxesInUse(slip) > kSharedBoxPlaces) {
         MessageService::instance().show(
-            {.title = BilingualText{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s}.in(language),
+            {.title = BilingualText{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s}.in(
+                 language),
              .text = BilingualText{u"A maximum of six, please."_s, u"Un maximum de six, SVP."_s}.in(language),
              .icon = MessageIcon::Question});
         return Refused;
@@ -110,7 +111,8 @@ std::optional<Record> storedRecipient(RecordFile &recipients, const QString &arg
     const std::optional<qint64> number = recordNumber(argument);
     std::optional<Record> slip = number ? recipients.fetchNumber(*number) : std::nullopt;
     if (!slip)
-        refused({u"There is no recipient %1."_s.arg(argument), u"Il n'y a pas de bénéficiaire %1."_s.arg(argument)});
+        refused({u"There is no recipient %1."_s.arg(argument),
+                 u"Il n'y a pas de bénéficiaire %1."_s.arg(argument)});
     return slip;
 }
 
@@ -292,8 +294,8 @@ int totalsCommand(const QStringList &arguments)
     out << "ONFILE=" << totals.onFile << '\n' << "SLIPS=" << totals.slipCount << '\n';
     const FileLayout &layout = layoutOf(FileLabel::Employee);
     for (std::size_t i = 0; i < totalledBoxes().size(); ++i)
-        out << layout.fields[std::size_t(totalledBoxes()[i])].name.toString() << '=' << totals.boxes[i].toPlainString()
-            << '\n';
+        out << layout.fields[std::size_t(totalledBoxes()[i])].name.toString() << '='
+            << totals.boxes[i].toPlainString() << '\n';
     return Done;
 }
 

@@ -12,8 +12,8 @@ void StderrProgress::advance(qint64 done, const QString &text)
     if (percent == m_shown)
         return;
     m_shown = percent;
-    const QString line = u"t4e-cli: %1: %2%"_s.arg(m_title).arg(percent) + (text.isEmpty() ? QString() : u' ' + text)
-                         + u'\n';
+    const QString line =
+        u"t4e-cli: %1: %2%"_s.arg(m_title).arg(percent) + (text.isEmpty() ? QString() : u' ' + text) + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
