@@ -15,6 +15,10 @@ cli=(build/default/src/cli/t4e-cli "${options[@]}")
 
 echo "== t4e-cli init: the working folder's files"
 "${cli[@]}" init
+if [ -z "$("${cli[@]}" payer list)" ]; then
+    echo "== t4e-cli demo: a few payers and their slips to look at"
+    "${cli[@]}" demo --payers 5 --recipients 12
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "== t4e: the desktop program"

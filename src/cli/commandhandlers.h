@@ -12,5 +12,6 @@ int transmitterCommand(const QStringList &arguments);
 int payerCommand(const QStringList &arguments);
 int recipientCommand(const QStringList &arguments);
 int totalsCommand(const QStringList &arguments);
+int demoCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -101,6 +101,8 @@ int runCommand(const QString &command, const QStringList &arguments)
         return recipientCommand(arguments);
     if (command == u"totals")
         return totalsCommand(arguments);
+    if (command == u"demo")
+        return demoCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

@@ -1,3 +1,4 @@
+#include "maint/identifiers.h"
 #include "support/clirunner.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ private slots:
     void countersFollowEveryChange();
     void totalsRecountTheCounters();
     void deletingAPayerTakesItsSlips();
+    void demoDataIsReproducibleAndValid();
 
 private:
     CliRun cli(const QStringList &arguments)
@@ -208,6 +210,48 @@ void TestCliSlips::deletingAPayerTakesItsSlips()
     QCOMPARE(cli({u"payer"_s, u"delete"_s, payer}).exitCode, 0);
     QCOMPARE(cli({u"recipient"_s, u"show"_s, slip}).exitCode, 1);
     QCOMPARE(cli({u"recipient"_s, u"show"_s, other}).exitCode, 0);
+}
+
+void TestCliSlips::demoDataIsReproducibleAndValid()
+{
+    const auto demo = [this](const QString &folder, const QString &seed) {
+        const QStringList common{u"--workdir"_s, m_dir->filePath(folder), u"--config"_s,
+                                 m_dir->filePath(folder)};
+        const CliRun made =
+            t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
+                              common + QStringList{u"demo"_s, u"--payers"_s, u"3"_s, u"--recipients"_s,
+                                                   u"40"_s, u"--seed"_s, seed});
+        QString everything = made.out;
+        for (int id = 1; id <= 120; ++id)
+            everything +=
+                t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
+                                  common + QStringList{u"recipient"_s, u"show"_s, QString::number(id)})
+                    .out;
+        everything +=
+            t4e::test::runCli(QStringLiteral(T4E_CLI_PATH), common + QStringList{u"payer"_s, u"list"_s}).out;
+        return everything;
+    };
+    const QString first = demo(u"a"_s, u"11"_s);
+    QCOMPARE(demo(u"b"_s, u"11"_s), first);
+    QVERIFY(demo(u"c"_s, u"12"_s) != first);
+
+    // Every SIN passes its check; the stored counters are what the totals count.
+    int sins = 0;
+    for (const QString &line : first.split(u'\n')) {
+        if (line.startsWith(u"SIN_1=")) {
+            QVERIFY2(t4e::isValidSin(line.mid(6).toLongLong()), qPrintable(line));
+            ++sins;
+        }
+    }
+    QCOMPARE(sins, 120);
+    const QStringList common{u"--workdir"_s, m_dir->filePath(u"a"_s), u"--config"_s, m_dir->filePath(u"a"_s)};
+    const QString listed =
+        t4e::test::runCli(QStringLiteral(T4E_CLI_PATH), common + QStringList{u"payer"_s, u"list"_s}).out;
+    const CliRun totals = t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
+                                            common + QStringList{u"totals"_s, u"--payer"_s, u"1"_s});
+    QVERIFY(listed.startsWith(u"1\tD00001\t"_s));
+    QCOMPARE(listed.split(u'\n').first().split(u'\t').mid(3),
+             (QStringList{totals.field(u"ONFILE"_s), totals.field(u"SLIPS"_s)}));
 }
 
 QTEST_GUILESS_MAIN(TestCliSlips)
