@@ -498,6 +498,17 @@ bool RecordFile::Batch::finish()
     return true;
 }
 
+std::unique_ptr<RecordFile::Batch> RecordFile::tryBatch(int lockWaitMs)
+{
+    // Another station's lock is waited for only as long as the caller says.
+    m_db->setBusyTimeout(lockWaitMs);
+    std::unique_ptr<Batch> batch(new Batch(*this));
+    m_db->setBusyTimeout(kStationLockWaitMs);
+    if (!batch->m_active)
+        return nullptr;
+    return batch;
+}
+
 std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
 {
     std::unique_ptr<Batch> batch(new Batch(*this));

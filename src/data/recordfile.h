@@ -120,6 +120,9 @@ public:
         QVariant m_cacheSize; // the connection's own, while the batch has raised it
     };
     std::unique_ptr<Batch> beginBatch();
+    // A batch only when the file's lock can be had within `lockWaitMs`;
+    // nothing, and no message, otherwise.
+    std::unique_ptr<Batch> tryBatch(int lockWaitMs);
 
     // Read-ahead for a long pass in key order.
     void setQuickScan(bool on);

@@ -36,9 +36,6 @@ bool fullCheckAffordable(const QString &path)
     return QFileInfo(path).size() <= kFullCheckBytes;
 }
 
-// How long an open waits for another station's lock.
-constexpr int kLockWaitMs = 10'000;
-
 // The full check of the key entries reads the whole file: it is done the
 // first time the process opens a file, and again after a failed open.
 class CheckedFiles
@@ -129,7 +126,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         db = SqliteDb::open(path, SqliteDb::Mode::Create, &errorText, &errorCode);
         if (db) {
             collation::registerCollations(db->handle());
-            db->setBusyTimeout(kLockWaitMs);
+            db->setBusyTimeout(kStationLockWaitMs);
             if (!schema::create(*db, layout, &madeByOther, &errorText))
                 db.reset();
         }
@@ -162,9 +159,10 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         m_reporter->readOnly(path);
     }
     collation::registerCollations(db->handle());
-    db->setBusyTimeout(kLockWaitMs);
+    db->setBusyTimeout(kStationLockWaitMs);
 
-    schema::Check check = schema::check(*db, layout, CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path));
+    schema::Check check =
+        schema::check(*db, layout, CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path));
     if (check.state == schema::State::KeysDamaged) {
         if (!m_reporter->askRebuild(path)) {
             CheckedFiles::instance().forget(path);

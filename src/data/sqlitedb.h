@@ -11,6 +11,9 @@ struct sqlite3_stmt;
 
 namespace t4e {
 
+// How long an operation waits for another station's lock on a file.
+inline constexpr int kStationLockWaitMs = 10'000;
+
 // A prepared statement of a SqliteDb. Reset before each use by the
 // connection's cache; values are bound by position from 1.
 class SqlStatement
