@@ -410,19 +410,18 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     return {UpdateOutcome::Written, std::nullopt};
 }
 
-bool RecordFile::remove(const Record &record)
+bool RecordFile::remove(const Record &record, const QString &fileForMessages)
 {
+    const QString file = fileForMessages.isEmpty() ? m_externalName : fileForMessages;
     SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quotedTable(m_layout)));
     if (!statement) {
-        MessageService::instance().raise(kDeleteError,
-                                         {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kDeleteError, {.file = file, .errorText = m_db->errorText()});
         return false;
     }
     statement->bind(1, record.rowId());
     const bool done = statement->step() == SqlStatement::Step::Done;
     if (!done)
-        MessageService::instance().raise(kDeleteError,
-                                         {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(kDeleteError, {.file = file, .errorText = m_db->errorText()});
     statement->reset();
     return done;
 }

@@ -90,7 +90,8 @@ public:
     UpdateResult update(const Record &original, const Record &changed,
                         ConflictReport report = ConflictReport::ShowTheirs);
     // Removes the record last read (message 13 on failure).
-    bool remove(const Record &record);
+    // `fileForMessages` names the file in the message instead of its path.
+    bool remove(const Record &record, const QString &fileForMessages = {});
 
     // The field checks; shows the check's message when one fails.
     std::optional<FieldCheckFailure> validate(const Record &record);
