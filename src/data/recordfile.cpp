@@ -426,6 +426,33 @@ bool RecordFile::remove(const Record &record, const QString &fileForMessages)
     return done;
 }
 
+qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
+{
+    Q_ASSERT(range.size() <= qsizetype(key.components.size()));
+    QStringList conditions;
+    for (qsizetype i = 0; i < range.size(); ++i)
+        conditions << schema::columnName(m_layout, key.components[std::size_t(i)]) + u" = ?"_s;
+    QString sql = u"DELETE FROM "_s + quotedTable(m_layout);
+    if (!conditions.isEmpty())
+        sql += u" WHERE "_s + conditions.join(u" AND "_s);
+    SqlStatement *statement = m_db->prepare(sql);
+    bool done = statement != nullptr;
+    if (done) {
+        for (qsizetype i = 0; i < range.size(); ++i)
+            statement->bind(int(i) + 1, range[i]);
+        done = statement->step() == SqlStatement::Step::Done;
+    }
+    if (!done) {
+        MessageService::instance().raise(kDeleteError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
+        if (statement)
+            statement->reset();
+        return -1;
+    }
+    statement->reset();
+    return sqlite3_changes(m_db->handle());
+}
+
 qint64 RecordFile::count()
 {
     const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + quotedTable(m_layout));

@@ -97,6 +97,9 @@ public:
     std::optional<FieldCheckFailure> validate(const Record &record);
 
     qint64 count();
+    // Removes every record whose leading key components equal `range`, in
+    // one statement; the number removed, or -1 when it failed (message 13).
+    qint64 removeRange(const KeyDef &key, const QVariantList &range);
     bool empty(); // removes every record at once
     bool rebuildKeys();
 

@@ -1,0 +1,230 @@
+#include "tags/selection.h"
+
+#include "data/recordstore.h"
+#include "tags/jobnumbers.h"
+#include "tags/tagstore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+constexpr int kPage = 500;
+
+// Every record of a key range, a page at a time, in key order.
+bool walkRange(RecordFile &file, const KeyDef &key, const QVariantList &range,
+               const std::function<bool(const Record &)> &visit)
+{
+    QVariantList after;
+    for (;;) {
+        const QList<Record> page = file.page(
+            {.key = &key, .range = range, .from = after, .inclusive = after.isEmpty(), .limit = kPage});
+        for (const Record &record : page) {
+            if (!visit(record))
+                return false;
+        }
+        if (page.size() < kPage)
+            return true;
+        after.clear();
+        for (std::size_t i = range.size(); i < key.components.size(); ++i) {
+            const int field = key.components[i];
+            if (file.layout().fields[std::size_t(field)].isText())
+                after << page.back().clippedText(field);
+            else
+                after << page.back().number(field);
+        }
+    }
+}
+
+Record printRow(const FileLayout &layout, qint32 user, qint16 job, const Record &slip)
+{
+    Record row(layout);
+    row.setNumber(one::USER, user);
+    row.setNumber(one::TAGNUMBER, job);
+    row.setNumber(one::PAYERAUTOINC, slip.number(emp::PAYERAUTOINC));
+    row.setText(one::NAME, slip.text(emp::NAME_01));
+    row.setNumber(one::RCPTAUTOINC, slip.number(emp::AUTOINC));
+    return row;
+}
+
+// The tag rows of (user, job) in order of the record tagged.
+bool walkTags(RecordFile &tags, qint32 user, qint16 job, const std::function<bool(const Record &)> &visit)
+{
+    return walkRange(tags, *tags.layout().key(u"PtrKey"), {qint64(user), qint64(job)}, visit);
+}
+
+// Opens the files a confirmation needs and closes them again.
+class Files
+{
+public:
+    Files(RecordStore &store, std::initializer_list<FileLabel> labels) : m_store(store)
+    {
+        for (FileLabel label : labels) {
+            RecordFile *file = store.open(label);
+            if (!file) {
+                m_ok = false;
+                return;
+            }
+            m_open.push_back(label);
+            m_files[label] = file;
+        }
+    }
+    ~Files()
+    {
+        for (FileLabel label : m_open)
+            m_store.close(label);
+    }
+    bool ok() const { return m_ok; }
+    RecordFile &operator[](FileLabel label) { return *m_files.at(label); }
+
+private:
+    RecordStore &m_store;
+    std::vector<FileLabel> m_open;
+    std::map<FileLabel, RecordFile *> m_files;
+    bool m_ok = true;
+};
+
+} // namespace
+
+bool payerListedForJob(const Record &payer, qint16 job, const QString &taxYear)
+{
+    switch (job) {
+    case job::AuditReport:
+        return payer.number(pyr::NUMBERSLIPST4E) > 0;
+    case job::Filing:
+    case 14:
+    case 15:
+    case 16:
+        return payer.clippedText(pyr::YEAR) == taxYear;
+    default:
+        return true;
+    }
+}
+
+bool recipientListedForJob(const Record &slip, qint16 job)
+{
+    return job != job::Slips || slip.number(emp::PRINT_T4E) != 0;
+}
+
+qint64 confirmPayerSelection(RecordStore &store, qint16 job)
+{
+    Files files(store, {FileLabel::TagFile, FileLabel::Payer, FileLabel::Employee, FileLabel::PrintOne45});
+    if (!files.ok())
+        return -1;
+    RecordFile &tags = files[FileLabel::TagFile];
+    RecordFile &payers = files[FileLabel::Payer];
+    const qint32 user = tagUser();
+
+    // The payer's name and number go into each tag: the jobs read the tags
+    // in that order. Collected first, then written, so the walk does not
+    // move under its own changes.
+    QList<std::pair<Record, Record>> named;
+    bool ok = walkTags(tags, user, job, [&](const Record &tag) {
+        Record changed = tag;
+        if (const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PTR))) {
+            changed.setText(tf::SUMNAME, payer->text(pyr::SLIPNAME_01));
+            changed.setNumber(tf::PAYERAUTOINC, payer->number(pyr::AUTOINC));
+        }
+        named.append({tag, changed});
+        return true;
+    });
+    if (!ok)
+        return -1;
+    {
+        auto batch = tags.beginBatch();
+        if (!batch)
+            return -1;
+        for (const auto &[tag, changed] : named) {
+            if (tags.update(tag, changed, ConflictReport::Plain).outcome != UpdateOutcome::Written)
+                return -1;
+        }
+        if (!batch->finish())
+            return -1;
+    }
+    if (!isPrintJob(job) || named.isEmpty())
+        return named.size();
+
+    // A print job prints per recipient: its sequence, by payer and name.
+    RecordFile &sequence = files[FileLabel::PrintOne45];
+    RecordFile &recipients = files[FileLabel::Employee];
+    auto batch = sequence.beginBatch();
+    if (!batch ||
+        sequence.removeRange(*sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)}) < 0)
+        return -1;
+    qint64 rows = 0;
+    const KeyDef &byPayer = *recipients.layout().key(u"KeyPayer");
+    for (const auto &[tag, changed] : named) {
+        ok = walkRange(recipients, byPayer, {tag.number(tf::PTR)}, [&](const Record &slip) {
+            if (!recipientListedForJob(slip, job))
+                return true;
+            Record row = printRow(sequence.layout(), user, job, slip);
+            ++rows;
+            return sequence.insert(row);
+        });
+        if (!ok)
+            return -1;
+    }
+    return batch->finish() ? rows : -1;
+}
+
+qint64 confirmRecipientSelection(RecordStore &store, qint16 job)
+{
+    Files files(store, {FileLabel::TagFile, FileLabel::Employee, FileLabel::PrintOne45});
+    if (!files.ok())
+        return -1;
+    RecordFile &sequence = files[FileLabel::PrintOne45];
+    RecordFile &recipients = files[FileLabel::Employee];
+    const qint32 user = tagUser();
+    auto batch = sequence.beginBatch();
+    if (!batch ||
+        sequence.removeRange(*sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)}) < 0)
+        return -1;
+    qint64 rows = 0;
+    const bool ok = walkTags(files[FileLabel::TagFile], user, job, [&](const Record &tag) {
+        const std::optional<Record> slip = recipients.fetchNumber(tag.number(tf::PTR));
+        if (!slip || !recipientListedForJob(*slip, job))
+            return true;
+        Record row = printRow(sequence.layout(), user, job, *slip);
+        ++rows;
+        return sequence.insert(row);
+    });
+    return ok && batch->finish() ? rows : -1;
+}
+
+bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
+                          const std::function<bool(const Record &tag, const Record &payer)> &visit)
+{
+    Files files(store, {FileLabel::TagFile, FileLabel::Payer});
+    if (!files.ok())
+        return false;
+    RecordFile &tags = files[FileLabel::TagFile];
+    RecordFile &payers = files[FileLabel::Payer];
+    return walkRange(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)},
+                     [&](const Record &tag) {
+                         const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PAYERAUTOINC));
+                         return !payer || visit(tag, *payer);
+                     });
+}
+
+bool forEachPrintRow(
+    RecordStore &store, qint32 user, qint16 job,
+    const std::function<bool(const Record &row, const Record &slip, const Record &payer)> &visit)
+{
+    Files files(store, {FileLabel::PrintOne45, FileLabel::Employee, FileLabel::Payer});
+    if (!files.ok())
+        return false;
+    RecordFile &sequence = files[FileLabel::PrintOne45];
+    RecordFile &recipients = files[FileLabel::Employee];
+    RecordFile &payers = files[FileLabel::Payer];
+    return walkRange(sequence, *sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)},
+                     [&](const Record &row) {
+                         const std::optional<Record> slip =
+                             recipients.fetchNumber(row.number(one::RCPTAUTOINC));
+                         const std::optional<Record> payer =
+                             slip ? payers.fetchNumber(slip->number(emp::PAYERAUTOINC)) : std::nullopt;
+                         return !payer || visit(row, *slip, *payer);
+                     });
+}
+
+} // namespace t4e
