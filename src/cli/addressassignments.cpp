@@ -59,4 +59,17 @@ std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, 
     return std::nullopt;
 }
 
+std::optional<AssignmentError> applyAssignments(Record &record, RecordFile &lookup,
+                                                const AddressFields &fields, QList<Assignment> assignments,
+                                                Language language)
+{
+    if (auto error = applyAddress(record, lookup, fields, assignments, language))
+        return error;
+    for (const Assignment &assignment : assignments) {
+        if (auto error = assignValue(record, assignment, language))
+            return error;
+    }
+    return std::nullopt;
+}
+
 } // namespace t4e::cli

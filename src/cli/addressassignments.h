@@ -16,4 +16,9 @@ namespace t4e::cli {
 std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, const AddressFields &fields,
                                             QList<Assignment> &assignments, Language language);
 
+// The address first, then every other value, as the form takes them.
+std::optional<AssignmentError> applyAssignments(Record &record, RecordFile &lookup,
+                                                const AddressFields &fields, QList<Assignment> assignments,
+                                                Language language);
+
 } // namespace t4e::cli

@@ -61,21 +61,14 @@ int listOperators()
     if (!users)
         return StoreError;
     QTextStream out(stdout);
-    const KeyDef *byName = users->layout().key(u"KeyUserName");
-    QVariantList after;
-    for (;;) {
-        const QList<Record> page =
-            users->page({.key = byName, .from = after, .inclusive = after.isEmpty(), .limit = 500});
-        for (const Record &op : page) {
-            out << op.number(usr::AUTOINC) << '\t' << op.clippedText(usr::USERNAME) << '\t'
-                << operatorContactLine(op) << '\t'
-                << formatPicture(u"P(###) ###-####PB", op.number(usr::CONTACTPHONE)).trimmed() << '\t'
-                << op.clippedText(usr::CERTIFYTITLE) << '\n';
-        }
-        if (page.size() < 500)
-            return Done;
-        after = {page.back().clippedText(usr::USERNAME)};
-    }
+    users->walk(*users->layout().key(u"KeyUserName"), {}, [&out](const Record &op) {
+        out << op.number(usr::AUTOINC) << '\t' << op.clippedText(usr::USERNAME) << '\t'
+            << operatorContactLine(op) << '\t'
+            << formatPicture(u"P(###) ###-####PB", op.number(usr::CONTACTPHONE)).trimmed() << '\t'
+            << op.clippedText(usr::CERTIFYTITLE) << '\n';
+        return true;
+    });
+    return Done;
 }
 
 } // namespace

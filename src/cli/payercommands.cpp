@@ -24,15 +24,9 @@ const AddressFields kPayerAddress{pyr::SLIPPROV, pyr::PDL_SLIPPROV, pyr::SLIPCOU
 int applyPayerValues(Record &payer, RecordFile &lookup, QList<Assignment> assignments)
 {
     const Language language = globals().language();
-    if (const auto error = applyAddress(payer, lookup, kPayerAddress, assignments, language)) {
+    if (const auto error = applyAssignments(payer, lookup, kPayerAddress, std::move(assignments), language)) {
         printCliMessage({}, error->text);
         return Refused;
-    }
-    for (const Assignment &assignment : assignments) {
-        if (const auto error = assignValue(payer, assignment, language)) {
-            printCliMessage({}, error->text);
-            return Refused;
-        }
     }
     if (!checkRemittanceNumber(payer.number(pyr::BUSNUMPD7A)))
         return Refused;
@@ -81,15 +75,6 @@ int addPayer(const QStringList &arguments)
     return Done;
 }
 
-std::optional<Record> storedPayer(RecordFile &payers, const QString &argument)
-{
-    const std::optional<qint64> number = recordNumber(argument);
-    std::optional<Record> payer = number ? payers.fetchNumber(*number) : std::nullopt;
-    if (!payer)
-        refused({u"There is no payer %1."_s.arg(argument), u"Il n'y a pas de payeur %1."_s.arg(argument)});
-    return payer;
-}
-
 int setPayer(const QStringList &arguments)
 {
     QList<Assignment> assignments;
@@ -127,20 +112,13 @@ int listPayers()
     if (!session.payers)
         return StoreError;
     QTextStream out(stdout);
-    const KeyDef *byNumber = session.payers->layout().autoKey();
-    QVariantList after;
-    for (;;) {
-        const QList<Record> page = session.payers->page(
-            {.key = byNumber, .from = after, .inclusive = after.isEmpty(), .limit = 500});
-        for (const Record &payer : page) {
-            out << payer.number(pyr::AUTOINC) << '\t' << payer.clippedText(pyr::USER_ID) << '\t'
-                << payer.clippedText(pyr::SLIPNAME_01) << '\t' << payer.number(pyr::NUMBERONFILE) << '\t'
-                << payer.number(pyr::NUMBERSLIPST4E) << '\n';
-        }
-        if (page.size() < 500)
-            return Done;
-        after = {page.back().number(pyr::AUTOINC)};
-    }
+    session.payers->walk(*session.payers->layout().autoKey(), {}, [&out](const Record &payer) {
+        out << payer.number(pyr::AUTOINC) << '\t' << payer.clippedText(pyr::USER_ID) << '\t'
+            << payer.clippedText(pyr::SLIPNAME_01) << '\t' << payer.number(pyr::NUMBERONFILE) << '\t'
+            << payer.number(pyr::NUMBERSLIPST4E) << '\n';
+        return true;
+    });
+    return Done;
 }
 
 int deletePayer(const QStringList &arguments)

@@ -50,15 +50,10 @@ QStringList withBoxNames(const QStringList &arguments)
 int applySlipValues(Record &slip, RecordFile &lookup, QList<Assignment> assignments)
 {
     const Language language = globals().language();
-    if (const auto error = applyAddress(slip, lookup, kRecipientAddress, assignments, language)) {
+    if (const auto error =
+            applyAssignments(slip, lookup, kRecipientAddress, std::move(assignments), language)) {
         printCliMessage({}, error->text);
         return Refused;
-    }
-    for (const Assignment &assignment : assignments) {
-        if (const auto error = assignValue(slip, assignment, language)) {
-            printCliMessage({}, error->text);
-            return Refused;
-        }
     }
     if (!checkSinNumber(slip.number(emp::SIN_1)))
         return Refused;
@@ -97,23 +92,11 @@ int usage(const AssignmentError &error)
     return error.usage ? UsageError : Refused;
 }
 
-std::optional<Record> storedPayer(RecordFile &payers, const QString &argument)
-{
-    const std::optional<qint64> number = recordNumber(argument);
-    std::optional<Record> payer = number ? payers.fetchNumber(*number) : std::nullopt;
-    if (!payer)
-        refused({u"There is no payer %1."_s.arg(argument), u"Il n'y a pas de payeur %1."_s.arg(argument)});
-    return payer;
-}
-
 std::optional<Record> storedRecipient(RecordFile &recipients, const QString &argument)
 {
-    const std::optional<qint64> number = recordNumber(argument);
-    std::optional<Record> slip = number ? recipients.fetchNumber(*number) : std::nullopt;
-    if (!slip)
-        refused({u"There is no recipient %1."_s.arg(argument),
-                 u"Il n'y a pas de bénéficiaire %1."_s.arg(argument)});
-    return slip;
+    return storedRecord(
+        recipients, argument,
+        {u"There is no recipient %1."_s.arg(argument), u"Il n'y a pas de bénéficiaire %1."_s.arg(argument)});
 }
 
 // "--payer ID" at the front of the arguments.
@@ -217,20 +200,14 @@ int listRecipients(QStringList arguments)
     if (!payer)
         return Refused;
     QTextStream out(stdout);
-    const KeyDef *byName = session.recipients->layout().key(u"KeyName");
-    const QVariantList range{payer->number(pyr::AUTOINC)};
-    QVariantList after;
-    for (;;) {
-        const QList<Record> page = session.recipients->page(
-            {.key = byName, .range = range, .from = after, .inclusive = after.isEmpty(), .limit = 500});
-        for (const Record &slip : page) {
-            out << slip.number(emp::AUTOINC) << '\t' << slip.clippedText(emp::USER_ID) << '\t'
-                << slip.clippedText(emp::NAME_01) << '\t' << slip.number(emp::PRINT_T4E) << '\n';
-        }
-        if (page.size() < 500)
-            return Done;
-        after = {page.back().clippedText(emp::NAME_01), page.back().number(emp::AUTOINC)};
-    }
+    session.recipients->walk(*session.recipients->layout().key(u"KeyName"), {payer->number(pyr::AUTOINC)},
+                             [&out](const Record &slip) {
+                                 out << slip.number(emp::AUTOINC) << '\t' << slip.clippedText(emp::USER_ID)
+                                     << '\t' << slip.clippedText(emp::NAME_01) << '\t'
+                                     << slip.number(emp::PRINT_T4E) << '\n';
+                                 return true;
+                             });
+    return Done;
 }
 
 int deleteRecipient(const QStringList &arguments)

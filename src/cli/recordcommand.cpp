@@ -42,6 +42,22 @@ int writeRecord(RecordFile &file, const Record &original, const Record &changed)
     return StoreError;
 }
 
+std::optional<Record> storedRecord(RecordFile &file, const QString &argument, const BilingualText &missing)
+{
+    const std::optional<qint64> number = recordNumber(argument);
+    std::optional<Record> record = number ? file.fetchNumber(*number) : std::nullopt;
+    if (!record)
+        refused(missing);
+    return record;
+}
+
+std::optional<Record> storedPayer(RecordFile &payers, const QString &argument)
+{
+    return storedRecord(
+        payers, argument,
+        {u"There is no payer %1."_s.arg(argument), u"Il n'y a pas de payeur %1."_s.arg(argument)});
+}
+
 void printRecord(const Record &record)
 {
     QTextStream out(stdout);

@@ -16,6 +16,9 @@ int refused(const BilingualText &text);
 // Writes `changed` over `original` (a provisional record for an add): 0 when
 // written, else the exit status, the user told why.
 int writeRecord(RecordFile &file, const Record &original, const Record &changed);
+// The record numbered by `argument`, or nothing with `missing` told.
+std::optional<Record> storedRecord(RecordFile &file, const QString &argument, const BilingualText &missing);
+std::optional<Record> storedPayer(RecordFile &payers, const QString &argument);
 // Prints every field as FIELD=VALUE.
 void printRecord(const Record &record);
 

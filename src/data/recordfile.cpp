@@ -216,6 +216,33 @@ QList<Record> RecordFile::page(const PageRequest &request)
     return records;
 }
 
+bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
+                      const std::function<bool(const Record &)> &visit)
+{
+    constexpr int kPage = 500;
+    QVariantList after;
+    for (;;) {
+        const QList<Record> records =
+            page({.key = &key, .range = range, .from = after, .inclusive = after.isEmpty(), .limit = kPage});
+        for (const Record &record : records) {
+            if (!visit(record))
+                return false;
+        }
+        if (records.size() < kPage)
+            return true;
+        // The next page starts after the last record: its values of the key
+        // components after the range.
+        after.clear();
+        for (std::size_t i = std::size_t(range.size()); i < key.components.size(); ++i) {
+            const int field = key.components[i];
+            if (m_layout.fields[std::size_t(field)].isText())
+                after << records.back().clippedText(field);
+            else
+                after << records.back().number(field);
+        }
+    }
+}
+
 bool RecordFile::reportDuplicateOrFailure(int failureMessage)
 {
     const QString errorText = m_db->errorText();

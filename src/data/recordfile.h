@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,9 @@ public:
     std::optional<Record> fetchNumber(qint64 number);
 
     QList<Record> page(const PageRequest &request);
+    // Every record of a key range in key order, read a page at a time; stops
+    // when `visit` returns false. False when it stopped or the store failed.
+    bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit);
 
     // Adds a record; refused on a duplicate unique key (message 15) or a
     // failed write (message 4). Sets the record's row; a record of an

@@ -10,33 +10,6 @@ namespace t4e {
 
 namespace {
 
-constexpr int kPage = 500;
-
-// Every record of a key range, a page at a time, in key order.
-bool walkRange(RecordFile &file, const KeyDef &key, const QVariantList &range,
-               const std::function<bool(const Record &)> &visit)
-{
-    QVariantList after;
-    for (;;) {
-        const QList<Record> page = file.page(
-            {.key = &key, .range = range, .from = after, .inclusive = after.isEmpty(), .limit = kPage});
-        for (const Record &record : page) {
-            if (!visit(record))
-                return false;
-        }
-        if (page.size() < kPage)
-            return true;
-        after.clear();
-        for (std::size_t i = range.size(); i < key.components.size(); ++i) {
-            const int field = key.components[i];
-            if (file.layout().fields[std::size_t(field)].isText())
-                after << page.back().clippedText(field);
-            else
-                after << page.back().number(field);
-        }
-    }
-}
-
 Record printRow(const FileLayout &layout, qint32 user, qint16 job, const Record &slip)
 {
     Record row(layout);
@@ -51,7 +24,7 @@ Record printRow(const FileLayout &layout, qint32 user, qint16 job, const Record 
 // The tag rows of (user, job) in order of the record tagged.
 bool walkTags(RecordFile &tags, qint32 user, qint16 job, const std::function<bool(const Record &)> &visit)
 {
-    return walkRange(tags, *tags.layout().key(u"PtrKey"), {qint64(user), qint64(job)}, visit);
+    return tags.walk(*tags.layout().key(u"PtrKey"), {qint64(user), qint64(job)}, visit);
 }
 
 // Opens the files a confirmation needs and closes them again.
@@ -155,7 +128,7 @@ qint64 confirmPayerSelection(RecordStore &store, qint16 job)
     qint64 rows = 0;
     const KeyDef &byPayer = *recipients.layout().key(u"KeyPayer");
     for (const auto &[tag, changed] : named) {
-        ok = walkRange(recipients, byPayer, {tag.number(tf::PTR)}, [&](const Record &slip) {
+        ok = recipients.walk(byPayer, {tag.number(tf::PTR)}, [&](const Record &slip) {
             if (!recipientListedForJob(slip, job))
                 return true;
             Record row = printRow(sequence.layout(), user, job, slip);
@@ -200,11 +173,10 @@ bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
         return false;
     RecordFile &tags = files[FileLabel::TagFile];
     RecordFile &payers = files[FileLabel::Payer];
-    return walkRange(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)},
-                     [&](const Record &tag) {
-                         const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PAYERAUTOINC));
-                         return !payer || visit(tag, *payer);
-                     });
+    return tags.walk(*tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)}, [&](const Record &tag) {
+        const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PAYERAUTOINC));
+        return !payer || visit(tag, *payer);
+    });
 }
 
 bool forEachPrintRow(
@@ -217,14 +189,13 @@ bool forEachPrintRow(
     RecordFile &sequence = files[FileLabel::PrintOne45];
     RecordFile &recipients = files[FileLabel::Employee];
     RecordFile &payers = files[FileLabel::Payer];
-    return walkRange(sequence, *sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)},
-                     [&](const Record &row) {
-                         const std::optional<Record> slip =
-                             recipients.fetchNumber(row.number(one::RCPTAUTOINC));
-                         const std::optional<Record> payer =
-                             slip ? payers.fetchNumber(slip->number(emp::PAYERAUTOINC)) : std::nullopt;
-                         return !payer || visit(row, *slip, *payer);
-                     });
+    return sequence.walk(
+        *sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)}, [&](const Record &row) {
+            const std::optional<Record> slip = recipients.fetchNumber(row.number(one::RCPTAUTOINC));
+            const std::optional<Record> payer =
+                slip ? payers.fetchNumber(slip->number(emp::PAYERAUTOINC)) : std::nullopt;
+            return !payer || visit(row, *slip, *payer);
+        });
 }
 
 } // namespace t4e

@@ -6,6 +6,7 @@
 #include "support/storefixture.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -34,6 +35,7 @@ private slots:
     void payerNamesCompareWithoutCase();
     void recipientNamesCompareExactly();
     void pagesWalkBothWaysFromAPosition();
+    void walkCrossesPagesOnce();
     void optimisticUpdate();
     void updateOfVanishedRecord();
     void cascadeDeleteTakesEveryRecipientOfThePayer();
@@ -401,6 +403,38 @@ void TestRecordStore::pagesWalkBothWaysFromAPosition()
 
     // Only the page was read.
     QCOMPARE(recipients->recordsRead(), qint64(23));
+}
+
+void TestRecordStore::walkCrossesPagesOnce()
+{
+    // More records than a page, many with the same name: each is visited
+    // once, in key order, across the page edges.
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    auto batch = recipients->beginBatch();
+    for (int i = 0; i < 1203; ++i) {
+        Record r(layoutOf(FileLabel::Employee));
+        r.setNumber(emp::PAYERAUTOINC, 1 + i % 2);
+        r.setText(emp::NAME_01, u"Name %1"_s.arg(i % 7));
+        QVERIFY(recipients->insert(r));
+    }
+    QVERIFY(batch->finish());
+    QList<qint64> seen;
+    QString lastName;
+    QVERIFY(recipients->walk(*recipients->layout().key(u"KeyName"), {1}, [&](const Record &r) {
+        const QString name = r.clippedText(emp::NAME_01);
+        const bool ordered =
+            name > lastName || (name == lastName && r.number(emp::AUTOINC) > seen.value(seen.size() - 1));
+        lastName = name;
+        seen << r.number(emp::AUTOINC);
+        return ordered && r.number(emp::PAYERAUTOINC) == 1;
+    }));
+    QCOMPARE(seen.size(), 602);
+    QCOMPARE(QSet<qint64>(seen.begin(), seen.end()).size(), 602);
+    // A visit that says stop stops the walk.
+    int visits = 0;
+    QVERIFY(!recipients->walk(*recipients->layout().key(u"KeyPayer"), {2},
+                              [&visits](const Record &) { return ++visits < 3; }));
+    QCOMPARE(visits, 3);
 }
 
 void TestRecordStore::optimisticUpdate()
