@@ -1,5 +1,6 @@
 #include "maint/operatorrules.h"
 
+#include "app/operators.h"
 #include "data/recordstore.h"
 
 using namespace Qt::StringLiterals;
@@ -13,17 +14,16 @@ QString operatorContactLine(const Record &op)
 
 qint32 currentOperatorAfterList(RecordStore &store, qint32 chosen)
 {
+    if (const qint32 only = onlyOperator(store))
+        return only;
+    if (chosen <= 0)
+        return 0;
     RecordFile *users = store.open(FileLabel::Users);
     if (!users)
         return 0;
-    qint32 current = chosen;
-    const QList<Record> firstTwo = users->page({.key = users->layout().autoKey(), .limit = 2});
-    if (firstTwo.size() == 1)
-        current = qint32(firstTwo.front().number(usr::AUTOINC));
-    else if (current > 0 && !users->fetchNumber(current))
-        current = 0;
+    const bool exists = users->fetchNumber(chosen).has_value();
     store.close(FileLabel::Users);
-    return current;
+    return exists ? chosen : 0;
 }
 
 } // namespace t4e
