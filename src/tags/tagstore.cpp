@@ -106,6 +106,38 @@ bool TagStore::isTagged(qint16 job, qint32 record)
     return findTag(*m_tags, job, record).has_value();
 }
 
+int TagStore::tagRecords(qint16 job, const QList<Pick> &picks, const std::function<void()> &yield)
+{
+    if (!m_tags)
+        return 0;
+    auto batch = m_tags->beginBatch();
+    int added = 0;
+    int done = 0;
+    for (const Pick &pick : picks) {
+        added += tagRecord(job, pick.record, pick.value) ? 1 : 0;
+        if (++done % kYieldEvery == 0 && yield)
+            yield();
+    }
+    if (batch)
+        batch->finish();
+    return added;
+}
+
+void TagStore::flipTags(qint16 job, const QList<Pick> &picks, const std::function<void()> &yield)
+{
+    if (!m_tags)
+        return;
+    auto batch = m_tags->beginBatch();
+    int done = 0;
+    for (const Pick &pick : picks) {
+        flipTag(job, pick.record, pick.value);
+        if (++done % kYieldEvery == 0 && yield)
+            yield();
+    }
+    if (batch)
+        batch->finish();
+}
+
 void TagStore::clearTags(qint16 job, const std::function<void()> &yield)
 {
     if (!m_tags)

@@ -37,6 +37,17 @@ public:
     void flipTag(qint16 job, qint32 record, QStringView value);
     bool isTagged(qint16 job, qint32 record);
 
+    // Tag All and Flip All: the same for many records, in one batch (the
+    // file's lock is held until all are done), calling `yield` after every
+    // 10 records. Returns the number of rows added.
+    struct Pick
+    {
+        qint32 record;
+        QString value;
+    };
+    int tagRecords(qint16 job, const QList<Pick> &picks, const std::function<void()> &yield = {});
+    void flipTags(qint16 job, const QList<Pick> &picks, const std::function<void()> &yield = {});
+
     // Removes every row of the operator's job: the whole file at once when
     // it holds nothing else and its lock comes within a second, else row by
     // row, calling `yield` after every 10 rows so that a window stays

@@ -22,6 +22,7 @@ private slots:
     void operatorsAndJobsAreApart();
     void clearingOnlyOwnRowsEmptiesTheFile();
     void clearingBesideOtherRowsTakesOnlyOwnRows();
+    void tagAndFlipMany();
     void jobNames();
 
 private:
@@ -150,6 +151,25 @@ void TestTagStore::clearingBesideOtherRowsTakesOnlyOwnRows()
     QCOMPARE(pointers(1, job::Filing), QList<qint64>{1});
     QCOMPARE(pointers(2, job::Slips), QList<qint64>{1});
     QCOMPARE(yields, 2); // after the 10th and the 20th row
+}
+
+void TestTagStore::tagAndFlipMany()
+{
+    QList<TagStore::Pick> picks;
+    for (qint32 id = 1; id <= 25; ++id)
+        picks.append({id, QString::number(id)});
+    m_tags->tagRecord(job::Filing, 3, u"3");
+    int yields = 0;
+    QCOMPARE(m_tags->tagRecords(job::Filing, picks, [&yields] { ++yields; }), 24); // 3 was there
+    QCOMPARE(yields, 2);
+    QCOMPARE(pointers(1, job::Filing).size(), 25);
+    picks.resize(10);
+    picks.append({40, u"40"_s});
+    m_tags->flipTags(job::Filing, picks);
+    QCOMPARE(pointers(1, job::Filing).size(), 25 - 10 + 1);
+    QVERIFY(m_tags->isTagged(job::Filing, 40));
+    QVERIFY(!m_tags->isTagged(job::Filing, 10));
+    QVERIFY(m_tags->isTagged(job::Filing, 11));
 }
 
 void TestTagStore::jobNames()
