@@ -2,6 +2,7 @@
 
 #include "app/operators.h"
 #include "data/recordstore.h"
+#include "ui/help.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -46,6 +47,7 @@ UpdateOperator::UpdateOperator(RecordStore &store, QWidget *parent)
     : EntryForm(store, FileLabel::Users, u"UpdateOperator"_s, parent)
 {
     setObjectName(u"updateOperator"_s);
+    setHelpTopic(this, u"Operators.htm");
     FormTitles titles;
     titles.insert = {u"Adding An Operator"_s, u"Ajouter un opérateur"_s};
     titles.change = {u"Changing Operator Data"_s, u"Modification des données d'opérateur"_s};

@@ -12,6 +12,7 @@
 #include "support/recordingpresenter.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
+#include "ui/help.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -283,6 +284,7 @@ void TestOperatorWindows::textsFollowTheLanguage()
                           list->contactPanel()->title()}),
              listTexts);
     QCOMPARE(buttonTexts(*list), buttons);
+    QCOMPARE(helpTopicOf(list->locator()), u"Operators.htm"_s);
 
     RecordStore store(currentStoreLocations());
     const std::optional<Record> marie = storedOperator(u"Marie"_s);
@@ -297,6 +299,7 @@ void TestOperatorWindows::textsFollowTheLanguage()
     QCOMPARE(titles, formTitles);
 
     UpdateOperator form(store);
+    QCOMPARE(helpTopicOf(form.editorFor(usr::CONTACTPHONE)), u"Operators.htm"_s);
     QStringList shownPrompts;
     for (int field :
          {usr::USERNAME, usr::CERTIFYTITLE, usr::CONTACTGIVENNAME, usr::CONTACTSURNAME, usr::CONTACTPHONE})
