@@ -4,6 +4,7 @@
 
 #include "app/commandtable.h"
 #include "app/helpwindows.h"
+#include "maint/browseoperators.h"
 #include "ui/help.h"
 
 #include <QPrintDialog>
@@ -55,6 +56,8 @@ CommandTable defaultCommandTable()
               [](const CommandContext &) { return createGovernmentGuidesWindow(); });
     table.set(Command::InternetGateway, [](const CommandContext &) { return createInternetGatewayWindow(); });
     table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
+    table.set(Command::BrowseOperators,
+              [](const CommandContext &) -> QWidget * { return BrowseOperators::open(); });
     return table;
 }
 

@@ -153,7 +153,8 @@ void BrowseWindow::addSidePanel(QWidget *panel)
 
 bool BrowseWindow::trigger(BrowseButton which)
 {
-    if (!m_buttons[int(which)])
+    // A disabled list (its form is open) takes no action, from the toolbar neither.
+    if (!m_buttons[int(which)] || !isEnabled())
         return false;
     switch (which) {
     case BrowseButton::Insert:

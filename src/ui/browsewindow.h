@@ -100,7 +100,7 @@ public:
     const std::optional<Record> &selected() const { return m_selected; }
 
     // Runs a button's action, as a press of it does; false when the window
-    // has no such button or nothing to act on.
+    // has no such button, nothing to act on, or is disabled.
     bool trigger(BrowseButton which);
 
     bool handleToolbarCommand(ToolbarCommand command) override;

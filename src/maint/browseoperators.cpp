@@ -1,0 +1,158 @@
+#include "maint/browseoperators.h"
+
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "data/picture.h"
+#include "data/recordstore.h"
+#include "maint/operatorrules.h"
+#include "maint/updateoperator.h"
+#include "ui/browsepager.h"
+#include "ui/help.h"
+#include "ui/listform.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+const QString kProcedure = u"BrowseOperators"_s;
+const QString kFormProcedure = u"UpdateOperator"_s;
+const QString kPhonePicture = u"P(###) ###-####PB"_s;
+
+// The list's session. A child object of the list, so that it is destroyed
+// after the list's pager and model, which hold its file.
+class ListSession : public QObject
+{
+public:
+    ListSession(std::unique_ptr<RecordStore> store, QObject *parent)
+        : QObject(parent), m_store(std::move(store))
+    {
+    }
+
+private:
+    std::unique_ptr<RecordStore> m_store;
+};
+
+BrowseSetup operatorListSetup(RecordFile &users)
+{
+    BrowseSetup setup;
+    setup.procedure = kProcedure;
+    setup.title = {u"Browse the Operators"_s, u"Parcourir les opérateurs"_s};
+    setup.language = globals().language();
+    setup.file = &users;
+    const BilingualText operatorTitle{u"Operator"_s, u"Opérateur"_s};
+    setup.columns = {BrowseColumn::field(operatorTitle, usr::USERNAME, u"@s35")};
+    setup.tabs = {{operatorTitle, users.layout().key(u"KeyUserName"), {}}};
+    setup.buttons = {.insert = {u"&Insert"_s, u"&Insérer"_s},
+                     .change = {u"&Change"_s, u"&Changer"_s},
+                     .remove = {u"&Delete"_s, u"Suppri&mer"_s},
+                     .select = {u"&Select"_s, u"&Sélectionner"_s},
+                     .close = {u"Close"_s, u"&Fermer"_s}};
+    return setup;
+}
+
+BrowseSetup withForm(BrowseSetup setup, FormFunction form)
+{
+    setup.form = std::move(form);
+    return setup;
+}
+
+QLabel *valueLabel(const char *name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+BrowseOperators *BrowseOperators::open(QWidget *parent)
+{
+    auto store = std::make_unique<RecordStore>(currentStoreLocations());
+    RecordFile *users = store->open(FileLabel::Users);
+    if (!users)
+        return nullptr;
+    const qint32 current = globals().user;
+    const std::optional<Record> currentOperator = current > 0 ? users->fetchNumber(current) : std::nullopt;
+    auto *list = new BrowseOperators(std::move(store), *users, parent);
+    if (currentOperator)
+        list->start(*currentOperator);
+    else
+        list->start();
+    return list;
+}
+
+BrowseOperators::BrowseOperators(std::unique_ptr<RecordStore> store, RecordFile &users, QWidget *parent)
+    : BrowseWindow(withForm(operatorListSetup(users),
+                            [this](FormRequest request, const std::optional<Record> &highlighted) {
+                                return runOperatorForm(request, highlighted);
+                            }),
+                   parent),
+      m_store(*store)
+{
+    setObjectName(u"browseOperators"_s);
+    new ListSession(std::move(store), this);
+    setHelpTopic(this, u"Operators.htm");
+
+    const Language language = globals().language();
+    m_contact = new QGroupBox(BilingualText{u"Summary contact"_s, u"Liaison Sommaire"_s}.in(language));
+    m_contact->setObjectName(u"summaryContact"_s);
+    m_contactName = valueLabel("contactName");
+    m_contactPhone = valueLabel("contactPhone");
+    m_certifyTitle = valueLabel("certifyTitle");
+    auto *lines = new QVBoxLayout(m_contact);
+    lines->addWidget(m_contactName);
+    lines->addWidget(m_contactPhone);
+    lines->addWidget(m_certifyTitle);
+    lines->addStretch(1);
+    addSidePanel(m_contact);
+
+    connect(this, &BrowseWindow::highlightChanged, this, &BrowseOperators::showContact);
+    connect(this, &BrowseWindow::finished, this, &BrowseOperators::chooseCurrentOperator);
+    showContact();
+}
+
+BrowseOperators::~BrowseOperators() = default;
+
+FormResult BrowseOperators::runOperatorForm(FormRequest request, const std::optional<Record> &highlighted)
+{
+    auto form = std::make_unique<UpdateOperator>(m_store);
+    m_form = form.get();
+    return runListForm(std::move(form), request, highlighted, this, kFormProcedure);
+}
+
+UpdateOperator *BrowseOperators::openForm() const
+{
+    return m_form;
+}
+
+void BrowseOperators::showContact()
+{
+    const Record *highlighted = pager().currentRecord();
+    if (!highlighted) {
+        m_contactName->clear();
+        m_contactPhone->clear();
+        m_certifyTitle->clear();
+        return;
+    }
+    m_contactName->setText(operatorContactLine(*highlighted));
+    m_contactPhone->setText(formatPicture(kPhonePicture, highlighted->number(usr::CONTACTPHONE)).trimmed());
+    m_certifyTitle->setText(highlighted->clippedText(usr::CERTIFYTITLE));
+}
+
+void BrowseOperators::chooseCurrentOperator(bool completed)
+{
+    qint32 chosen = globals().user;
+    if (completed && selected())
+        chosen = qint32(selected()->number(usr::AUTOINC));
+    const qint32 current = currentOperatorAfterList(m_store, chosen);
+    SharedGlobals::instance().update([current](Globals &values) { values.user = current; });
+}
+
+} // namespace t4e
