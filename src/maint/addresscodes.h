@@ -19,6 +19,10 @@ struct DerivedCountry
 };
 DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView province);
 
+// Whether an address breaks the rule of its completion check: province "ZZ"
+// with the country Canada or the United States.
+bool isProvinceCountryMismatch(QStringView province, QStringView countryCode);
+
 // The completion check of an address: "ZZ" cannot go with Canada or the
 // United States. Tells the user when it refuses, in the interface language.
 bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language);
