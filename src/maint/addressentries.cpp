@@ -105,14 +105,15 @@ QCompleter *AddressEntries::completerOf(qint64 topicNumber, bool byCode)
     auto *completer = new QCompleter(texts, entry->editor());
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setModelSorting(byCode ? QCompleter::UnsortedModel : QCompleter::CaseInsensitivelySortedModel);
+    // Key order is the file's collation, not the completer's: searched
+    // as it stands, a few hundred rows at most.
+    completer->setModelSorting(QCompleter::UnsortedModel);
     return completer;
 }
 
 void AddressEntries::prepare(Record &record)
 {
-    showProvince(record);
-    deriveCountry(record);
+    deriveCountry(record); // shows both entries
 }
 
 void AddressEntries::setEditable()
