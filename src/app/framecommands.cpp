@@ -5,6 +5,7 @@
 #include "app/commandtable.h"
 #include "app/helpwindows.h"
 #include "maint/browseoperators.h"
+#include "maint/transmitterform.h"
 #include "ui/help.h"
 
 #include <QPrintDialog>
@@ -42,6 +43,7 @@ CommandTable defaultCommandTable()
 {
     CommandTable table;
     table.set(Command::PrintSetup, printSetup);
+    table.set(Command::Transmitter, [](const CommandContext &) { return createTransmitterWindow(); });
 
     // The Help menu: "Contents" opens the index page, "How to Use
     // Help" the table of contents.

@@ -17,7 +17,7 @@ AssignmentError refusal(Language language, const BilingualText &text)
 
 bool isCountry(const Assignment &assignment, const AddressFields &fields)
 {
-    return fields.country >= 0 ? assignment.index == fields.country
+    return fields.countryCode >= 0 ? assignment.index == fields.countryCode
                                : assignment.index < 0 && assignment.field.toUpper() == u"COUNTRY";
 }
 
@@ -52,8 +52,8 @@ std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, 
             return refusal(language,
                            {u"The country code \"%1\" is not in the list of countries."_s.arg(code),
                             u"Le code de pays « %1 » n'est pas dans la liste des pays."_s.arg(code)});
-        if (fields.country >= 0)
-            record.setText(fields.country, code);
+        if (fields.countryCode >= 0)
+            record.setText(fields.countryCode, code);
         record.setNumber(fields.countryId, row->number(loo::AUTOINC));
     }
     return std::nullopt;

@@ -19,12 +19,16 @@ DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView provinc
     return {std::nullopt, true};
 }
 
-bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language)
+bool isProvinceCountryMismatch(QStringView province, QStringView countryCode)
 {
     const QStringView country = cp1252::clipped(countryCode);
-    const bool mismatch = cp1252::clipped(province).compare(kOutsideNorthAmerica, Qt::CaseInsensitive) == 0 &&
-                          (country == u"CAN" || country == u"USA");
-    if (!mismatch)
+    return cp1252::clipped(province).compare(kOutsideNorthAmerica, Qt::CaseInsensitive) == 0 &&
+           (country == u"CAN" || country == u"USA");
+}
+
+bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language)
+{
+    if (!isProvinceCountryMismatch(province, countryCode))
         return true;
     const BilingualText title{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s};
     const BilingualText text{u"Mismatched province and country"_s,
@@ -42,8 +46,8 @@ void applyProvince(Record &record, RecordFile &lookup, const AddressFields &fiel
     const DerivedCountry derived = deriveCountryFromProvince(lookup, province);
     if (!derived.country)
         return;
-    if (fields.country >= 0)
-        record.setText(fields.country, derived.country->clippedText(loo::ABBREVIATION));
+    if (fields.countryCode >= 0)
+        record.setText(fields.countryCode, derived.country->clippedText(loo::ABBREVIATION));
     record.setNumber(fields.countryId, derived.country->number(loo::AUTOINC));
 }
 

@@ -19,6 +19,10 @@ struct DerivedCountry
 };
 DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView province);
 
+// Whether an address breaks the rule of its completion check: province "ZZ"
+// with the country Canada or the United States.
+bool isProvinceCountryMismatch(QStringView province, QStringView countryCode);
+
 // The completion check of an address: "ZZ" cannot go with Canada or the
 // United States. Tells the user when it refuses, in the interface language.
 bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language);
@@ -28,10 +32,10 @@ bool checkProvinceCountry(QStringView province, QStringView countryCode, Languag
 // code (country = -1).
 struct AddressFields
 {
-    int province;
-    int provinceId;
-    int country;
-    int countryId;
+    int province = -1;    // the province code (PYR:SLIPPROV, EMP:PROV, TRA:PROV)
+    int provinceId = -1;  // its lookup id (PYR:PDL_SLIPPROV, ...)
+    int countryCode = -1; // the country code; -1 where the record keeps none (the transmitter)
+    int countryId = -1;   // the country's lookup id (PYR:PDL_SLIPCOUNTRY, ..., TRA:PDL_COUNTRY)
 };
 
 // Sets the province (code and lookup id) and the country it implies.

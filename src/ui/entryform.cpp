@@ -156,6 +156,10 @@ bool EntryForm::start(FormRequest request, const std::optional<Record> &record)
         return false;
     }
     m_outcome = FormOutcome::Open;
+    if (m_prepare) {
+        m_prepare(m_session->working());
+        m_session->markOpened();
+    }
     const bool editable = request == FormRequest::Insert || request == FormRequest::Change;
     for (Binding &binding : m_bindings) {
         if (binding.line)

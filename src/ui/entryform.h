@@ -51,6 +51,9 @@ public:
     using FieldHook = std::function<std::optional<FieldFailure>(Record &record, int field)>;
     // The form's check at OK, after every field.
     using CompletionHook = std::function<std::optional<FieldFailure>(Record &record)>;
+    // The form's own preparation of the record when it opens (new-record
+    // defaults, corrections), before the fields show it.
+    using PrepareHook = std::function<void(Record &record)>;
 
     // `formType` names the kind of form for the ditto values ("UpdatePayer").
     EntryForm(RecordStore &store, FileLabel label, QString formType, QWidget *parent = nullptr);
@@ -72,6 +75,10 @@ public:
 
     void setFieldHook(int field, FieldHook hook);
     void setCompletionHook(CompletionHook hook) { m_completion = std::move(hook); }
+    // Runs in start(), once the record is read or numbered. What it changes
+    // is no entry of the user's: Cancel does not ask about it (and writes
+    // nothing), OK writes it with the rest.
+    void setPrepareHook(PrepareHook hook) { m_prepare = std::move(hook); }
 
     // Opens the form on a request. An insert numbers a new record; the
     // other requests work on `record` as the caller read it. False (and the
@@ -150,6 +157,7 @@ private:
     std::vector<Binding> m_bindings;
     FieldHook m_noHook;
     CompletionHook m_completion;
+    PrepareHook m_prepare;
     QWidget *m_body;
     QFormLayout *m_rows = nullptr;
     QPushButton *m_ok;

@@ -83,11 +83,13 @@ FormSession::Commit FormSession::commit()
         m_pendingInsert = false;
         m_working->setRowId(m_loaded->rowId());
         m_loaded = m_working;
+        m_opened.reset();
         return Commit::Written;
     case UpdateOutcome::ChangedByOther:
         m_ownEntries = m_working;
         m_loaded = result.current;
         m_working = result.current;
+        m_opened.reset();
         return Commit::Conflict;
     case UpdateOutcome::Vanished:
         // Nothing left to cancel either.

@@ -38,7 +38,12 @@ public:
     const Record &loaded() const { return *m_loaded; }
     Record &working() { return *m_working; }
     const Record &working() const { return *m_working; }
-    bool hasChanges() const { return !m_working->sameValues(*m_loaded); }
+    // Whether the record differs from the one the form opened with.
+    bool hasChanges() const { return !m_working->sameValues(m_opened ? *m_opened : *m_loaded); }
+    // The form's own preparation of the record (defaults, corrections made
+    // on opening) is done: what the working record holds now counts as no
+    // change of the user's. The write still checks against the record read.
+    void markOpened() { m_opened = m_working; }
 
     enum class Commit {
         Written,
@@ -61,6 +66,7 @@ private:
     std::optional<Record> m_loaded;
     std::optional<Record> m_working;
     std::optional<Record> m_ownEntries;
+    std::optional<Record> m_opened; // after the form's preparation; empty: the record read
     bool m_pendingInsert = false;
 };
 

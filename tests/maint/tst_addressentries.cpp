@@ -1,0 +1,433 @@
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "data/recordstore.h"
+#include "maint/addressentries.h"
+#include "maint/lookupcodes.h"
+#include "maintfixture.h"
+#include "support/keytyping.h"
+#include "ui/browsemodel.h"
+#include "ui/browsepager.h"
+#include "ui/entryform.h"
+#include "ui/lookupentry.h"
+
+#include <QAbstractItemModel>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+
+Q_DECLARE_METATYPE(t4e::Language)
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+
+// A payer form with only its name and its address codes.
+struct PayerForm
+{
+    std::unique_ptr<EntryForm> form;
+    AddressEntries *address = nullptr;
+
+    explicit PayerForm(RecordStore &store)
+        : form(std::make_unique<EntryForm>(store, FileLabel::Payer, u"TestAddressForm"_s))
+    {
+        address = new AddressEntries(
+            *form, store, {pyr::SLIPPROV, pyr::PDL_SLIPPROV, pyr::SLIPCOUNTRY_CODE, pyr::PDL_SLIPCOUNTRY},
+            MismatchAlert::BeepFirst);
+        form->addRow({u"Name"_s, u"Nom"_s}, form->bindField(pyr::SLIPNAME_01));
+        form->addRow({u"Province"_s, u"Province"_s}, address->province());
+        form->addRow({u"Country"_s, u"Pays"_s}, address->country());
+        form->setPrepareHook([this](Record &record) { address->prepare(record); });
+        form->setCompletionHook([this](Record &record) { return address->check(record); });
+    }
+
+    QLineEdit *province() const { return address->province()->editor(); }
+    QLineEdit *country() const { return address->country()->editor(); }
+    const Record &record() const { return form->record(); }
+};
+
+// A key as the keyboard sends it: to the completion list while it shows.
+void pressKey(QLineEdit *editor, Qt::Key key)
+{
+    QCompleter *completer = editor->completer();
+    if (completer && completer->popup()->isVisible())
+        QTest::keyClick(completer->popup(), key);
+    else
+        QTest::keyClick(editor, key);
+}
+
+// Types a code into an entry as a user does and leaves it with Enter.
+void typeCode(QLineEdit *editor, const QString &text)
+{
+    editor->setFocus(Qt::TabFocusReason);
+    editor->selectAll();
+    test::typeKeys(editor, text);
+    pressKey(editor, Qt::Key_Return);
+}
+
+bool isRed(const QLineEdit *editor)
+{
+    return editor->palette().color(QPalette::Base) == kRed;
+}
+
+bool isNormal(const QLineEdit *editor, const QWidget *form)
+{
+    return editor->palette().color(QPalette::Base) == form->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TestAddressEntries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newRecordShowsItsAddress();
+    void canadianProvinceForcesCanadaAndLocksTheCountry();
+    void otherProvinceForcesTheUnitedStates();
+    void outsideUnlocksTheCountry();
+    void countryTypedByItsDescription();
+    void mismatchIsRefusedAtOk_data();
+    void mismatchIsRefusedAtOk();
+    void countryIdNamingNoRowIsSavedAsCanada();
+    void lowerCaseProvinceIsTakenInCapitals();
+    void unknownProvinceOpensTheBrowse();
+    void buttonOpensTheBrowseOfItsTopic();
+    void completersOfferTheTopicsRows();
+    void viewRequestLocksBothEntries();
+
+private:
+    std::unique_ptr<test::StartedProgram> m_program;
+    std::unique_ptr<RecordStore> m_store;
+
+    std::unique_ptr<PayerForm> startedForm(FormRequest request = FormRequest::Insert,
+                                           const std::optional<Record> &record = std::nullopt);
+    Record savedPayer(qint64 number);
+};
+
+void TestAddressEntries::init()
+{
+    m_program = std::make_unique<test::StartedProgram>();
+    QVERIFY(m_program->ok);
+    m_store = std::make_unique<RecordStore>(currentStoreLocations());
+}
+
+void TestAddressEntries::cleanup()
+{
+    m_store.reset();
+    m_program.reset();
+}
+
+std::unique_ptr<PayerForm> TestAddressEntries::startedForm(FormRequest request,
+                                                           const std::optional<Record> &record)
+{
+    auto payer = std::make_unique<PayerForm>(*m_store);
+    if (!payer->form->start(request, record))
+        return nullptr;
+    payer->form->show();
+    if (!QTest::qWaitForWindowActive(payer->form.get()))
+        return nullptr;
+    return payer;
+}
+
+Record TestAddressEntries::savedPayer(qint64 number)
+{
+    RecordStore store(currentStoreLocations());
+    return *store.open(FileLabel::Payer)->fetchNumber(number);
+}
+
+void TestAddressEntries::newRecordShowsItsAddress()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    // The record defaults: British Columbia, Canada.
+    QCOMPARE(payer->province()->text(), u"BC"_s);
+    QCOMPARE(payer->address->province()->descriptionLabel()->text(), u"British Columbia"_s);
+    QCOMPARE(payer->country()->text(), u"Canada"_s);
+    QVERIFY(payer->country()->isReadOnly());
+    QVERIFY(!payer->address->country()->button()->isEnabled());
+    QVERIFY(!payer->province()->isReadOnly());
+    // Prepared, not typed: Cancel does not ask.
+    QVERIFY(payer->form->cancel());
+    QVERIFY(m_program->presenter->shown.isEmpty());
+}
+
+void TestAddressEntries::canadianProvinceForcesCanadaAndLocksTheCountry()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    typeCode(payer->province(), u"ZZ"_s);
+    QVERIFY(!payer->country()->isReadOnly());
+    typeCode(payer->province(), u"ON"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"ON"_s);
+    QCOMPARE(payer->record().number(pyr::PDL_SLIPPROV), qint64(187));
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"CAN"_s);
+    QCOMPARE(payer->record().number(pyr::PDL_SLIPCOUNTRY), lookupid::Canada);
+    QCOMPARE(payer->country()->text(), u"Canada"_s);
+    QVERIFY(payer->country()->isReadOnly());
+    QVERIFY(!payer->address->country()->button()->isEnabled());
+
+    QVERIFY(payer->form->accept());
+    const Record saved = savedPayer(payer->record().rowId());
+    QCOMPARE(saved.clippedText(pyr::SLIPPROV), u"ON"_s);
+    QCOMPARE(saved.clippedText(pyr::SLIPCOUNTRY_CODE), u"CAN"_s);
+    QCOMPARE(saved.number(pyr::PDL_SLIPCOUNTRY), lookupid::Canada);
+}
+
+void TestAddressEntries::otherProvinceForcesTheUnitedStates()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    typeCode(payer->province(), u"NY"_s);
+    QCOMPARE(payer->address->province()->descriptionLabel()->text(), u"New York"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"USA"_s);
+    QCOMPARE(payer->record().number(pyr::PDL_SLIPCOUNTRY), lookupid::UnitedStates);
+    QCOMPARE(payer->country()->text(), u"United States"_s);
+    QVERIFY(payer->country()->isReadOnly());
+}
+
+void TestAddressEntries::outsideUnlocksTheCountry()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    typeCode(payer->province(), u"ZZ"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"ZZ"_s);
+    QVERIFY(!payer->country()->isReadOnly());
+    QVERIFY(payer->address->country()->button()->isEnabled());
+    // The country is kept until the user picks one.
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"CAN"_s);
+    QCOMPARE(payer->country()->text(), u"Canada"_s);
+}
+
+void TestAddressEntries::countryTypedByItsDescription()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    typeCode(payer->province(), u"ZZ"_s);
+    typeCode(payer->country(), u"france"_s);
+    QCOMPARE(payer->country()->text(), u"France"_s); // the description as written
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"FRA"_s);
+    const qint64 france = payer->record().number(pyr::PDL_SLIPCOUNTRY);
+    QCOMPARE(payer->address->lookup()->fetchNumber(france)->clippedText(loo::ABBREVIATION), u"FRA"_s);
+
+    QVERIFY(payer->form->accept());
+    QVERIFY(m_program->presenter->shown.isEmpty());
+    const Record saved = savedPayer(payer->record().rowId());
+    QCOMPARE(saved.clippedText(pyr::SLIPPROV), u"ZZ"_s);
+    QCOMPARE(saved.clippedText(pyr::SLIPCOUNTRY_CODE), u"FRA"_s);
+    QCOMPARE(saved.number(pyr::PDL_SLIPCOUNTRY), france);
+}
+
+void TestAddressEntries::mismatchIsRefusedAtOk_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << Language::English << u"ERROR requiring correction"_s
+                             << u"Mismatched province and country"_s;
+    QTest::newRow("French") << Language::French << u"ERREUR - Correction requise"_s
+                            << u"Le province n'existe pas dans ce pays."_s;
+}
+
+void TestAddressEntries::mismatchIsRefusedAtOk()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    SharedGlobals::instance().update(
+        [language](Globals &g) { g.languageIsFrench = language == Language::French; });
+
+    auto payer = startedForm();
+    QVERIFY(payer);
+    QVERIFY(isNormal(payer->province(), payer->form.get()));
+    typeCode(payer->province(), u"ZZ"_s); // the country stays Canada
+    QVERIFY(!payer->form->accept());
+    QCOMPARE(payer->form->outcome(), FormOutcome::Open);
+
+    QCOMPARE(m_program->presenter->shown.size(), 1);
+    const MessageRequest &shown = m_program->presenter->shown.front();
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.icon, MessageIcon::Question);
+    QVERIFY(isRed(payer->province()));
+    QVERIFY(isRed(payer->country()));
+    QCOMPARE(QApplication::focusWidget(), payer->province());
+
+    // Another Canadian province: the country is derived again, the colours are normal.
+    typeCode(payer->province(), u"QC"_s);
+    QVERIFY(isNormal(payer->province(), payer->form.get()));
+    QVERIFY(isNormal(payer->country(), payer->form.get()));
+    QVERIFY(payer->country()->isReadOnly());
+    QVERIFY(payer->form->accept());
+    QCOMPARE(m_program->presenter->shown.size(), 1);
+    const Record saved = savedPayer(payer->record().rowId());
+    QCOMPARE(saved.clippedText(pyr::SLIPPROV), u"QC"_s);
+    QCOMPARE(saved.number(pyr::PDL_SLIPPROV), lookupid::Quebec);
+    QCOMPARE(saved.clippedText(pyr::SLIPCOUNTRY_CODE), u"CAN"_s);
+}
+
+void TestAddressEntries::countryIdNamingNoRowIsSavedAsCanada()
+{
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    const Record provisional = *payers->primeForInsert(u"2008"_s);
+    Record stored = provisional;
+    stored.setText(pyr::SLIPNAME_01, u"Lost country"_s);
+    stored.setText(pyr::SLIPPROV, u"ZZ"_s);
+    stored.setText(pyr::SLIPCOUNTRY_CODE, u"XXX"_s);
+    stored.setNumber(pyr::PDL_SLIPCOUNTRY, 99999);
+    QCOMPARE(payers->update(provisional, stored).outcome, UpdateOutcome::Written);
+    m_store->close(FileLabel::Payer);
+
+    auto payer = startedForm(FormRequest::Change, stored);
+    QVERIFY(payer);
+    QVERIFY(!payer->country()->isReadOnly()); // "ZZ": the country is the user's
+    QVERIFY(payer->form->accept());
+    QVERIFY(m_program->presenter->shown.isEmpty());
+    const Record saved = savedPayer(stored.rowId());
+    QCOMPARE(saved.clippedText(pyr::SLIPCOUNTRY_CODE), u"CAN"_s);
+    QCOMPARE(saved.number(pyr::PDL_SLIPCOUNTRY), lookupid::Canada);
+}
+
+void TestAddressEntries::lowerCaseProvinceIsTakenInCapitals()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    payer->province()->setFocus(Qt::TabFocusReason);
+    payer->province()->selectAll();
+    test::typeKeys(payer->province(), u"mb"_s);
+    QCOMPARE(payer->province()->text(), u"MB"_s);
+    QVERIFY(payer->province()->completer()->popup()->isVisible());
+    pressKey(payer->province(), Qt::Key_Tab); // leaving the entry accepts it
+    QVERIFY(!payer->province()->hasFocus());
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"MB"_s);
+    QCOMPARE(payer->record().number(pyr::PDL_SLIPPROV), qint64(186));
+    QCOMPARE(payer->address->province()->descriptionLabel()->text(), u"Manitoba"_s);
+}
+
+void TestAddressEntries::unknownProvinceOpensTheBrowse()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    QString title;
+    QVariantList range;
+    QString located;
+    int tabs = 0;
+    const auto seen = test::whenBrowseOpens([&](BrowseWindow *browse) {
+        title = browse->windowTitle();
+        range = browse->pager().range();
+        located = browse->locator()->text();
+        tabs = browse->tabBar()->count();
+        browse->locator()->selectAll();
+        QTest::keyClicks(browse->locator(), u"NY"_s);
+        browse->trigger(BrowseButton::Select);
+    });
+    typeCode(payer->province(), u"QQ"_s);
+    QVERIFY(*seen);
+    QCOMPARE(title, u"Browse Lookup File"_s);
+    QCOMPARE(range, QVariantList{topic::ProvinceOrState});
+    QCOMPARE(located, u"QQ"_s);
+    QCOMPARE(tabs, 2);
+    QCOMPARE(payer->province()->text(), u"NY"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"NY"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"USA"_s);
+
+    // Closed without a choice: the entry shows again what it held.
+    const auto again =
+        test::whenBrowseOpens([](BrowseWindow *browse) { QTest::keyClick(browse->list(), Qt::Key_Escape); });
+    typeCode(payer->province(), u"QQ"_s);
+    QVERIFY(*again);
+    QCOMPARE(payer->province()->text(), u"NY"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"NY"_s);
+}
+
+void TestAddressEntries::buttonOpensTheBrowseOfItsTopic()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    typeCode(payer->province(), u"ZZ"_s);
+
+    // The country's browse: descriptions of countries only, no tabs.
+    QVariantList range;
+    int columns = 0;
+    bool tabsShown = true;
+    const auto seen = test::whenBrowseOpens([&](BrowseWindow *browse) {
+        range = browse->pager().range();
+        columns = browse->model().columnCount();
+        tabsShown = !browse->tabBar()->isHidden();
+        browse->locator()->selectAll();
+        QTest::keyClicks(browse->locator(), u"Japan"_s);
+        QTest::mouseClick(browse->button(BrowseButton::Select), Qt::LeftButton);
+    });
+    QTest::mouseClick(payer->address->country()->button(), Qt::LeftButton);
+    QVERIFY(*seen);
+    QCOMPARE(range, QVariantList{topic::Country});
+    QCOMPARE(columns, 1);
+    QVERIFY(!tabsShown);
+    QCOMPARE(payer->country()->text(), u"Japan"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"JPN"_s);
+
+    // The province's button right after: provinces and states.
+    QVariantList provinceRange;
+    const auto province = test::whenBrowseOpens([&](BrowseWindow *browse) {
+        provinceRange = browse->pager().range();
+        browse->trigger(BrowseButton::Close);
+    });
+    QTest::mouseClick(payer->address->province()->button(), Qt::LeftButton);
+    QVERIFY(*province);
+    QCOMPARE(provinceRange, QVariantList{topic::ProvinceOrState});
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"ZZ"_s);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"JPN"_s);
+}
+
+void TestAddressEntries::completersOfferTheTopicsRows()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    QCompleter *provinces = payer->province()->completer();
+    QVERIFY(provinces);
+    provinces->setCompletionPrefix(u"n"_s);
+    QStringList offered;
+    for (int row = 0; row < provinces->completionCount(); ++row) {
+        provinces->setCurrentRow(row);
+        offered << provinces->currentCompletion();
+    }
+    QVERIFY(offered.contains(u"NB"_s));
+    QVERIFY(offered.contains(u"NY"_s));
+    QVERIFY(!offered.contains(u"ON"_s));
+
+    QCompleter *countries = payer->country()->completer();
+    QVERIFY(countries);
+    countries->setCompletionPrefix(u"united s"_s);
+    QCOMPARE(countries->completionCount(), 1);
+    QCOMPARE(countries->currentCompletion(), u"United States"_s);
+}
+
+void TestAddressEntries::viewRequestLocksBothEntries()
+{
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    const Record provisional = *payers->primeForInsert(u"2008"_s);
+    Record stored = provisional;
+    stored.setText(pyr::SLIPPROV, u"ZZ"_s);
+    QCOMPARE(payers->update(provisional, stored).outcome, UpdateOutcome::Written);
+    m_store->close(FileLabel::Payer);
+
+    auto payer = startedForm(FormRequest::View, stored);
+    QVERIFY(payer);
+    QVERIFY(payer->province()->isReadOnly());
+    QVERIFY(payer->country()->isReadOnly());
+    QVERIFY(!payer->address->province()->button()->isEnabled());
+    QVERIFY(!payer->address->country()->button()->isEnabled());
+}
+
+QTEST_MAIN(TestAddressEntries)
+#include "tst_addressentries.moc"
