@@ -348,8 +348,11 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
                 errorText = m_db->errorText(); // the reservation could not be written: say why
                 break;
             }
-            if (code != SQLITE_CONSTRAINT_PRIMARYKEY && code != SQLITE_CONSTRAINT_UNIQUE)
-                break; // not a number taken meanwhile: ask the user
+            // Only a number another station took meanwhile is tried again; any
+            // other refusal (another provisional record holding the same
+            // blank unique name) goes to the user.
+            if (code != SQLITE_CONSTRAINT_PRIMARYKEY)
+                break;
         }
         const KeyDef *key = m_layout.autoKey();
         const MessageButton again = MessageService::instance().raise(
