@@ -72,6 +72,20 @@ inline void pollForBrowse(BrowseAction act, std::shared_ptr<bool> seen, int atte
     });
 }
 
+// Escape pressed on a shown browse, once its window is active (the key
+// reaches the browse's shortcut only then). True when it closed the browse;
+// otherwise the browse is closed anyway so that the test fails, not hangs.
+inline bool pressEscape(BrowseWindow *browse)
+{
+    browse->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(browse);
+    QTest::keyClick(browse->list(), Qt::Key_Escape);
+    const bool closed = !browse->isVisible();
+    if (!closed)
+        browse->trigger(BrowseButton::Close);
+    return active && closed;
+}
+
 inline std::shared_ptr<bool> whenBrowseOpens(BrowseAction act)
 {
     auto seen = std::make_shared<bool>(false);

@@ -342,10 +342,12 @@ void TestAddressEntries::unknownProvinceOpensTheBrowse()
     QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), u"USA"_s);
 
     // Closed without a choice: the entry shows again what it held.
-    const auto again =
-        test::whenBrowseOpens([](BrowseWindow *browse) { QTest::keyClick(browse->list(), Qt::Key_Escape); });
+    bool closedByEscape = false;
+    const auto again = test::whenBrowseOpens(
+        [&closedByEscape](BrowseWindow *browse) { closedByEscape = test::pressEscape(browse); });
     typeCode(payer->province(), u"QQ"_s);
     QVERIFY(*again);
+    QVERIFY(closedByEscape);
     QCOMPARE(payer->province()->text(), u"NY"_s);
     QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"NY"_s);
 }

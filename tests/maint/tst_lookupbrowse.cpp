@@ -288,11 +288,13 @@ void TestLookupBrowse::chooserStartsAtTheTypedText()
 
 void TestLookupBrowse::chooserEscapeGivesNothing()
 {
-    const auto seen =
-        test::whenBrowseOpens([](BrowseWindow *browse) { QTest::keyClick(browse->list(), Qt::Key_Escape); });
+    bool closedByEscape = false;
+    const auto seen = test::whenBrowseOpens(
+        [&closedByEscape](BrowseWindow *browse) { closedByEscape = test::pressEscape(browse); });
     const std::optional<Record> chosen =
         chooseLookupRow(LookupBrowse::ByCode, *m_lookup, topic::ProvinceOrState, u"ON"_s, nullptr);
     QVERIFY(*seen);
+    QVERIFY(closedByEscape);
     QVERIFY(!chosen);
     // The browse is gone with its loop.
     for (QWidget *widget : QApplication::topLevelWidgets())
