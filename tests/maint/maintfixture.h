@@ -6,6 +6,7 @@
 #include "ui/browsewindow.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
