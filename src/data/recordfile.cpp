@@ -36,17 +36,12 @@ constexpr qint64 kLargeCacheSize = -65536;
 // tried again; this bounds the loop should something keep answering so.
 constexpr int kNumberAttempts = 100;
 
-QString quotedTable(const FileLayout &layout)
-{
-    return u'"' + layout.table.toString() + u'"';
-}
-
 QString insertSql(const FileLayout &layout)
 {
     QStringList marks;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         marks << u"?"_s;
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quotedTable(layout), schema::columnList(layout),
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(schema::quotedTable(layout), schema::columnList(layout),
                                                     marks.join(u", "_s));
 }
 
@@ -55,17 +50,17 @@ QString updateSql(const FileLayout &layout)
     QStringList assignments;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         assignments << schema::columnName(layout, int(i)) + u" = ?"_s;
-    return u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(quotedTable(layout), assignments.join(u", "_s));
+    return u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(schema::quotedTable(layout), assignments.join(u", "_s));
 }
 
 } // namespace
 
 RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::unique_ptr<SqliteDb> db)
     : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db)),
-      m_selectSql(u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(layout), quotedTable(layout))),
+      m_selectSql(u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(layout), schema::quotedTable(layout))),
       m_selectRowSql(m_selectSql + u" WHERE rowid = ?"_s), m_insertSql(insertSql(layout)),
       m_updateSql(updateSql(layout)),
-      m_nextNumberSql(u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + quotedTable(layout))
+      m_nextNumberSql(u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + schema::quotedTable(layout))
 {
 }
 
@@ -178,8 +173,14 @@ QList<Record> RecordFile::page(const PageRequest &request)
             marks << u"?"_s;
             values << request.from[i];
         }
-        const QString op = request.backward ? (request.inclusive ? u"<="_s : u"<"_s)
-                                            : (request.inclusive ? u">="_s : u">"_s);
+        if (request.afterRow) {
+            Q_ASSERT(request.range.size() + request.from.size() == qsizetype(components.size()));
+            columns << u"rowid"_s;
+            marks << u"?"_s;
+            values << *request.afterRow;
+        }
+        const bool inclusive = request.inclusive && !request.afterRow;
+        const QString op = request.backward ? (inclusive ? u"<="_s : u"<"_s) : (inclusive ? u">="_s : u">"_s);
         conditions << u"(%1) %2 (%3)"_s.arg(columns.join(u", "_s), op, marks.join(u", "_s));
     }
     QStringList order;
@@ -217,13 +218,18 @@ QList<Record> RecordFile::page(const PageRequest &request)
 }
 
 bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
-                      const std::function<bool(const Record &)> &visit)
+                      const std::function<bool(const Record &)> &visit, int pageSize)
 {
-    constexpr int kPage = 500;
+    const int kPage = std::max(pageSize, 1);
     QVariantList after;
+    qint64 afterRow = 0;
     for (;;) {
         const QList<Record> records =
-            page({.key = &key, .range = range, .from = after, .inclusive = after.isEmpty(), .limit = kPage});
+            page({.key = &key,
+                  .range = range,
+                  .from = after,
+                  .afterRow = after.isEmpty() ? std::nullopt : std::optional(afterRow),
+                  .limit = kPage});
         for (const Record &record : records) {
             if (!visit(record))
                 return false;
@@ -231,8 +237,9 @@ bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
         if (records.size() < kPage)
             return true;
         // The next page starts after the last record: its values of the key
-        // components after the range.
+        // components after the range, and its row among equal values.
         after.clear();
+        afterRow = records.back().rowId();
         for (std::size_t i = std::size_t(range.size()); i < key.components.size(); ++i) {
             const int field = key.components[i];
             if (m_layout.fields[std::size_t(field)].isText())
@@ -443,7 +450,8 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
 bool RecordFile::remove(const Record &record, const QString &fileForMessages)
 {
     const QString file = fileForMessages.isEmpty() ? m_externalName : fileForMessages;
-    SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quotedTable(m_layout)));
+    SqlStatement *statement =
+        m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(schema::quotedTable(m_layout)));
     if (!statement) {
         MessageService::instance().raise(kDeleteError, {.file = file, .errorText = m_db->errorText()});
         return false;
@@ -462,7 +470,7 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
     QStringList conditions;
     for (qsizetype i = 0; i < range.size(); ++i)
         conditions << schema::columnName(m_layout, key.components[std::size_t(i)]) + u" = ?"_s;
-    QString sql = u"DELETE FROM "_s + quotedTable(m_layout);
+    QString sql = u"DELETE FROM "_s + schema::quotedTable(m_layout);
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
     SqlStatement *statement = m_db->prepare(sql);
@@ -485,7 +493,7 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
 
 qint64 RecordFile::count()
 {
-    const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + quotedTable(m_layout));
+    const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + schema::quotedTable(m_layout));
     if (!value.isValid()) {
         MessageService::instance().raise(kReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -497,7 +505,7 @@ qint64 RecordFile::count()
 bool RecordFile::empty()
 {
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Exclusive);
-    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + quotedTable(m_layout)) ||
+    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + schema::quotedTable(m_layout)) ||
         !transaction.commit()) {
         MessageService::instance().raise(kDeleteError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});

@@ -26,6 +26,10 @@ struct PageRequest
     QVariantList range{};
     QVariantList from{};
     bool inclusive = true; // start at `from` itself, or just after it
+    // With `from` naming every component after the range: start just after
+    // that row among records of the same key value (the order of entry
+    // breaks ties), so a walk loses no record equal to the last one read.
+    std::optional<qint64> afterRow{};
     bool backward = false;
     int limit = 30;
 };
@@ -83,7 +87,8 @@ public:
     QList<Record> page(const PageRequest &request);
     // Every record of a key range in key order, read a page at a time; stops
     // when `visit` returns false. False when it stopped or the store failed.
-    bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit);
+    bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit,
+              int pageSize = 500);
 
     // Adds a record; refused on a duplicate unique key (message 15) or a
     // failed write (message 4). Sets the record's row; a record of an

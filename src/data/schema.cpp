@@ -26,6 +26,11 @@ QString columnName(const FileLayout &layout, int field)
     return layout.fields.at(std::size_t(field)).name.toString();
 }
 
+QString quotedTable(const FileLayout &layout)
+{
+    return quoted(layout.table.toString());
+}
+
 QString columnList(const FileLayout &layout)
 {
     QStringList columns;
@@ -78,7 +83,7 @@ QString createTableSql(const FileLayout &layout)
         }
         columns << column;
     }
-    return u"CREATE TABLE %1 (%2) STRICT"_s.arg(quoted(layout.table.toString()), columns.join(u", "_s));
+    return u"CREATE TABLE %1 (%2) STRICT"_s.arg(quotedTable(layout), columns.join(u", "_s));
 }
 
 QString indexName(const FileLayout &layout, const KeyDef &key)
@@ -95,9 +100,9 @@ QStringList createIndexSql(const FileLayout &layout)
         QStringList columns;
         for (int field : key.components)
             columns << columnName(layout, field);
-        statements << u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(
-            key.unique ? u"UNIQUE "_s : QString(), quoted(indexName(layout, key)),
-            quoted(layout.table.toString()), columns.join(u", "_s));
+        statements << u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(key.unique ? u"UNIQUE "_s : QString(),
+                                                            quoted(indexName(layout, key)),
+                                                            quotedTable(layout), columns.join(u", "_s));
     }
     return statements;
 }
@@ -126,8 +131,8 @@ bool create(SqliteDb &db, const FileLayout &layout, bool *madeByOther, QString *
         if (!db.exec(sql))
             return failed();
     }
-    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId))
-        || !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)) || !transaction.commit())
+    if (!db.exec(u"PRAGMA application_id = %1"_s.arg(kApplicationId)) ||
+        !db.exec(u"PRAGMA user_version = %1"_s.arg(kLayoutVersion)) || !transaction.commit())
         return failed();
     return true;
 }
@@ -239,7 +244,7 @@ bool rebuildByCopy(SqliteDb &db, const FileLayout &layout, QString *error)
         attach->reset();
     }
     // "WHERE 1" keeps SQLite from copying the damaged index pages as they are.
-    const QString table = quoted(layout.table.toString());
+    const QString table = quotedTable(layout);
     if (ok)
         ok = copy->exec(u"INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM damaged.%1 WHERE 1"_s.arg(
             table, columnList(layout)));

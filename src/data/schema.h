@@ -20,6 +20,8 @@ inline constexpr int kLayoutVersion = 1;
 inline constexpr int kApplicationId = 0x54344538; // "T4E8"
 
 QString columnName(const FileLayout &layout, int field);
+// The file's table name as SQL writes it: "Payer".
+QString quotedTable(const FileLayout &layout);
 // Columns in field order, as a select list: "AUTOINC", "USER_ID", ...
 QString columnList(const FileLayout &layout);
 // The collation text columns of a key compare with.

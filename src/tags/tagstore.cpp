@@ -162,22 +162,12 @@ void TagStore::clearTags(qint16 job, const std::function<void()> &yield)
 
     // Row by row, within the operator's job only.
     int removed = 0;
-    QVariantList after;
-    for (;;) {
-        const QList<Record> rows = m_tags->page({.key = byPointer,
-                                                 .range = {user, qint64(job)},
-                                                 .from = after,
-                                                 .inclusive = false,
-                                                 .limit = 100});
-        for (const Record &row : rows) {
-            m_tags->remove(row, kTagFileName); // a failure is reported; the loop goes on
-            if (++removed % kYieldEvery == 0 && yield)
-                yield();
-        }
-        if (rows.size() < 100)
-            break;
-        after = {rows.back().number(tf::PTR)};
-    }
+    m_tags->walk(*byPointer, {user, qint64(job)}, [&](const Record &row) {
+        m_tags->remove(row, kTagFileName); // a failure is reported; the loop goes on
+        if (++removed % kYieldEvery == 0 && yield)
+            yield();
+        return true;
+    });
     if (lock)
         lock->finish();
 }
