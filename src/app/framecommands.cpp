@@ -4,7 +4,9 @@
 
 #include "app/commandtable.h"
 #include "app/helpwindows.h"
+#include "maint/browseemployees.h"
 #include "maint/browseoperators.h"
+#include "maint/browsepayers.h"
 #include "maint/transmitterform.h"
 #include "ui/help.h"
 
@@ -60,6 +62,8 @@ CommandTable defaultCommandTable()
     table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
     table.set(Command::BrowseOperators,
               [](const CommandContext &) -> QWidget * { return BrowseOperators::open(); });
+    table.set(Command::BrowsePayers, [](const CommandContext &) { return createPayerList(); });
+    table.set(Command::BrowseEmployees, [](const CommandContext &) { return createSlipList(); });
     return table;
 }
 

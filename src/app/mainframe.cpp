@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/currentpayer.h"
 #include "app/frameactions.h"
 #include "app/globals.h"
 #include "app/operators.h"
@@ -64,6 +65,7 @@ MainFrame::MainFrame(CommandTable commands, QWidget *parent)
     applyCaptions();
     showPayerName();
     showDataDirectory();
+    connect(&CurrentPayer::instance(), &CurrentPayer::changed, this, &MainFrame::showPayerName);
 
     // First opening: 528 x 309 dialog units; then as saved under "Main".
     resize(dialogUnitsToPixels(QSize(528, 309), fontMetrics()));

@@ -18,7 +18,7 @@ AssignmentError refusal(Language language, const BilingualText &text)
 bool isCountry(const Assignment &assignment, const AddressFields &fields)
 {
     return fields.countryCode >= 0 ? assignment.index == fields.countryCode
-                               : assignment.index < 0 && assignment.field.toUpper() == u"COUNTRY";
+                                   : assignment.index < 0 && assignment.field.toUpper() == u"COUNTRY";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/recordstore.h"
 #include "maint/identifiers.h"
 #include "maint/lookupcodes.h"
+#include "maint/payerrules.h"
 
 #include <QTextStream>
 
@@ -15,9 +16,6 @@ using namespace Qt::StringLiterals;
 namespace t4e::cli {
 
 namespace {
-
-const AddressFields kPayerAddress{pyr::SLIPPROV, pyr::PDL_SLIPPROV, pyr::SLIPCOUNTRY_CODE,
-                                  pyr::PDL_SLIPCOUNTRY};
 
 // The payer form's rules over the command line's values: the fields, the
 // remittance number's check, the province and country check.
@@ -59,10 +57,7 @@ int addPayer(const QStringList &arguments)
         return StoreError;
     // The new payer's defaults, then the preferences, then the country they imply.
     Record payer = *provisional;
-    const Globals g = globals();
-    payer.setText(pyr::SLIPCOUNTRY_CODE, g.defaultCountry);
-    payer.setNumber(pyr::PDL_SLIPCOUNTRY, g.defaultCountryPDL);
-    applyProvince(payer, *session.lookup, kPayerAddress, g.defaultProv, g.defaultProvPDL);
+    applyPayerPreferences(payer, *session.lookup, globals());
 
     int status = applyPayerValues(payer, *session.lookup, assignments);
     if (status == Done)

@@ -21,8 +21,6 @@ namespace t4e::cli {
 
 namespace {
 
-const AddressFields kRecipientAddress{emp::PROV, emp::PDL_PROV, emp::COUNTRY_CODE, emp::PDL_COUNTRY};
-
 // "BOX15=10.00" names the field of box 15.
 QStringList withBoxNames(const QStringList &arguments)
 {
@@ -57,15 +55,14 @@ int applySlipValues(Record &slip, RecordFile &lookup, QList<Assignment> assignme
     }
     if (!checkSinNumber(slip.number(emp::SIN_1)))
         return Refused;
-    applySlipDerivations(slip);
+    if (const auto overflow = applySlipDerivations(slip)) {
+        printCliMessage({}, overflow->text.in(language));
+        return Refused;
+    }
     if (!checkProvinceCountry(slip.text(emp::PROV), slip.text(emp::COUNTRY_CODE), language))
         return Refused;
     if (sharedBoxesInUse(slip) > kSharedBoxPlaces) {
-        MessageService::instance().show(
-            {.title = BilingualText{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s}.in(
-                 language),
-             .text = BilingualText{u"A maximum of six, please."_s, u"Un maximum de six, SVP."_s}.in(language),
-             .icon = MessageIcon::Question});
+        MessageService::instance().show(sharedBoxLimitMessage(language));
         return Refused;
     }
     refreshCountryCode(slip, lookup, emp::COUNTRY_CODE, emp::PDL_COUNTRY);
@@ -129,15 +126,8 @@ int addRecipient(QStringList arguments)
     const std::optional<Record> provisional = session.recipients->primeForInsert(globals().currentTaxYear);
     if (!provisional)
         return StoreError;
-    // A new slip takes its payer and the preferred province and country as
-    // they are (no derivation: the preferences are the user's).
     Record slip = *provisional;
-    const Globals g = globals();
-    slip.setNumber(emp::PAYERAUTOINC, payer->number(pyr::AUTOINC));
-    slip.setText(emp::PROV, g.defaultProv);
-    slip.setNumber(emp::PDL_PROV, g.defaultProvPDL);
-    slip.setText(emp::COUNTRY_CODE, g.defaultCountry);
-    slip.setNumber(emp::PDL_COUNTRY, g.defaultCountryPDL);
+    applyRecipientPreferences(slip, payer->number(pyr::AUTOINC), globals());
 
     int status = applySlipValues(slip, *session.lookup, assignments);
     if (status == Done)

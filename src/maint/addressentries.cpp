@@ -111,9 +111,16 @@ QCompleter *AddressEntries::completerOf(qint64 topicNumber, bool byCode)
     return completer;
 }
 
-void AddressEntries::prepare(Record &record)
+void AddressEntries::prepare(Record &record, OnOpening country)
 {
+    const Record opened = record;
     deriveCountry(record); // shows both entries
+    if (country == OnOpening::KeepCountry) {
+        if (m_fields.countryCode >= 0)
+            record.setText(m_fields.countryCode, opened.text(m_fields.countryCode));
+        record.setNumber(m_fields.countryId, opened.number(m_fields.countryId));
+        showCountry(record);
+    }
 }
 
 void AddressEntries::setEditable()

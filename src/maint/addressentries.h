@@ -1,8 +1,7 @@
 #pragma once
 
-#include "maint/addresscodes.h"
-
 #include "data/record.h"
+#include "maint/addresscodes.h"
 #include "ui/fieldfailure.h"
 #include "ui/lookupchoice.h"
 
@@ -52,10 +51,13 @@ public:
     LookupEntry *country() const { return m_country; }
     RecordFile *lookup() const { return m_lookup; }
 
-    // Shows the record's province and country and derives the country;
-    // the entries take input only when the form edits. For the form's
-    // prepare hook, or after the record was changed from outside.
-    void prepare(Record &record);
+    // Shows the record's province and country and derives the country
+    // (or, with KeepCountry, keeps the record's country as it is, though
+    // the entry opens or locks as the province says); the entries take
+    // input only when the form edits. For the form's prepare hook, or after
+    // the record was changed from outside.
+    enum class OnOpening { DeriveCountry, KeepCountry };
+    void prepare(Record &record, OnOpening country = OnOpening::DeriveCountry);
 
     // The country from the record's province, into the record and the
     // country entry (DeriveCountryFromProvince).

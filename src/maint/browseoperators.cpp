@@ -7,8 +7,10 @@
 #include "maint/operatorrules.h"
 #include "maint/updateoperator.h"
 #include "ui/browsepager.h"
+#include "ui/formrows.h"
 #include "ui/help.h"
 #include "ui/listform.h"
+#include "ui/listsession.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,20 +26,6 @@ const QString kProcedure = u"BrowseOperators"_s;
 const QString kFormProcedure = u"UpdateOperator"_s;
 const QString kPhonePicture = u"P(###) ###-####PB"_s;
 
-// The list's session. A child object of the list, so that it is destroyed
-// after the list's pager and model, which hold its file.
-class ListSession : public QObject
-{
-public:
-    ListSession(std::unique_ptr<RecordStore> store, QObject *parent)
-        : QObject(parent), m_store(std::move(store))
-    {
-    }
-
-private:
-    std::unique_ptr<RecordStore> m_store;
-};
-
 BrowseSetup operatorListSetup(RecordFile &users)
 {
     BrowseSetup setup;
@@ -48,11 +36,7 @@ BrowseSetup operatorListSetup(RecordFile &users)
     const BilingualText operatorTitle{u"Operator"_s, u"Opérateur"_s};
     setup.columns = {BrowseColumn::field(operatorTitle, usr::USERNAME, u"@s35")};
     setup.tabs = {{operatorTitle, users.layout().key(u"KeyUserName"), {}}};
-    setup.buttons = {.insert = {u"&Insert"_s, u"&Insérer"_s},
-                     .change = {u"&Change"_s, u"&Changer"_s},
-                     .remove = {u"&Delete"_s, u"Suppri&mer"_s},
-                     .select = {u"&Select"_s, u"&Sélectionner"_s},
-                     .close = {u"Close"_s, u"&Fermer"_s}};
+    setup.buttons = BrowseButtonCaptions::standard();
     return setup;
 }
 
@@ -60,14 +44,6 @@ BrowseSetup withForm(BrowseSetup setup, FormFunction form)
 {
     setup.form = std::move(form);
     return setup;
-}
-
-QLabel *valueLabel(const char *name)
-{
-    auto *label = new QLabel;
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -103,9 +79,9 @@ BrowseOperators::BrowseOperators(std::unique_ptr<RecordStore> store, RecordFile 
     const Language language = globals().language();
     m_contact = new QGroupBox(BilingualText{u"Summary contact"_s, u"Liaison Sommaire"_s}.in(language));
     m_contact->setObjectName(u"summaryContact"_s);
-    m_contactName = valueLabel("contactName");
-    m_contactPhone = valueLabel("contactPhone");
-    m_certifyTitle = valueLabel("certifyTitle");
+    m_contactName = valueLabel(u"contactName"_s, nullptr);
+    m_contactPhone = valueLabel(u"contactPhone"_s, nullptr);
+    m_certifyTitle = valueLabel(u"certifyTitle"_s, nullptr);
     auto *lines = new QVBoxLayout(m_contact);
     lines->addWidget(m_contactName);
     lines->addWidget(m_contactPhone);

@@ -1,10 +1,18 @@
 #include "maint/payerrules.h"
 
+#include "app/globals.h"
 #include "maint/lookupcodes.h"
 
 using namespace Qt::StringLiterals;
 
 namespace t4e {
+
+void applyPayerPreferences(Record &payer, RecordFile &lookup, const Globals &preferences)
+{
+    payer.setText(pyr::SLIPCOUNTRY_CODE, preferences.defaultCountry);
+    payer.setNumber(pyr::PDL_SLIPCOUNTRY, preferences.defaultCountryPDL);
+    applyProvince(payer, lookup, kPayerAddress, preferences.defaultProv, preferences.defaultProvPDL);
+}
 
 QStringList payerAddressLines(const Record &payer, const QString &countryDescription)
 {

@@ -1,6 +1,9 @@
 #include "maint/sliprules.h"
 
+#include "app/globals.h"
 #include "data/cp1252.h"
+#include "data/layouts.h"
+#include "data/picture.h"
 #include "maint/lookupcodes.h"
 
 using namespace Qt::StringLiterals;
@@ -51,15 +54,74 @@ int sharedBoxesInUse(const Record &slip)
                              [&slip](int box) { return slip.amount(box).isPositive(); }));
 }
 
-void applySlipDerivations(Record &slip)
+namespace {
+
+std::optional<TotalOverflow> applyTotal(Record &slip, int field, Money total, int box)
+{
+    if (slip.setAmount(field, total))
+        return std::nullopt;
+    const FieldDef &def = layoutOf(FileLabel::Employee).fields.at(std::size_t(field));
+    const QString largest = formatPicture(u"@n12.2", Money::fromCents(def.maximum()));
+    return TotalOverflow{
+        field,
+        {u"Box %1 would be %2, more than the largest amount it holds (%3)."_s.arg(box).arg(
+             formatPicture(u"@n-16.2", total).trimmed(), largest.trimmed()),
+         u"La case %1 serait de %2, plus que le montant maximal qu'elle peut contenir (%3)."_s.arg(box).arg(
+             formatPicture(u"@n-16.2", total).trimmed(), largest.trimmed())}};
+}
+
+} // namespace
+
+void applyRecipientName(Record &slip)
 {
     slip.setText(emp::NAME_01, recipientName(slip));
     slip.setText(emp::NAME_02, u"");
-    // Sums of amounts that each fit their field may not fit the total's:
-    // the field then keeps its value and the caller's width check refuses it.
-    slip.setAmount(emp::T4E_14_TOTALBENEFITSPAID, totalBenefits(slip));
-    slip.setAmount(emp::T4E_30_TOTALREPAYMENT, totalRepayment(slip));
+}
+
+std::optional<TotalOverflow> applyTotalBenefits(Record &slip)
+{
+    return applyTotal(slip, emp::T4E_14_TOTALBENEFITSPAID, totalBenefits(slip), 14);
+}
+
+std::optional<TotalOverflow> applyTotalRepayment(Record &slip)
+{
+    return applyTotal(slip, emp::T4E_30_TOTALREPAYMENT, totalRepayment(slip), 30);
+}
+
+std::optional<TotalOverflow> derivedTotalOverflow(const Record &slip)
+{
+    Record copy = slip;
+    if (auto overflow = applyTotalBenefits(copy))
+        return overflow;
+    return applyTotalRepayment(copy);
+}
+
+std::optional<TotalOverflow> applySlipDerivations(Record &slip)
+{
+    applyRecipientName(slip);
+    if (auto overflow = applyTotalBenefits(slip))
+        return overflow;
+    if (auto overflow = applyTotalRepayment(slip))
+        return overflow;
     slip.setNumber(emp::PRINT_T4E, slipIsPrinted(slip) ? 1 : 0);
+    return std::nullopt;
+}
+
+void applyRecipientPreferences(Record &slip, qint64 payerId, const Globals &preferences)
+{
+    slip.setNumber(emp::PAYERAUTOINC, payerId);
+    slip.setText(emp::PROV, preferences.defaultProv);
+    slip.setNumber(emp::PDL_PROV, preferences.defaultProvPDL);
+    slip.setText(emp::COUNTRY_CODE, preferences.defaultCountry);
+    slip.setNumber(emp::PDL_COUNTRY, preferences.defaultCountryPDL);
+}
+
+MessageRequest sharedBoxLimitMessage(Language language)
+{
+    return {.title =
+                BilingualText{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s}.in(language),
+            .text = BilingualText{u"A maximum of six, please."_s, u"Un maximum de six, SVP."_s}.in(language),
+            .icon = MessageIcon::Question};
 }
 
 QStringList recipientFactLines(const Record &slip)

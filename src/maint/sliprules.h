@@ -1,10 +1,23 @@
 #pragma once
 
 #include "data/record.h"
+#include "i18n/messageservice.h"
+#include "maint/addresscodes.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace t4e {
+
+struct Globals;
+
+inline constexpr AddressFields kRecipientAddress{emp::PROV, emp::PDL_PROV, emp::COUNTRY_CODE,
+                                                 emp::PDL_COUNTRY};
+
+// A new slip belongs to `payerId` and takes the preferred province and
+// country as they are: no country is derived, the preferences are the
+// user's own choice even when they disagree.
+void applyRecipientPreferences(Record &slip, qint64 payerId, const Globals &preferences);
 
 // The values a slip derives from what the user typed. The slip form applies
 // them as each field is accepted, so a saved slip always carries them.
@@ -26,10 +39,28 @@ const QList<int> &sharedSlipBoxes();
 // How many of them are above zero (more than six cannot be filed).
 int sharedBoxesInUse(const Record &slip);
 inline constexpr int kSharedBoxPlaces = 6;
+// The refusal of a slip with more than six of them above zero.
+MessageRequest sharedBoxLimitMessage(Language language);
+
+// A derived total (box 14 or box 30) whose terms each fit their fields but
+// whose sum does not fit its own: the slip cannot be saved truthfully.
+struct TotalOverflow
+{
+    int field = -1; // emp::T4E_14_TOTALBENEFITSPAID or emp::T4E_30_TOTALREPAYMENT
+    BilingualText text{};
+};
+std::optional<TotalOverflow> derivedTotalOverflow(const Record &slip);
 
 // Everything a slip derives, in the order the form derives it: the name
 // (and the second name line cleared), box 14, box 30, the print flag.
-void applySlipDerivations(Record &slip);
+// A total that does not fit is left as it was and reported; the slip must
+// then not be saved.
+std::optional<TotalOverflow> applySlipDerivations(Record &slip);
+// The name (and the second name line cleared); box 14; box 30: the steps
+// the slip form takes as the fields concerned are accepted.
+void applyRecipientName(Record &slip);
+std::optional<TotalOverflow> applyTotalBenefits(Record &slip);
+std::optional<TotalOverflow> applyTotalRepayment(Record &slip);
 
 // The five lines of "The facts" for a recipient: names and address lines
 // that are not blank, the city joined by the province and postal code

@@ -6,9 +6,10 @@
 #include "data/recordstore.h"
 #include "maint/addressentries.h"
 #include "maint/lookupcodes.h"
+#include "maint/lookuplists.h"
 #include "maint/transmitterrules.h"
-#include "ui/choicelist.h"
 #include "ui/dropdownlist.h"
+#include "ui/formrows.h"
 #include "ui/help.h"
 #include "ui/lookupentry.h"
 
@@ -55,27 +56,6 @@ FormTitles transmitterTitles()
     return titles;
 }
 
-// A field with an entry pattern as wide as its pattern shows.
-void fitPattern(QLineEdit *editor)
-{
-    const int characters = editor->inputMask().section(u';', 0, 0).remove(u'\\').size();
-    editor->setMinimumWidth(editor->fontMetrics().horizontalAdvance(QString(characters + 1, u'9')) + 12);
-}
-
-// Widgets side by side in one cell of a form layout.
-QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *widget : widgets) {
-        widget->setParent(box);
-        layout->addWidget(widget);
-    }
-    layout->addStretch(1);
-    return box;
-}
-
 } // namespace
 
 TransmitterForm::TransmitterForm(QWidget *parent) : TransmitterForm(new TransmitterSession, parent) {}
@@ -109,16 +89,7 @@ TransmitterForm::~TransmitterForm()
 
 DropDownList *TransmitterForm::bindLookupList(int field, qint64 topicNumber, int firstValue)
 {
-    // The choices in the language of the lookup file; choice n stores the
-    // digit firstValue + n - 1.
-    QString choices;
-    if (RecordFile *lookup = m_address->lookup())
-        choices = buildLookupList(*lookup, topicNumber);
-    QList<Record::Value> values;
-    const qsizetype count = splitChoices(choices).size();
-    for (qsizetype n = 0; n < count; ++n)
-        values << QString::number(firstValue + n);
-    return bindChoice(field, choices, values);
+    return t4e::bindLookupList(*this, m_address->lookup(), field, topicNumber, digitFrom(firstValue));
 }
 
 void TransmitterForm::build()
@@ -178,21 +149,21 @@ void TransmitterForm::build()
     m_salutation->addButton(m_male, Male);
     m_salutation->addButton(m_female, Female);
     con->addRow(label({u"Salutation"_s, u"Salutation"_s}, m_male, contacts),
-                row(contacts, {m_male, m_female}));
+                sideBySide(contacts, {m_male, m_female}));
     QLineEdit *techName = bindField(tra::TECHNAME);
     con->addRow(label({u"Technical"_s, u"Technique"_s}, techName, contacts), techName);
     QLineEdit *techPhone = bindField(tra::TECHPHONE, kPhone);
     QLineEdit *techExtension = bindField(tra::TECHEXTENSION, kExtension);
     auto *techExtensionLabel = label({u"Extn"_s, u"Poste"_s}, techExtension, nullptr);
     con->addRow(label({u"Telephone"_s, u"Téléphone"_s}, techPhone, contacts),
-                row(contacts, {techPhone, techExtensionLabel, techExtension}));
+                sideBySide(contacts, {techPhone, techExtensionLabel, techExtension}));
     QLineEdit *accountingName = bindField(tra::ACCTGNAME);
     con->addRow(label({u"Accounting"_s, u"Comptabilité"_s}, accountingName, contacts), accountingName);
     QLineEdit *accountingPhone = bindField(tra::ACCTGPHONE, kPhone);
     QLineEdit *accountingExtension = bindField(tra::ACCTGEXTENSION, kExtension);
     auto *accountingExtensionLabel = label({u"Extn"_s, u"Poste"_s}, accountingExtension, nullptr);
     con->addRow(label({u"Telephone"_s, u"Téléphone"_s}, accountingPhone, contacts),
-                row(contacts, {accountingPhone, accountingExtensionLabel, accountingExtension}));
+                sideBySide(contacts, {accountingPhone, accountingExtensionLabel, accountingExtension}));
 
     // "   &Filing data": federal, RL-1 serial numbers, Quebec.
     auto *filing = new QWidget;
@@ -205,7 +176,7 @@ void TransmitterForm::build()
     QLineEdit *mmNumber = bindField(tra::FEDMMNUMBER, kTransmitterNumber);
     auto *mm = new QLabel(u"MM"_s);
     mm->setObjectName(u"fixedTextMM"_s);
-    fed->addRow(label({u"Number"_s, u"Numéro"_s}, mmNumber, federal), row(federal, {mm, mmNumber}));
+    fed->addRow(label({u"Number"_s, u"Numéro"_s}, mmNumber, federal), sideBySide(federal, {mm, mmNumber}));
     m_federalDataType = bindLookupList(tra::FEDDATATYPE, topic::DataTypeFederal, 1);
     fed->addRow(label({u"Data type"_s, u"Type de données"_s}, m_federalDataType, federal), m_federalDataType);
     DropDownList *federalType = bindLookupList(tra::FEDTRANSMITTERTYPE, topic::TransmitterTypeFederal, 1);
@@ -226,7 +197,7 @@ void TransmitterForm::build()
     QLineEdit *npNumber = bindField(tra::QUENPNUMBER, kTransmitterNumber);
     auto *np = new QLabel(u"NP"_s);
     np->setObjectName(u"fixedTextNP"_s);
-    que->addRow(label({u"Number"_s, u"Numéro"_s}, npNumber, quebec), row(quebec, {np, npNumber}));
+    que->addRow(label({u"Number"_s, u"Numéro"_s}, npNumber, quebec), sideBySide(quebec, {np, npNumber}));
     QLineEdit *enterprise = bindField(tra::QUEENTERPRISENUM);
     que->addRow(label({u"Enterprise number"_s, u"Numéro d'entreprise du Québec"_s}, enterprise, quebec),
                 enterprise);

@@ -26,9 +26,11 @@ void prepareTransmitterForForm(Record &transmitter)
         transmitter.setNumber(tra::SERIAL_R1_MFILE, 0);
 }
 
-void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province, qint64 provinceId)
+void applyTransmitterProvince(Record &transmitter, RecordFile &lookup, const QString &province,
+                              qint64 provinceId)
 {
-    applyProvince(transmitter, lookup, {tra::PROV, tra::PDL_PROV, -1, tra::PDL_COUNTRY}, province, provinceId);
+    applyProvince(transmitter, lookup, {tra::PROV, tra::PDL_PROV, -1, tra::PDL_COUNTRY}, province,
+                  provinceId);
 }
 
 } // namespace t4e

@@ -2,6 +2,7 @@
 
 #include "app/operators.h"
 #include "data/recordstore.h"
+#include "ui/formrows.h"
 #include "ui/help.h"
 
 #include <QFormLayout>
@@ -23,23 +24,6 @@ constexpr int kNameShown = 22;  // of the 35 characters the name holds
 constexpr int kPhoneShown = 14; // "(613) 555-1234"
 
 const QString kPhonePicture = u"P(###) ###-####PB"_s;
-
-// Wide enough for `characters` average characters, however many the field holds.
-void showCharacters(QLineEdit *editor, int characters)
-{
-    const QMargins margins = editor->textMargins();
-    const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
-    constexpr int kInnerMargin = 2; // the line edit's own space on each side of the text
-    editor->setFixedWidth(editor->fontMetrics().averageCharWidth() * characters + margins.left() +
-                          margins.right() + 2 * (frame + kInnerMargin));
-}
-
-QLabel *prompt(const BilingualText &text, Language language, QWidget *buddy)
-{
-    auto *label = new QLabel(text.in(language));
-    label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -69,15 +53,16 @@ UpdateOperator::UpdateOperator(RecordStore &store, QWidget *parent)
     showCharacters(phone, kPhoneShown);
 
     auto *upper = new QFormLayout;
-    upper->addRow(prompt({u"&Operator"_s, u"&Opérateur"_s}, shown, name), name);
-    upper->addRow(prompt({u"Certification title"_s, u"Titre d'attestation"_s}, shown, title), title);
+    upper->addRow(prompt(BilingualText{u"&Operator"_s, u"&Opérateur"_s}.in(shown), name), name);
+    upper->addRow(prompt(BilingualText{u"Certification title"_s, u"Titre d'attestation"_s}.in(shown), title),
+                  title);
 
     m_contact = new QGroupBox(BilingualText{u"&Contact"_s, u"&Liaison"_s}.in(shown));
     m_contact->setObjectName(u"contactGroup"_s);
     auto *contact = new QFormLayout(m_contact);
-    contact->addRow(prompt({u"Given name"_s, u"Prénom"_s}, shown, givenName), givenName);
-    contact->addRow(prompt({u"Surname"_s, u"Nom de famille"_s}, shown, surname), surname);
-    contact->addRow(prompt({u"Telephone"_s, u"Téléphone"_s}, shown, phone), phone);
+    contact->addRow(prompt(BilingualText{u"Given name"_s, u"Prénom"_s}.in(shown), givenName), givenName);
+    contact->addRow(prompt(BilingualText{u"Surname"_s, u"Nom de famille"_s}.in(shown), surname), surname);
+    contact->addRow(prompt(BilingualText{u"Telephone"_s, u"Téléphone"_s}.in(shown), phone), phone);
 
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);

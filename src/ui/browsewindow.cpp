@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace t4e {
 
 namespace {
@@ -47,6 +49,15 @@ constexpr BrowseButton kButtons[] = {BrowseButton::Insert, BrowseButton::Change,
                                      BrowseButton::Select, BrowseButton::Close};
 
 } // namespace
+
+BrowseButtonCaptions BrowseButtonCaptions::standard()
+{
+    return {.insert = {u"&Insert"_s, u"&Insérer"_s},
+            .change = {u"&Change"_s, u"&Changer"_s},
+            .remove = {u"&Delete"_s, u"Suppri&mer"_s},
+            .select = {u"&Select"_s, u"&Sélectionner"_s},
+            .close = {u"Close"_s, u"&Fermer"_s}};
+}
 
 BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {

@@ -44,6 +44,9 @@ struct BrowseButtonCaptions
     BilingualText remove{};
     BilingualText select{};
     BilingualText close{};
+
+    // "&Insert", "&Change", "&Delete", "&Select", "Close" and their French.
+    static BrowseButtonCaptions standard();
 };
 
 struct BrowseSetup

@@ -9,6 +9,7 @@
 #include "ui/textfieldvalidator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -106,15 +109,41 @@ DropDownList *EntryForm::bindChoice(int field, QStringView choices, const QList<
     auto *list = new DropDownList(choices, m_body);
     Q_ASSERT_X(list->count() == values.size(), "EntryForm::bindChoice", "one value per choice");
     addBinding(Binding{.field = field, .widget = list, .list = list, .values = values});
-    connect(list, &DropDownList::choiceAccepted, this, [this, list] {
-        Binding *binding = bindingOf(list);
-        if (!binding || !m_session || m_outcome != FormOutcome::Open || m_busy)
-            return;
-        binding->dirty = true;
-        if (auto failure = acceptField(*binding))
-            refuse(*failure, binding);
-    });
+    connect(list, &DropDownList::choiceAccepted, this, [this, list] { acceptAtOnce(list); });
     return list;
+}
+
+QCheckBox *EntryForm::bindCheck(int field, const QString &text)
+{
+    auto *check = new QCheckBox(text, m_body);
+    addBinding(Binding{.field = field, .widget = check, .check = check});
+    connect(check, &QCheckBox::clicked, this, [this, check] { acceptAtOnce(check); });
+    return check;
+}
+
+QPlainTextEdit *EntryForm::bindMemo(int field)
+{
+    const FieldDef &def = layoutOf(m_label).fields.at(std::size_t(field));
+    auto *memo = new QPlainTextEdit(m_body);
+    memo->setTabChangesFocus(true);
+    addBinding(
+        Binding{.field = field, .widget = memo, .format = FieldFormat::make(def, {}, {}), .memo = memo});
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+        Binding *binding = bindingOf(memo);
+        if (binding && !m_showing)
+            binding->dirty = true;
+    });
+    return memo;
+}
+
+void EntryForm::acceptAtOnce(QObject *editor)
+{
+    Binding *binding = bindingOf(editor);
+    if (!binding || !m_session || m_outcome != FormOutcome::Open || m_busy)
+        return;
+    binding->dirty = true;
+    if (auto failure = acceptField(*binding))
+        refuse(*failure, binding);
 }
 
 void EntryForm::addBinding(Binding binding)
@@ -164,6 +193,8 @@ bool EntryForm::start(FormRequest request, const std::optional<Record> &record)
     for (Binding &binding : m_bindings) {
         if (binding.line)
             binding.line->setReadOnly(!editable);
+        else if (binding.memo)
+            binding.memo->setReadOnly(!editable);
         else
             binding.widget->setEnabled(editable);
     }
@@ -224,6 +255,11 @@ void EntryForm::showValue(Binding &binding, const Record::Value &value)
     if (binding.line) {
         binding.line->setText(binding.format->display(value));
         binding.line->setCursorPosition(0);
+    } else if (binding.memo) {
+        const QScopedValueRollback showing(m_showing, true);
+        binding.memo->setPlainText(binding.format->display(value));
+    } else if (binding.check) {
+        binding.check->setChecked(std::get<qint64>(value) != 0);
     } else {
         // A stored value that is none of the choices shows no choice.
         const qsizetype index = binding.values.indexOf(value);
@@ -249,6 +285,17 @@ std::optional<FieldFailure> EntryForm::readValue(const Binding &binding, Record:
         const int choice = binding.list->choice();
         // No choice made: the field keeps what it holds.
         value = choice > 0 ? binding.values.at(choice - 1) : m_session->working().value(binding.field);
+        return std::nullopt;
+    }
+    if (binding.check) {
+        value = qint64(binding.check->isChecked() ? 1 : 0);
+        return std::nullopt;
+    }
+    if (binding.memo) {
+        const FieldEntry entry = binding.format->read(binding.memo->toPlainText());
+        if (!entry.value)
+            return FieldFailure::ownText(kEntryErrorTitle, entry.refusal);
+        value = *entry.value;
         return std::nullopt;
     }
     const bool pattern = binding.format->kind() == FieldFormat::Kind::Pattern;
@@ -400,7 +447,7 @@ bool EntryForm::recallPrevious()
     showValue(*binding, *value);
     binding->dirty = true;
     // A choice is taken as soon as it is made, a recalled one too.
-    if (binding->list) {
+    if (binding->list || binding->check) {
         if (auto failure = acceptField(*binding)) {
             refuse(*failure, binding);
             return false;

@@ -15,8 +15,10 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QFormLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace t4e {
@@ -69,6 +71,12 @@ public:
     // ("English|French") stores values[n - 1]. A choice is taken into the
     // record, and checked, as soon as the user picks it.
     DropDownList *bindChoice(int field, QStringView choices, const QList<Record::Value> &values);
+    // A check box for a flag field (0 or 1), taken and checked as soon as
+    // it is clicked.
+    QCheckBox *bindCheck(int field, const QString &text);
+    // A multi-line text for a text field (notes); Tab leaves it. Refused at
+    // acceptance when longer than the field or not storable.
+    QPlainTextEdit *bindMemo(int field);
     void addRow(const BilingualText &prompt, QWidget *editor);
     // The area above the buttons, for forms that lay out their own fields.
     QWidget *body() const { return m_body; }
@@ -112,12 +120,14 @@ signals:
     void finished(t4e::FormOutcome outcome);
 
 protected:
+    // The store the form reads and writes through (the list's session).
+    RecordStore &store() const { return m_store; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // One bound field: a line edit with its format, or a drop-down list
-    // with the value of each choice.
+    // One bound field: a line edit or a multi-line text with its format, a
+    // drop-down list with the value of each choice, or a check box.
     struct Binding
     {
         int field;
@@ -125,6 +135,8 @@ private:
         std::optional<FieldFormat> format{};
         QLineEdit *line = nullptr;
         DropDownList *list = nullptr;
+        QCheckBox *check = nullptr;
+        QPlainTextEdit *memo = nullptr;
         QList<Record::Value> values{};
         FieldHook hook{};
         bool dirty = false; // changed by the user since it was last accepted
@@ -142,6 +154,7 @@ private:
     bool hasUnsavedEntries() const;
     void finish(FormOutcome outcome);
     void showRefusedKey(Binding &binding);
+    void acceptAtOnce(QObject *editor);
     bool isDittoKey(const QEvent *event) const;
 
     RecordStore &m_store;
@@ -164,6 +177,7 @@ private:
     QPushButton *m_cancel;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_showing = false; // a value is being shown, not typed
 };
 
 } // namespace t4e

@@ -40,4 +40,14 @@ ServedRequests ServedRequests::of(std::initializer_list<FormRequest> requests)
     return ServedRequests(bits);
 }
 
+FormTitles FormTitles::english(const QString &insert, const QString &change, const QString &remove)
+{
+    FormTitles titles;
+    titles.insert = {insert, insert};
+    titles.change = {change, change};
+    titles.remove = {remove, remove};
+    titles.view = {QStringLiteral("View Record"), QStringLiteral("View Record")};
+    return titles;
+}
+
 } // namespace t4e

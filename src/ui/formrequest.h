@@ -4,7 +4,6 @@
 #include "i18n/language.h"
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -27,6 +26,9 @@ struct FormTitles
     BilingualText view{QStringLiteral("View Record"), QStringLiteral("Consultation d'un enregistrement")};
 
     const BilingualText &of(FormRequest request) const;
+
+    // The titles of a form whose texts are English in both languages.
+    static FormTitles english(const QString &insert, const QString &change, const QString &remove);
 };
 
 // The standard message that refuses a request a form does not serve:

@@ -87,6 +87,49 @@ FormResult deleteThroughForm(EntryForm &form, const std::optional<Record> &highl
 
 } // namespace
 
+void runBesideList(std::unique_ptr<QWidget> content, QWidget *list, const QString &procedure,
+                   const std::function<void(QEventLoop &loop)> &endsLoop,
+                   const std::function<void()> &onEnded)
+{
+    QPointer<QMdiSubWindow> listWindow = qobject_cast<QMdiSubWindow *>(list->parentWidget());
+    QMdiArea *area = listWindow ? listWindow->mdiArea() : nullptr;
+    QPointer<QWidget> shown = content.get();
+    QPointer<QWidget> window;
+    if (area) {
+        auto *subWindow = new QMdiSubWindow; // no delete on close: the content is read afterwards
+        subWindow->setWidget(content.release());
+        area->addSubWindow(subWindow);
+        window = subWindow;
+    } else {
+        window = content.release();
+    }
+    window->resize(window->sizeHint());
+    keepWindowGeometry(window, procedure);
+
+    QPointer<QWidget> waiting = list;
+    ListCloseGuard guard(listWindow ? static_cast<QWidget *>(listWindow) : list, window);
+    list->setEnabled(false);
+    window->show();
+    if (area)
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(window.data()));
+    else
+        window->activateWindow();
+
+    if (shown) {
+        QEventLoop loop;
+        QObject::connect(shown, &QObject::destroyed, &loop, &QEventLoop::quit);
+        endsLoop(loop);
+        loop.exec();
+    }
+    if (shown && onEnded)
+        onEnded();
+    delete window;
+    if (waiting)
+        waiting->setEnabled(true);
+    if (area && listWindow && listWindow->isVisible())
+        area->setActiveSubWindow(listWindow);
+}
+
 FormResult runListForm(std::unique_ptr<EntryForm> form, FormRequest request,
                        const std::optional<Record> &highlighted, QWidget *list, const QString &procedure)
 {
@@ -95,46 +138,17 @@ FormResult runListForm(std::unique_ptr<EntryForm> form, FormRequest request,
     if (!form->start(request, highlighted))
         return {};
 
-    QPointer<QMdiSubWindow> listWindow = qobject_cast<QMdiSubWindow *>(list->parentWidget());
-    QMdiArea *area = listWindow ? listWindow->mdiArea() : nullptr;
-    QPointer<EntryForm> shown = form.get();
-    QPointer<QWidget> window;
-    if (area) {
-        auto *subWindow = new QMdiSubWindow; // no delete on close: the form is read afterwards
-        subWindow->setWidget(form.release());
-        area->addSubWindow(subWindow);
-        window = subWindow;
-    } else {
-        window = form.release();
-    }
-    window->resize(window->sizeHint());
-    keepWindowGeometry(window, procedure);
-
-    QPointer<QWidget> waiting = list;
+    EntryForm *shown = form.get();
     FormResult result;
-    {
-        ListCloseGuard guard(listWindow ? static_cast<QWidget *>(listWindow) : list, window);
-        list->setEnabled(false);
-        window->show();
-        if (area)
-            area->setActiveSubWindow(static_cast<QMdiSubWindow *>(window.data()));
-        else
-            window->activateWindow();
-
-        if (shown && shown->outcome() == FormOutcome::Open) {
-            QEventLoop loop;
-            QObject::connect(shown, &EntryForm::finished, &loop, &QEventLoop::quit);
-            QObject::connect(shown, &QObject::destroyed, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        if (shown)
-            result = resultOf(*shown);
-        delete window;
-        if (waiting)
-            waiting->setEnabled(true);
-        if (area && listWindow && listWindow->isVisible())
-            area->setActiveSubWindow(listWindow);
-    }
+    runBesideList(
+        std::move(form), list, procedure,
+        [shown](QEventLoop &loop) {
+            if (shown->outcome() == FormOutcome::Open)
+                QObject::connect(shown, &EntryForm::finished, &loop, &QEventLoop::quit);
+            else
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        },
+        [&result, shown] { result = resultOf(*shown); });
     return result;
 }
 

@@ -4,9 +4,11 @@
 #include "ui/formrequest.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QEventLoop;
 class QWidget;
 
 namespace t4e {
@@ -26,5 +28,13 @@ class EntryForm;
 // destroyed only after the form has ended.
 FormResult runListForm(std::unique_ptr<EntryForm> form, FormRequest request,
                        const std::optional<Record> &highlighted, QWidget *list, const QString &procedure);
+
+// The window of a list's form or of another of its procedures, shown and
+// waited for the same way: `endsLoop` connects what ends the wait to the
+// loop's quit(); the wait also ends when the content is destroyed.
+// `onEnded` then reads the content (still alive), and the window goes.
+void runBesideList(std::unique_ptr<QWidget> content, QWidget *list, const QString &procedure,
+                   const std::function<void(QEventLoop &loop)> &endsLoop,
+                   const std::function<void()> &onEnded = {});
 
 } // namespace t4e

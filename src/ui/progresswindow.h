@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/jobprogress.h"
+#include "ui/jobrunner.h"
 
 #include <QWidget>
 #include <functional>
@@ -43,14 +44,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class Reporter;
     void show(qint64 done, qint64 total, const QString &text);
 
     QProgressBar *m_thermometer;
     QLabel *m_percent;
     QLabel *m_text;
     QPushButton *m_cancel;
-    Reporter *m_reporter = nullptr; // while a job runs
+    JobRunner m_runner;
 };
 
 } // namespace t4e

@@ -671,14 +671,15 @@ void TestMainFrame::commandsGetTheirMode()
 
 void TestMainFrame::helpMenuGoesThroughTheTable()
 {
-    // The program's table binds the help and its windows and the printer
-    // setup; the rest are not built yet.
+    // The program's table binds the help and its windows, the printer
+    // setup and the lists; the reports are not built yet.
     const CommandTable program = defaultCommandTable();
     for (Command command :
          {Command::HelpContents, Command::HelpSearch, Command::HelpHowToUse, Command::GovernmentGuides,
-          Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp})
+          Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp,
+          Command::BrowsePayers, Command::BrowseEmployees})
         QVERIFY(program.contains(command));
-    QVERIFY(!program.contains(Command::BrowsePayers));
+    QVERIFY(!program.contains(Command::AuditReport));
 
     // About, the guides and the gateway open as MDI children.
     QList<Command> called;

@@ -1,0 +1,217 @@
+#include "maint/browseemployees.h"
+
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "data/picture.h"
+#include "data/recordfile.h"
+#include "data/recordstore.h"
+#include "maint/payercounters.h"
+#include "maint/showtotals.h"
+#include "maint/slipfactlabels.h"
+#include "maint/sliprules.h"
+#include "maint/updateemployee.h"
+#include "ui/browsepager.h"
+#include "ui/formrows.h"
+#include "ui/help.h"
+#include "ui/listform.h"
+#include "ui/listsession.h"
+
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+const QString kFormProcedure = u"UpdateEmployee"_s;
+const QString kTotalsProcedure = u"ShowTotalsT4E"_s;
+
+BrowseSetup slipListSetup(RecordFile &recipients, qint64 payerId, FormFunction form)
+{
+    BrowseSetup setup;
+    setup.procedure = u"BrowseT4Edata"_s;
+    setup.title = {u"Browse the Employee File"_s, u"Parcourir les Employés"_s};
+    setup.language = globals().language();
+    setup.file = &recipients;
+    setup.range = {payerId};
+    setup.columns = {
+        BrowseColumn::field({u"Name"_s, u"Nom"_s}, emp::NAME_01, u"@s45", 30),
+        BrowseColumn::field({u"Identifier"_s, u"Code de tri"_s}, emp::USER_ID, u"@s6"),
+    };
+    setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, recipients.layout().key(u"KeyName"), {}},
+                  {{u"Identifie&r"_s, u"Code de &tri"_s}, recipients.layout().key(u"KeyUser"), {}}};
+    BrowseButtonCaptions buttons = BrowseButtonCaptions::standard();
+    buttons.select = {}; // a slip is not chosen from this list
+    setup.buttons = buttons;
+    setup.form = std::move(form);
+    return setup;
+}
+
+SlipEdit slipEditOf(FormRequest request)
+{
+    switch (request) {
+    case FormRequest::Insert:
+        return SlipEdit::Insert;
+    case FormRequest::Delete:
+        return SlipEdit::Delete;
+    default:
+        return SlipEdit::Change;
+    }
+}
+
+} // namespace
+
+BrowseEmployees *BrowseEmployees::open(QWidget *parent)
+{
+    auto store = std::make_unique<RecordStore>(currentStoreLocations());
+    RecordFile *recipients = store->open(FileLabel::Employee);
+    if (!recipients)
+        return nullptr;
+    // The list keeps the payer of its opening, whichever becomes current later.
+    auto *list = new BrowseEmployees(std::move(store), *recipients, globals().currentPayer, parent);
+    list->start();
+    return list;
+}
+
+BrowseEmployees::BrowseEmployees(std::unique_ptr<RecordStore> store, RecordFile &recipients, qint64 payerId,
+                                 QWidget *parent)
+    : BrowseWindow(slipListSetup(recipients, payerId,
+                                 [this](FormRequest request, const std::optional<Record> &highlighted) {
+                                     return runSlipForm(request, highlighted);
+                                 }),
+                   parent),
+      m_store(*store), m_payerId(payerId)
+{
+    setObjectName(u"browseEmployees"_s);
+    new ListSession(std::move(store), this);
+    setHelpTopic(this, u"BrowseEmployees.htm");
+    const Language language = globals().language();
+
+    auto *panel = new QWidget;
+    auto *side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+
+    auto *totals = new QGroupBox(BilingualText{u"Totals"_s, u"Totaux"_s}.in(language), panel);
+    totals->setObjectName(u"totalsGroup"_s);
+    auto *totalsLayout = new QVBoxLayout(totals);
+    m_totals = new QPushButton(u"T4E"_s, totals);
+    m_totals->setObjectName(u"totalsButton"_s);
+    totalsLayout->addWidget(m_totals);
+    side->addWidget(totals);
+
+    auto *facts = new QGroupBox(BilingualText{u"The facts"_s, u"Les données"_s}.in(language), panel);
+    facts->setObjectName(u"factsGroup"_s);
+    auto *factsLayout = new QVBoxLayout(facts);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        m_lines[i] = valueLabel(u"factLine%1"_s.arg(i + 1), facts);
+        m_lines[i]->setFont(fixed);
+        m_lines[i]->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(45, u'M')));
+        factsLayout->addWidget(m_lines[i]);
+    }
+    auto *boxes = new QGridLayout;
+    int row = 0;
+    for (const SlipFactBox &box : slipFactBoxes()) {
+        auto *label = new QLabel(box.label.in(language), facts);
+        label->setFont(fixed);
+        QLabel *value = valueLabel(u"factValue%1"_s.arg(box.field), facts);
+        value->setFont(fixed);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        boxes->addWidget(label, row, 0);
+        boxes->addWidget(value, row, 1);
+        m_values.emplace_back(box.field, value);
+        ++row;
+    }
+    factsLayout->addLayout(boxes);
+    side->addWidget(facts, 1);
+    addSidePanel(panel);
+
+    connect(m_totals, &QPushButton::clicked, this, &BrowseEmployees::showTotals);
+    connect(this, &BrowseWindow::highlightChanged, this, &BrowseEmployees::showFacts);
+    showFacts();
+}
+
+BrowseEmployees::~BrowseEmployees() = default;
+
+UpdateEmployee *BrowseEmployees::openForm() const
+{
+    return m_form;
+}
+
+ShowTotalsWindow *BrowseEmployees::openTotals() const
+{
+    return m_totalsWindow;
+}
+
+QLabel *BrowseEmployees::factValue(int field) const
+{
+    for (const auto &[shown, label] : m_values) {
+        if (shown == field)
+            return label;
+    }
+    return nullptr;
+}
+
+FormResult BrowseEmployees::runSlipForm(FormRequest request, const std::optional<Record> &highlighted)
+{
+    const bool printedBefore =
+        request != FormRequest::Insert && highlighted && highlighted->number(emp::PRINT_T4E) != 0;
+    auto form = std::make_unique<UpdateEmployee>(m_store, m_payerId);
+    m_form = form.get();
+    const FormResult result = runListForm(std::move(form), request, highlighted, this, kFormProcedure);
+
+    if (request != FormRequest::View && result.completed && result.record) {
+        const bool printedAfter =
+            request != FormRequest::Delete && result.record->number(emp::PRINT_T4E) != 0;
+        if (RecordFile *payers = m_store.open(FileLabel::Payer)) {
+            applyCounterChange(*payers, result.record->number(emp::PAYERAUTOINC),
+                               counterChange(slipEditOf(request), printedBefore, printedAfter));
+            m_store.close(FileLabel::Payer);
+        }
+    }
+    return result;
+}
+
+void BrowseEmployees::showTotals()
+{
+    auto window = std::make_unique<ShowTotalsWindow>();
+    ShowTotalsWindow *totals = window.get();
+    m_totalsWindow = totals;
+    runBesideList(std::move(window), this, kTotalsProcedure, [totals](QEventLoop &loop) {
+        QObject::connect(totals, &ShowTotalsWindow::closed, &loop, &QEventLoop::quit);
+        QMetaObject::invokeMethod(
+            totals, [totals] { totals->run(); }, Qt::QueuedConnection);
+    });
+    pager().refresh();
+    showFacts();
+}
+
+void BrowseEmployees::showFacts()
+{
+    const Record *slip = pager().currentRecord();
+    const QStringList lines = slip ? recipientFactLines(*slip) : QStringList(5);
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        m_lines[i]->setText(lines.value(qsizetype(i)));
+    for (const auto &[field, label] : m_values) {
+        if (!slip)
+            label->clear();
+        else if (field == emp::T4E_07_REPAYMENTRATE)
+            label->setText(formatPicture(u"@n3", slip->number(field)));
+        else
+            label->setText(formatPicture(u"@n-14.2", slip->amount(field)));
+    }
+}
+
+QWidget *createSlipList()
+{
+    return BrowseEmployees::open();
+}
+
+} // namespace t4e

@@ -1,0 +1,191 @@
+#include "maint/browsepayers.h"
+
+#include "app/currentpayer.h"
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "data/recordfile.h"
+#include "data/recordstore.h"
+#include "maint/payerrules.h"
+#include "maint/updatepayer.h"
+#include "ui/browsepager.h"
+#include "ui/formrows.h"
+#include "ui/help.h"
+#include "ui/listform.h"
+#include "ui/listsession.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+const QString kFormProcedure = u"UpdatePayer"_s;
+
+BrowseSetup payerListSetup(RecordFile &payers, FormFunction form)
+{
+    BrowseSetup setup;
+    setup.procedure = u"BrowsePayers"_s;
+    setup.title = {u"Browse the Payers"_s, u"Parcourir les Payeurs"_s};
+    setup.language = globals().language();
+    setup.file = &payers;
+    setup.columns = {
+        BrowseColumn::field({u"Payer name"_s, u"Nom du payeur"_s}, pyr::SLIPNAME_01, u"@s30", 35),
+        BrowseColumn::field({u"Identifier"_s, u"Code de tri"_s}, pyr::USER_ID, u"@s8"),
+    };
+    setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, payers.layout().key(u"KeySumName"), {}},
+                  {{u"Identifie&r"_s, u"Code de &tri"_s}, payers.layout().key(u"KeyUser"), {}}};
+    setup.buttons = BrowseButtonCaptions::standard();
+    setup.doubleClick = BrowseButton::Change;
+    setup.form = std::move(form);
+    return setup;
+}
+
+void makeCurrent(const Record &payer)
+{
+    CurrentPayer::set(qint32(payer.number(pyr::AUTOINC)), payer.clippedText(pyr::SLIPNAME_01));
+}
+
+} // namespace
+
+BrowsePayers *BrowsePayers::open(QWidget *parent)
+{
+    auto store = std::make_unique<RecordStore>(currentStoreLocations());
+    RecordFile *payers = store->open(FileLabel::Payer);
+    if (!payers)
+        return nullptr;
+    const qint32 current = globals().currentPayer;
+    const std::optional<Record> currentPayer = current > 0 ? payers->fetchNumber(current) : std::nullopt;
+    auto *list = new BrowsePayers(std::move(store), *payers, parent);
+    if (currentPayer)
+        list->start(*currentPayer);
+    else
+        list->start();
+    return list;
+}
+
+BrowsePayers::BrowsePayers(std::unique_ptr<RecordStore> store, RecordFile &payers, QWidget *parent)
+    : BrowseWindow(payerListSetup(payers,
+                                  [this](FormRequest request, const std::optional<Record> &highlighted) {
+                                      return runPayerForm(request, highlighted);
+                                  }),
+                   parent),
+      m_store(*store)
+{
+    setObjectName(u"browsePayers"_s);
+    m_lookup = store->open(FileLabel::Lookup); // for the country of a foreign payer
+    new ListSession(std::move(store), this);
+    setHelpTopic(this, u"BrowsePayers.htm");
+    const Language language = globals().language();
+
+    auto *panel = new QWidget;
+    auto *side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    auto *address = new QWidget(panel);
+    auto *lines = new QVBoxLayout(address);
+    lines->setContentsMargins(0, 0, 0, 0);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        m_lines[i] = valueLabel(u"payerLine%1"_s.arg(i + 1), address);
+        m_lines[i]->setFont(fixed);
+        m_lines[i]->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(35, u'M')));
+        lines->addWidget(m_lines[i]);
+    }
+    side->addWidget(address);
+
+    auto *numbers = new QGroupBox(BilingualText{u"Numbers"_s, u"Nombre"_s}.in(language), panel);
+    numbers->setObjectName(u"numbersGroup"_s);
+    auto *grid = new QGridLayout(numbers);
+    m_onFile = valueLabel(u"onFileCount"_s, numbers);
+    m_slips = valueLabel(u"slipCount"_s, numbers);
+    grid->addWidget(new QLabel(BilingualText{u"On file"_s, u"Tous"_s}.in(language), numbers), 0, 0);
+    grid->addWidget(new QLabel(u"T4E"_s, numbers), 0, 1);
+    grid->addWidget(m_onFile, 1, 0);
+    grid->addWidget(m_slips, 1, 1);
+    side->addWidget(numbers);
+
+    auto *notes = new QGroupBox(BilingualText{u"Notes"_s, u"Notes à vous-même"_s}.in(language), panel);
+    notes->setObjectName(u"notesGroup"_s);
+    auto *notesLayout = new QVBoxLayout(notes);
+    m_notes = valueLabel(u"payerNotes"_s, notes);
+    m_notes->setWordWrap(true);
+    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notesLayout->addWidget(m_notes, 1);
+    side->addWidget(notes, 1);
+    addSidePanel(panel);
+
+    connect(this, &BrowseWindow::highlightChanged, this, &BrowsePayers::showPayer);
+    connect(this, &BrowseWindow::finished, this, [this](bool completed) {
+        if (completed && selected())
+            makeCurrent(*selected());
+    });
+    showPayer();
+}
+
+BrowsePayers::~BrowsePayers() = default;
+
+UpdatePayer *BrowsePayers::openForm() const
+{
+    return m_form;
+}
+
+FormResult BrowsePayers::runPayerForm(FormRequest request, const std::optional<Record> &highlighted)
+{
+    const Globals before = globals();
+    auto form = std::make_unique<UpdatePayer>(m_store);
+    m_form = form.get();
+    const FormResult result = runListForm(std::move(form), request, highlighted, this, kFormProcedure);
+
+    switch (request) {
+    case FormRequest::Insert:
+        if (result.completed && result.record)
+            makeCurrent(*result.record);
+        else // the number the form reserved is never left current
+            CurrentPayer::set(before.currentPayer, before.currentPayerName);
+        break;
+    case FormRequest::Change:
+        if (result.completed && result.record)
+            makeCurrent(*result.record);
+        else if (highlighted)
+            makeCurrent(*highlighted);
+        break;
+    case FormRequest::Delete:
+        if (result.completed)
+            CurrentPayer::clear();
+        break;
+    case FormRequest::View:
+        break;
+    }
+    return result;
+}
+
+QString BrowsePayers::countryDescription(const Record &payer) const
+{
+    if (!m_lookup)
+        return {};
+    const std::optional<Record> country = m_lookup->fetchNumber(payer.number(pyr::PDL_SLIPCOUNTRY));
+    return country ? country->clippedText(loo::DESC) : QString();
+}
+
+void BrowsePayers::showPayer()
+{
+    const Record *payer = pager().currentRecord();
+    const QStringList lines = payer ? payerAddressLines(*payer, countryDescription(*payer)) : QStringList(5);
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        m_lines[i]->setText(lines.value(qsizetype(i)));
+    m_onFile->setText(payer ? QString::number(payer->number(pyr::NUMBERONFILE)) : QString());
+    m_slips->setText(payer ? QString::number(payer->number(pyr::NUMBERSLIPST4E)) : QString());
+    m_notes->setText(payer ? payer->clippedText(pyr::MEMO) : QString());
+}
+
+QWidget *createPayerList()
+{
+    return BrowsePayers::open();
+}
+
+} // namespace t4e

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/browsewindow.h"
+
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+
+namespace t4e {
+
+class RecordStore;
+class UpdatePayer;
+
+// The payer list, "Browse the Payers": the payers by name or by identifier
+// with a type-ahead locator; beside the list the highlighted payer's five
+// name-and-address lines, its two counters and its notes.
+//
+// The list opens on the current payer. It keeps the current payer as its
+// forms are used: a payer being changed is current (whether the change is
+// saved or not), a payer added becomes current, an add cancelled leaves the
+// payer that was current, a delete leaves none. "&Select" makes the
+// highlighted payer current and closes the list completed. A delete asks
+// first (message 11) and takes the payer's slips with it.
+class BrowsePayers : public BrowseWindow
+{
+    Q_OBJECT
+
+public:
+    // A list with a session of its own, in the interface language of this
+    // moment; nullptr when the payer file cannot be used (its message has
+    // been shown).
+    static BrowsePayers *open(QWidget *parent = nullptr);
+    ~BrowsePayers() override;
+
+    const std::array<QLabel *, 5> &addressLines() const { return m_lines; }
+    QLabel *onFileCount() const { return m_onFile; }
+    QLabel *slipCount() const { return m_slips; }
+    QLabel *notes() const { return m_notes; }
+
+    // The payer form while one is open from this list; nullptr otherwise.
+    UpdatePayer *openForm() const;
+
+private:
+    BrowsePayers(std::unique_ptr<RecordStore> store, RecordFile &payers, QWidget *parent);
+    FormResult runPayerForm(FormRequest request, const std::optional<Record> &highlighted);
+    void showPayer();
+    QString countryDescription(const Record &payer) const;
+
+    RecordStore &m_store;
+    RecordFile *m_lookup = nullptr;
+    std::array<QLabel *, 5> m_lines{};
+    QLabel *m_onFile = nullptr;
+    QLabel *m_slips = nullptr;
+    QLabel *m_notes = nullptr;
+    QPointer<UpdatePayer> m_form;
+};
+
+// The window of Command::BrowsePayers, or nullptr (the message has been shown).
+QWidget *createPayerList();
+
+} // namespace t4e

@@ -1,0 +1,55 @@
+#include "ui/formrows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+QWidget *sideBySide(QWidget *parent, std::initializer_list<QWidget *> widgets)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *widget : widgets) {
+        widget->setParent(box);
+        layout->addWidget(widget);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+void showCharacters(QLineEdit *editor, int characters)
+{
+    const QMargins margins = editor->textMargins();
+    const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
+    constexpr int kInnerMargin = 2; // the line edit's own space on each side of the text
+    editor->setFixedWidth(editor->fontMetrics().averageCharWidth() * characters + margins.left() +
+                          margins.right() + 2 * (frame + kInnerMargin));
+}
+
+void fitPattern(QLineEdit *editor)
+{
+    const int characters = editor->inputMask().section(u';', 0, 0).remove(u'\\').size();
+    editor->setMinimumWidth(editor->fontMetrics().horizontalAdvance(QString(characters + 1, u'9')) + 12);
+}
+
+QLabel *prompt(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLabel *valueLabel(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace t4e

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QString;
+class QWidget;
+
+namespace t4e {
+
+// Widgets side by side in one cell of a form layout, left aligned.
+QWidget *sideBySide(QWidget *parent, std::initializer_list<QWidget *> widgets);
+
+// A line edit wide enough for `characters` average characters, however
+// many its field holds.
+void showCharacters(QLineEdit *editor, int characters);
+
+// A line edit with an input mask as wide as the mask shows.
+void fitPattern(QLineEdit *editor);
+
+// The prompt of a field: "&" in `text` gives the field its shortcut.
+QLabel *prompt(const QString &text, QWidget *buddy);
+
+// A label that shows a value of the highlighted record as plain text.
+QLabel *valueLabel(const QString &objectName, QWidget *parent);
+
+} // namespace t4e
