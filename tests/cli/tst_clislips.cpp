@@ -150,6 +150,10 @@ void TestCliSlips::slipRefusals_data()
     QTest::newRow("box 15 beyond DECIMAL(7,2)")
         << QStringList{u"BOX15=100000.00"_s}
         << u"t4e-cli: EMP:T4E_15_REGULARBENEFITS: The amount is too large: at most 99,999.99.\n"_s;
+    QTest::newRow("box 30 beyond DECIMAL(9,2)")
+        << QStringList{u"BOX26=9999999.99"_s, u"BOX27=0.01"_s}
+        << u"t4e-cli: Box 30 would be 10,000,000.00, more than the largest amount it holds "
+           u"(9,999,999.99).\n"_s;
 }
 
 void TestCliSlips::slipRefusals()

@@ -30,9 +30,16 @@ inline void typeInto(QLineEdit *editor, const QString &text)
                     Qt::Key_Return);
 }
 
-// Types into a field and leaves it with Tab, which accepts it.
+// Types into a field and leaves it with Tab, which accepts it (in the
+// active window, where focus moves as it does for the user).
 inline void typeAndLeave(QLineEdit *editor, const QString &text)
 {
+    QWidget *window = editor->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("the form's window is not active");
+    }
     editor->setFocus(Qt::TabFocusReason);
     editor->selectAll();
     typeKeys(editor, text);

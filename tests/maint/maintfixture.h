@@ -6,8 +6,8 @@
 #include "ui/browsewindow.h"
 
 #include <QApplication>
-#include <QTableView>
 #include <QDir>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

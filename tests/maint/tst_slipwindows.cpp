@@ -1,0 +1,436 @@
+#include "app/commandtable.h"
+#include "app/currentpayer.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "data/recordfile.h"
+#include "data/recordstore.h"
+#include "listfixture.h"
+#include "maint/browseemployees.h"
+#include "maint/showtotals.h"
+#include "maint/updateemployee.h"
+#include "maintfixture.h"
+#include "ui/browsepager.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+using test::typeAndLeave;
+using test::typeInto;
+
+namespace {
+
+constexpr qint64 kOntario = 187;
+
+Record storedPayer(const std::function<void(Record &)> &more = {})
+{
+    return test::storeRecord(FileLabel::Payer, [&](Record &payer) {
+        payer.setText(pyr::SLIPNAME_01, u"Acme"_s);
+        payer.setText(pyr::SLIPPROV, u"ON"_s);
+        payer.setNumber(pyr::PDL_SLIPPROV, kOntario);
+        if (more)
+            more(payer);
+    });
+}
+
+Record storedSlip(qint64 payerId, const QString &surname, qint64 box15Cents)
+{
+    return test::storeRecord(FileLabel::Employee, [&](Record &slip) {
+        slip.setNumber(emp::PAYERAUTOINC, payerId);
+        slip.setText(emp::SURNAME_1, surname);
+        slip.setText(emp::NAME_01, surname);
+        slip.setText(emp::CITY, u"Ottawa"_s);
+        slip.setText(emp::PROV, u"ON"_s);
+        slip.setText(emp::PCODE, u"K1A 0B1"_s);
+        slip.setAmount(emp::T4E_15_REGULARBENEFITS, Money::fromCents(box15Cents));
+        slip.setAmount(emp::T4E_14_TOTALBENEFITSPAID, Money::fromCents(box15Cents));
+        slip.setNumber(emp::PRINT_T4E, box15Cents > 0 ? 1 : 0);
+    });
+}
+
+std::pair<qint64, qint64> countersOf(qint64 payerId)
+{
+    const Record payer = *test::fetchRecord(FileLabel::Payer, payerId);
+    return {payer.number(pyr::NUMBERONFILE), payer.number(pyr::NUMBERSLIPST4E)};
+}
+
+} // namespace
+
+class TestSlipWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listTextsAndFacts_data();
+    void listTextsAndFacts();
+    void listShowsThePayerOfItsOpening();
+    void nameIsBuiltFromItsParts();
+    void totalsFollowTheirTermsOverTypedValues();
+    void totalTooLargeForItsFieldIsRefused();
+    void repaymentRateRange_data();
+    void repaymentRateRange();
+    void sharedBoxLimit();
+    void countersFollowTheForms();
+    void slipOfADeletedPayerIsNotSaved();
+    void totalsRecountTheCounters();
+    void totalsCancelledWriteNothing();
+    void frameGuardsTheList();
+
+private:
+    std::unique_ptr<test::StartedProgram> m_program;
+    qint64 m_payerId = 0;
+
+    std::unique_ptr<BrowseEmployees> openList();
+    void onNextForm(BrowseEmployees &list, std::function<void(UpdateEmployee &)> action)
+    {
+        test::onNextForm<BrowseEmployees, UpdateEmployee>(list, *m_program->presenter, std::move(action));
+    }
+    // Adds a slip through the list's form; the action fills it.
+    void addThroughForm(BrowseEmployees &list, std::function<void(UpdateEmployee &)> fill);
+};
+
+void TestSlipWindows::init()
+{
+    m_program = std::make_unique<test::StartedProgram>();
+    QVERIFY(m_program->ok);
+    m_payerId = storedPayer().number(pyr::AUTOINC);
+    CurrentPayer::set(qint32(m_payerId), u"Acme"_s);
+}
+
+void TestSlipWindows::cleanup()
+{
+    m_program.reset();
+}
+
+std::unique_ptr<BrowseEmployees> TestSlipWindows::openList()
+{
+    std::unique_ptr<BrowseEmployees> list(BrowseEmployees::open());
+    if (!list)
+        return list;
+    list->resize(900, 420);
+    list->show();
+    if (!QTest::qWaitForWindowExposed(list.get()))
+        qWarning("list not exposed");
+    return list;
+}
+
+void TestSlipWindows::addThroughForm(BrowseEmployees &list, std::function<void(UpdateEmployee &)> fill)
+{
+    onNextForm(list, std::move(fill));
+    QVERIFY(list.trigger(BrowseButton::Insert));
+}
+
+void TestSlipWindows::listTextsAndFacts_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QStringList>("texts"); // title, tabs, groups, two box labels
+    QTest::newRow("english") << false << QStringList{u"Browse the Employee File"_s,
+                                                     u"&Name"_s,
+                                                     u"Identifie&r"_s,
+                                                     u"Totals"_s,
+                                                     u"The facts"_s,
+                                                     u"15 Regular"_s,
+                                                     u"21    \"  non-taxable"_s};
+    QTest::newRow("french") << true << QStringList{u"Parcourir les Employés"_s,
+                                                   u"&Nom"_s,
+                                                   u"Code de &tri"_s,
+                                                   u"Totaux"_s,
+                                                   u"Les données"_s,
+                                                   u"15 Régulières"_s,
+                                                   u"21    \"  non imposable"_s};
+}
+
+void TestSlipWindows::listTextsAndFacts()
+{
+    QFETCH(bool, french);
+    QFETCH(QStringList, texts);
+    SharedGlobals::instance().update([french](Globals &g) { g.languageIsFrench = french; });
+    storedSlip(m_payerId, u"Tremblay"_s, 123456);
+    auto list = openList();
+    QVERIFY(list);
+    QStringList labels;
+    for (const QLabel *label : list->findChild<QGroupBox *>(u"factsGroup"_s)->findChildren<QLabel *>())
+        labels << label->text();
+    const QStringList shown = {list->windowTitle(),
+                               list->tabBar()->tabText(0),
+                               list->tabBar()->tabText(1),
+                               list->findChild<QGroupBox *>(u"totalsGroup"_s)->title(),
+                               list->findChild<QGroupBox *>(u"factsGroup"_s)->title(),
+                               labels.contains(texts.at(5)) ? texts.at(5) : QString(),
+                               labels.contains(texts.at(6)) ? texts.at(6) : QString()};
+    QCOMPARE(shown, texts);
+    QCOMPARE(list->button(BrowseButton::Select), nullptr);
+    QCOMPARE(list->factLines()[0]->text(), u"Tremblay"_s);
+    QCOMPARE(list->factLines()[1]->text(), u"Ottawa  ON  K1A 0B1"_s);
+    QCOMPARE(list->factValue(emp::T4E_15_REGULARBENEFITS)->text().trimmed(), u"1,234.56"_s);
+}
+
+void TestSlipWindows::listShowsThePayerOfItsOpening()
+{
+    const qint64 other =
+        storedPayer([](Record &p) { p.setText(pyr::SLIPNAME_01, u"Other"_s); }).number(pyr::AUTOINC);
+    storedSlip(m_payerId, u"Mine"_s, 100);
+    storedSlip(other, u"Theirs"_s, 100);
+    auto list = openList();
+    QVERIFY(list);
+    CurrentPayer::set(qint32(other), u"Other"_s); // changes nothing in the open list
+    list->pager().refresh();
+    QCOMPARE(list->pager().records().size(), 1);
+    QCOMPARE(list->pager().currentRecord()->clippedText(emp::NAME_01), u"Mine"_s);
+}
+
+void TestSlipWindows::nameIsBuiltFromItsParts()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [](UpdateEmployee &form) {
+        QCOMPARE(form.windowTitle(), u"Adding an Employee"_s);
+        QCOMPARE(form.tabs()->tabText(0), u"       T&4E"_s);
+        form.record().setText(emp::NAME_02, u"left from an import"_s);
+        typeAndLeave(form.editorFor(emp::GIVEN_1), u"Derar"_s);
+        typeAndLeave(form.editorFor(emp::INITIAL_1), u"J"_s);
+        typeAndLeave(form.editorFor(emp::SURNAME_1), u"Videzari"_s);
+        QCOMPARE(form.editorFor(emp::NAME_01)->text(), u"Videzari, Derar J"_s);
+        QVERIFY(form.accept());
+    });
+    const Record saved = *list->pager().currentRecord();
+    QCOMPARE(saved.clippedText(emp::NAME_01), u"Videzari, Derar J"_s);
+    QCOMPARE(saved.clippedText(emp::NAME_02), QString());
+
+    // All three parts blank: the name is saved blank.
+    addThroughForm(*list, [](UpdateEmployee &form) { QVERIFY(form.accept()); });
+    RecordStore store(currentStoreLocations());
+    int blank = 0;
+    store.open(FileLabel::Employee)
+        ->walk(*store.open(FileLabel::Employee)->layout().autoKey(), {}, [&blank](const Record &slip) {
+            blank += slip.clippedText(emp::NAME_01).isEmpty() ? 1 : 0;
+            return true;
+        });
+    QCOMPARE(blank, 1);
+}
+
+void TestSlipWindows::totalsFollowTheirTermsOverTypedValues()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [](UpdateEmployee &form) {
+        typeAndLeave(form.editorFor(emp::T4E_26_OVERPAYMENTREPAID), u"100.00"_s);
+        typeAndLeave(form.editorFor(emp::T4E_27_REVERSAL_INCOMETAX), u"50.00"_s);
+        QCOMPARE(form.editorFor(emp::T4E_30_TOTALREPAYMENT)->text(), u"150.00"_s);
+        typeAndLeave(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"10.00"_s);
+        typeAndLeave(form.editorFor(emp::T4E_36_QUEPARENTAL), u"5.25"_s);
+        // Typed over, and OK pressed without leaving the field.
+        form.editorFor(emp::T4E_30_TOTALREPAYMENT)->setText(u"999.00"_s);
+        form.editorFor(emp::T4E_14_TOTALBENEFITSPAID)->setText(u"1.00"_s);
+        QVERIFY(form.accept());
+    });
+    const Record saved = *list->pager().currentRecord();
+    QCOMPARE(saved.amount(emp::T4E_30_TOTALREPAYMENT), Money::fromCents(15000));
+    QCOMPARE(saved.amount(emp::T4E_14_TOTALBENEFITSPAID), Money::fromCents(1525));
+    QCOMPARE(saved.number(emp::PRINT_T4E), 1);
+}
+
+void TestSlipWindows::totalTooLargeForItsFieldIsRefused()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [this](UpdateEmployee &form) {
+        typeAndLeave(form.editorFor(emp::T4E_33_CONSOLIDATEDREVENUE), u"9,999,999.99"_s);
+        QVERIFY(m_program->presenter->shown.isEmpty());
+        typeInto(form.editorFor(emp::T4E_36_QUEPARENTAL), u"1.00"_s);
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->presenter->shown.size(), 1);
+        QVERIFY(m_program->presenter->shown[0].text.contains(u"Box 14"_s));
+        QCOMPARE(form.focusWidget(), form.editorFor(emp::T4E_36_QUEPARENTAL));
+    });
+    RecordStore store(currentStoreLocations());
+    QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(0));
+}
+
+void TestSlipWindows::repaymentRateRange_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("100") << u"100"_s << true;
+    QTest::newRow("101") << u"101"_s << false;
+}
+
+void TestSlipWindows::repaymentRateRange()
+{
+    QFETCH(QString, rate);
+    QFETCH(bool, accepted);
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [&](UpdateEmployee &form) {
+        typeInto(form.editorFor(emp::T4E_07_REPAYMENTRATE), rate);
+        QCOMPARE(form.accept(), accepted);
+        if (!accepted) {
+            QCOMPARE(m_program->presenter->shown.size(), 1);
+            QCOMPARE(m_program->presenter->shown[0].title, u"Range Error"_s);
+            QCOMPARE(m_program->presenter->shown[0].text,
+                     u"The value of EMP:T4E_07_RepaymentRate must be in range 0 .. 100."_s);
+            QCOMPARE(form.focusWidget(), form.editorFor(emp::T4E_07_REPAYMENTRATE));
+        }
+    });
+}
+
+void TestSlipWindows::sharedBoxLimit()
+{
+    const QList<int> shared = {emp::T4E_18_TAXEXEMPTBENEFITS,   emp::T4E_24_NONRESIDENTTAX,
+                               emp::T4E_26_OVERPAYMENTREPAID,   emp::T4E_27_REVERSAL_INCOMETAX,
+                               emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL};
+    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [&](UpdateEmployee &form) {
+        // Six of them (box 30 follows 26 and 27, so leave 27 out) with a negative one: saved.
+        for (int field : shared)
+            typeAndLeave(form.editorFor(field),
+                         field == emp::T4E_27_REVERSAL_INCOMETAX ? u"-5.00"_s : u"1.00"_s);
+        QVERIFY(form.accept());
+    });
+    QVERIFY(m_program->presenter->shown.isEmpty());
+
+    addThroughForm(*list, [&](UpdateEmployee &form) {
+        for (int field : shared)
+            typeAndLeave(form.editorFor(field), u"1.00"_s); // with box 30: seven
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->presenter->shown.size(), 1);
+        QCOMPARE(m_program->presenter->shown[0].title, u"ERREUR - Correction requise"_s);
+        QCOMPARE(m_program->presenter->shown[0].text, u"Un maximum de six, SVP."_s);
+        QCOMPARE(m_program->presenter->shown[0].icon, MessageIcon::Question);
+        QVERIFY(form.sharedBoxesMarked());
+        QCOMPARE(form.editorFor(emp::T4E_30_TOTALREPAYMENT)->palette().color(QPalette::Base),
+                 QColor(255, 0, 0));
+        QCOMPARE(form.focusWidget(), form.editorFor(emp::T4E_18_TAXEXEMPTBENEFITS));
+    });
+    RecordStore store(currentStoreLocations());
+    QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(1));
+}
+
+void TestSlipWindows::countersFollowTheForms()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [](UpdateEmployee &form) {
+        typeAndLeave(form.editorFor(emp::SURNAME_1), u"Roy"_s);
+        typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"10.00"_s);
+        QVERIFY(form.accept());
+    });
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(1)));
+
+    // Box 24 alone is no printed slip.
+    addThroughForm(*list, [](UpdateEmployee &form) {
+        typeAndLeave(form.editorFor(emp::SURNAME_1), u"Aubé"_s);
+        typeInto(form.editorFor(emp::T4E_24_NONRESIDENTTAX), u"10.00"_s);
+        QVERIFY(form.accept());
+    });
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(2), qint64(1)));
+
+    // A cancelled form changes nothing.
+    QTest::keyClicks(list->locator(), u"Roy"_s);
+    onNextForm(*list,
+               [](UpdateEmployee &form) { typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"0"_s); });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(2), qint64(1)));
+
+    // Changed to all zeros: one slip fewer to print.
+    onNextForm(*list, [](UpdateEmployee &form) {
+        typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"0"_s);
+        QVERIFY(form.accept());
+    });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(2), qint64(0)));
+
+    // Deleted: one recipient fewer, no slip fewer.
+    m_program->presenter->answers.push_back(MessageButton::Yes);
+    QVERIFY(list->trigger(BrowseButton::Delete));
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(0)));
+}
+
+void TestSlipWindows::slipOfADeletedPayerIsNotSaved()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [this](UpdateEmployee &form) {
+        typeAndLeave(form.editorFor(emp::SURNAME_1), u"Orphan"_s);
+        {
+            // Another station deletes the payer meanwhile.
+            RecordStore other(currentStoreLocations());
+            QVERIFY(other.deleteRecord(*other.open(FileLabel::Payer)->fetchNumber(m_payerId), false));
+        }
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->messageNumbers(), QList<int>{9});
+        QCOMPARE(form.outcome(), FormOutcome::Open);
+    });
+    RecordStore store(currentStoreLocations());
+    QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(0));
+}
+
+void TestSlipWindows::totalsRecountTheCounters()
+{
+    storedSlip(m_payerId, u"Alpha"_s, 10000);
+    storedSlip(m_payerId, u"Bravo"_s, 2550);
+    storedSlip(m_payerId, u"Charlie"_s, 0); // all zero: on file only
+    auto list = openList();
+    QVERIFY(list);
+    QPointer<BrowseEmployees> watched = list.get();
+    QMetaObject::invokeMethod(
+        list.get(),
+        [watched] {
+            ShowTotalsWindow *totals = watched->openTotals();
+            QVERIFY(totals);
+            // Once the slips are read, the counters are written and the window stays.
+            QTRY_COMPARE(totals->state(), ShowTotalsWindow::State::Finished);
+            QCOMPARE(totals->windowTitle(), u"Processing Records"_s);
+            QCOMPARE(totals->percentLabel()->text(), u"100% Complete"_s);
+            QCOMPARE(totals->valueOf(u"On file"_s)->text().trimmed(), u"3"_s);
+            QCOMPARE(totals->valueOf(u"T4E slips"_s)->text().trimmed(), u"2"_s);
+            QCOMPARE(totals->valueOf(u"15 Regular benefits"_s)->text().trimmed(), u"125.50"_s);
+            QVERIFY(totals->isVisible());
+            totals->closeButton()->click();
+        },
+        Qt::QueuedConnection);
+    QTest::mouseClick(list->totalsButton(), Qt::LeftButton);
+    QCOMPARE(list->openTotals(), nullptr);
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(3), qint64(2)));
+}
+
+void TestSlipWindows::totalsCancelledWriteNothing()
+{
+    storedSlip(m_payerId, u"Alpha"_s, 10000);
+    QPointer<ShowTotalsWindow> totals = new ShowTotalsWindow;
+    totals->setAttribute(Qt::WA_DeleteOnClose);
+    totals->show();
+    // Cancel pressed as soon as the pass runs.
+    QMetaObject::invokeMethod(
+        totals, [totals] { totals->cancelButton()->click(); }, Qt::QueuedConnection);
+    QVERIFY(totals->run());
+    QTRY_VERIFY(!totals);
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(0), qint64(0)));
+}
+
+void TestSlipWindows::frameGuardsTheList()
+{
+    MainFrame frame;
+    CurrentPayer::clear();
+    QCOMPARE(frame.runCommand(Command::BrowseEmployees), nullptr);
+    QCOMPARE(m_program->presenter->shown.size(), 1);
+    QCOMPARE(m_program->presenter->shown[0].title, u"Payer Required"_s);
+
+    CurrentPayer::set(qint32(m_payerId), u"Acme"_s);
+    QMdiSubWindow *child = frame.runCommand(Command::BrowseEmployees);
+    QVERIFY(child);
+    QVERIFY(qobject_cast<BrowseEmployees *>(child->widget()));
+}
+
+QTEST_MAIN(TestSlipWindows)
+#include "tst_slipwindows.moc"
