@@ -3,21 +3,36 @@
 // size, a fixed data directory, fresh settings.
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
+//   t4e-screenshot --lang en|fr --window payers|slip --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
-// status bar.
+// status bar. With --window the frame holds a demonstration data set and
+// shows the payer list, or the slip list with the form of one slip open.
 
 #include "app/commandtable.h"
+#include "app/currentpayer.h"
 #include "app/mainframe.h"
 #include "app/startup.h"
+#include "app/storelocations.h"
+#include "data/layouts.h"
+#include "data/recordstore.h"
+#include "maint/browseemployees.h"
+#include "maint/demodata.h"
+#include "maint/updateemployee.h"
+#include "ui/browsepager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -45,6 +60,54 @@ Shot drawMenu(MainFrame &frame, QMenu *menu, QPoint global, QAction *active)
     return {menu->grab(), frame.mapFromGlobal(menu->pos())};
 }
 
+bool savePicture(const QPixmap &picture, const QString &path)
+{
+    if (picture.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "t4e-screenshot: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The frame with the payer list, or with the slip list and one slip's form.
+int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
+{
+    RecordStore store(currentStoreLocations());
+    const DemoResult demo = makeDemoData(store, {.payers = 6, .recipientsPerPayer = 8, .seed = 7}, u"2008"_s);
+    if (!demo.ok)
+        return 3;
+    frame.resize(1180, 800);
+    if (which == u"payers") {
+        QMdiSubWindow *list = frame.runCommand(Command::BrowsePayers);
+        if (!list)
+            return 3;
+        list->resize(820, 420);
+        QApplication::processEvents();
+        return savePicture(frame.grab(), outPath) ? 0 : 3;
+    }
+    RecordFile *payers = store.open(FileLabel::Payer);
+    const Record payer = *payers->fetchNumber(demo.firstPayer);
+    CurrentPayer::set(qint32(demo.firstPayer), payer.clippedText(pyr::SLIPNAME_01));
+    QMdiSubWindow *child = frame.runCommand(Command::BrowseEmployees);
+    auto *list = child ? qobject_cast<BrowseEmployees *>(child->widget()) : nullptr;
+    if (!list)
+        return 3;
+    child->resize(980, 430);
+    list->pager().nextRecord();
+    int status = 3;
+    QTimer::singleShot(0, [&] {
+        if (UpdateEmployee *form = list->openForm()) {
+            QWidget *window = form->parentWidget();
+            window->move(120, 40);
+            window->resize(window->sizeHint());
+            QApplication::processEvents();
+            status = savePicture(frame.grab(), outPath) ? 0 : 3;
+            form->cancel();
+        }
+    });
+    list->trigger(BrowseButton::Change);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,7 +126,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption menuPath(u"menu"_s, {}, u"MENU[/SUBMENU]"_s, u"menuFile"_s);
     const QCommandLineOption itemName(u"item"_s, {}, u"ITEM"_s);
     const QCommandLineOption out(u"out"_s, {}, u"FILE"_s);
-    parser.addOptions({lang, menuPath, itemName, out});
+    const QCommandLineOption window(u"window"_s, {}, u"payers|slip"_s);
+    parser.addOptions({lang, menuPath, itemName, out, window});
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fputs("usage: t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png\n",
@@ -74,14 +138,20 @@ int main(int argc, char *argv[])
     // Taken before the start moves into the working folder.
     const QString outPath = QFileInfo(parser.value(out)).absoluteFilePath();
     QTemporaryDir dir;
-    if (!startProgram({dir.filePath(u"work"_s), dir.filePath(u"config"_s), u"/srv/t4e/office"_s}).ok)
+    // The windows need a data directory that exists; the frame alone shows a fixed one.
+    const QString dataDir = parser.isSet(window) ? dir.filePath(u"office"_s) : u"/srv/t4e/office"_s;
+    if (parser.isSet(window))
+        QDir().mkpath(dataDir);
+    if (!startProgram({dir.filePath(u"work"_s), dir.filePath(u"config"_s), dataDir}).ok)
         return 3;
 
-    MainFrame frame{CommandTable{}};
+    MainFrame frame{parser.isSet(window) ? defaultCommandTable() : CommandTable{}};
     if (parser.value(lang) == u"fr")
         frame.switchLanguage();
     frame.show();
     QApplication::processEvents();
+    if (parser.isSet(window))
+        return drawWindow(frame, parser.value(window), outPath);
 
     // The menus along the path, each one opened beside its parent's item.
     const QStringList path = parser.value(menuPath).split(u'/');
@@ -121,9 +191,5 @@ int main(int argc, char *argv[])
     }
     if (last)
         last->close();
-    if (!picture.save(outPath, "PNG")) {
-        std::fprintf(stderr, "t4e-screenshot: cannot write %s\n", qPrintable(outPath));
-        return 3;
-    }
-    return 0;
+    return savePicture(picture, outPath) ? 0 : 3;
 }
