@@ -80,6 +80,8 @@ private slots:
     void sharedBoxLimit();
     void countersFollowTheForms();
     void slipOfADeletedPayerIsNotSaved();
+    void slipDeletedByAnotherStation();
+    void totalsRecountTheCounters_data();
     void totalsRecountTheCounters();
     void totalsCancelledWriteNothing();
     void frameGuardsTheList();
@@ -375,8 +377,40 @@ void TestSlipWindows::slipOfADeletedPayerIsNotSaved()
     QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(0));
 }
 
+void TestSlipWindows::slipDeletedByAnotherStation()
+{
+    const Record slip = storedSlip(m_payerId, u"Gone"_s, 10000);
+    auto list = openList();
+    QVERIFY(list);
+    onNextForm(*list, [this, slip](UpdateEmployee &form) {
+        {
+            RecordStore other(currentStoreLocations());
+            QVERIFY(other.deleteRecord(slip, false));
+        }
+        typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"20.00"_s);
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->messageNumbers(), QList<int>{9});
+    });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    // Nothing written, no counter changed.
+    RecordStore store(currentStoreLocations());
+    QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(0));
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(0), qint64(0)));
+}
+
+void TestSlipWindows::totalsRecountTheCounters_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("english") << false << u"100% Complete"_s;
+    QTest::newRow("french") << true << u"Fini"_s;
+}
+
 void TestSlipWindows::totalsRecountTheCounters()
 {
+    QFETCH(bool, french);
+    QFETCH(QString, done);
+    SharedGlobals::instance().update([french](Globals &g) { g.languageIsFrench = french; });
     storedSlip(m_payerId, u"Alpha"_s, 10000);
     storedSlip(m_payerId, u"Bravo"_s, 2550);
     storedSlip(m_payerId, u"Charlie"_s, 0); // all zero: on file only
@@ -385,13 +419,13 @@ void TestSlipWindows::totalsRecountTheCounters()
     QPointer<BrowseEmployees> watched = list.get();
     QMetaObject::invokeMethod(
         list.get(),
-        [watched] {
+        [watched, done] {
             ShowTotalsWindow *totals = watched->openTotals();
             QVERIFY(totals);
             // Once the slips are read, the counters are written and the window stays.
             QTRY_COMPARE(totals->state(), ShowTotalsWindow::State::Finished);
             QCOMPARE(totals->windowTitle(), u"Processing Records"_s);
-            QCOMPARE(totals->percentLabel()->text(), u"100% Complete"_s);
+            QCOMPARE(totals->percentLabel()->text(), done);
             QCOMPARE(totals->valueOf(u"On file"_s)->text().trimmed(), u"3"_s);
             QCOMPARE(totals->valueOf(u"T4E slips"_s)->text().trimmed(), u"2"_s);
             QCOMPARE(totals->valueOf(u"15 Regular benefits"_s)->text().trimmed(), u"125.50"_s);
