@@ -138,7 +138,18 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
     setFocusProxy(m_list);
 }
 
-BrowseWindow::~BrowseWindow() = default;
+BrowseWindow::~BrowseWindow()
+{
+    // The view and its model go while the pager they read is still alive:
+    // the children's own destruction may still ask the model for its rows.
+    m_locator->removeEventFilter(this);
+    m_list->viewport()->removeEventFilter(this);
+    m_list->removeEventFilter(this);
+    delete m_list;
+    m_list = nullptr;
+    delete m_model;
+    m_model = nullptr;
+}
 
 void BrowseWindow::start()
 {
