@@ -73,16 +73,16 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
 
     steps.withProgress([&](JobProgress &progress) {
         result.file = makeFilingFile(store, {start.programDir, start.user, language}, progress);
-        if (result.file.result != 1)
-            return;
-        // The XML follows the fixed-format file even after a cancel: it
-        // holds the payers done so far.
-        result.xml = writeXmlSubmission(start.programDir + kFilingFileName, result.xmlPath, language, progress);
     });
     if (result.file.result != 1) {
         result.outcome = FilingOutcome::FileNotMade;
         return result;
     }
+    // The XML follows the fixed-format file even after a cancel there (it
+    // holds the payers done so far), with a progress display of its own.
+    steps.withProgress([&](JobProgress &progress) {
+        result.xml = writeXmlSubmission(start.programDir + kFilingFileName, result.xmlPath, language, progress);
+    });
     result.outcome = FilingOutcome::Done;
 
     if (steps.beep)

@@ -36,8 +36,8 @@ struct FilingJobSteps
     // The payer selection of the filing (job 7), the current payer tagged in
     // advance; the number of payers chosen, 0 when none or cancelled.
     std::function<qint64(RecordStore &)> selectPayers;
-    // Runs the two file passes with a progress display (a worker thread
-    // under a progress window on the desktop).
+    // Runs one of the two file passes with a progress display of its own
+    // (a worker thread under a progress window on the desktop).
     std::function<void(const std::function<void(JobProgress &)> &)> withProgress;
     // The system's asterisk sound before the notice; none on the command line.
     std::function<void()> beep;
