@@ -111,16 +111,8 @@ qint64 TestFilingJob::addPayer(const QString &name, const std::function<void(Rec
     Record payer(payers->layout());
     applyStartingValues(payer, u"2008"_s);
     payer.setText(pyr::USER_ID, name.left(4).toUpper());
-    payer.setText(pyr::SLIPNAME_01, name);
-    payer.setText(pyr::SLIPADDR_01, u"1 Main St"_s);
-    payer.setText(pyr::SLIPCITY, u"Victoria"_s);
-    payer.setText(pyr::SLIPPROV, u"BC"_s);
-    payer.setText(pyr::SLIPCOUNTRY_CODE, u"CAN"_s);
-    payer.setText(pyr::SLIPPCODE, u"V8V 1A1"_s);
-    payer.setNumber(pyr::BUSNUMPD7A, 1234567890001LL);
+    test::fillSamplePayer(payer, name);
     payer.setNumber(pyr::CONTACTDEFAULT, 0);
-    payer.setText(pyr::CONTACTNAME, u"Paul Roy"_s);
-    payer.setNumber(pyr::CONTACTPHONE, 2505550000LL);
     if (fill)
         fill(payer);
     payers->insert(payer);
@@ -135,14 +127,7 @@ qint64 TestFilingJob::addSlip(qint64 payer, const QString &surname, const QStrin
     Record slip(recipients->layout());
     applyStartingValues(slip, {});
     slip.setNumber(emp::PAYERAUTOINC, payer);
-    slip.setText(emp::SURNAME_1, surname);
-    slip.setText(emp::GIVEN_1, given);
-    slip.setText(emp::ADDR_01, u"12 Oak St"_s);
-    slip.setText(emp::CITY, u"Victoria"_s);
-    slip.setText(emp::PROV, u"BC"_s);
-    slip.setText(emp::COUNTRY_CODE, u"CAN"_s);
-    slip.setText(emp::PCODE, u"V8W 2B2"_s);
-    slip.setNumber(emp::SIN_1, 46454286);
+    test::fillSampleRecipient(slip, surname, given);
     slip.setAmount(emp::T4E_15_REGULARBENEFITS, Money::fromCents(1234500));
     slip.setAmount(emp::T4E_22_INCOMETAX, Money::fromCents(123400));
     if (fill)

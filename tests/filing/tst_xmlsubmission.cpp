@@ -62,14 +62,7 @@ QByteArray header(qint64 summaries, const Record &t = transmitter())
 Record recipient(const QString &surname)
 {
     Record slip(layoutOf(FileLabel::Employee));
-    slip.setText(emp::SURNAME_1, surname);
-    slip.setText(emp::GIVEN_1, u"Anne"_s);
-    slip.setText(emp::ADDR_01, u"12 Oak St"_s);
-    slip.setText(emp::CITY, u"Victoria"_s);
-    slip.setText(emp::PROV, u"BC"_s);
-    slip.setText(emp::COUNTRY_CODE, u"CAN"_s);
-    slip.setText(emp::PCODE, u"V8W 2B2"_s);
-    slip.setNumber(emp::SIN_1, 46454286);
+    test::fillSampleRecipient(slip, surname, u"Anne"_s);
     slip.setAmount(emp::T4E_14_TOTALBENEFITSPAID, Money::fromCents(12345));
     slip.setAmount(emp::T4E_15_REGULARBENEFITS, Money::fromCents(12345));
     return slip;
@@ -78,16 +71,7 @@ Record recipient(const QString &surname)
 Record payer(const QString &name)
 {
     Record p(layoutOf(FileLabel::Payer));
-    p.setText(pyr::SLIPNAME_01, name);
-    p.setText(pyr::SLIPADDR_01, u"1 Main St"_s);
-    p.setText(pyr::SLIPCITY, u"Victoria"_s);
-    p.setText(pyr::SLIPPROV, u"BC"_s);
-    p.setText(pyr::SLIPCOUNTRY_CODE, u"CAN"_s);
-    p.setText(pyr::SLIPPCODE, u"V8V 1A1"_s);
-    p.setText(pyr::YEAR, u"2008"_s);
-    p.setNumber(pyr::BUSNUMPD7A, 1234567890001LL);
-    p.setText(pyr::CONTACTNAME, u"Paul Roy"_s);
-    p.setNumber(pyr::CONTACTPHONE, 2505550000LL);
+    test::fillSamplePayer(p, name);
     return p;
 }
 
