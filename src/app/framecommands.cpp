@@ -4,6 +4,7 @@
 
 #include "app/commandtable.h"
 #include "app/helpwindows.h"
+#include "filing/filingdesktop.h"
 #include "maint/browseoperators.h"
 #include "maint/transmitterform.h"
 #include "ui/help.h"
@@ -58,6 +59,10 @@ CommandTable defaultCommandTable()
               [](const CommandContext &) { return createGovernmentGuidesWindow(); });
     table.set(Command::InternetGateway, [](const CommandContext &) { return createInternetGatewayWindow(); });
     table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
+    table.set(Command::MakeFilingFile, [](const CommandContext &context) -> QWidget * {
+        runFilingJobOnDesktop(context.frame);
+        return nullptr;
+    });
     table.set(Command::BrowseOperators,
               [](const CommandContext &) -> QWidget * { return BrowseOperators::open(); });
     return table;
