@@ -18,10 +18,16 @@ qint64 powerOfTen(int digits)
 
 } // namespace
 
-void FixedRecord::reject(const QString &name, const QString &value, FixedValueProblem problem, int digits)
+QString FieldName::in(Language language) const
+{
+    const QStringView text = language == Language::French ? french : english;
+    return number < 0 ? text.toString() : text.toString().arg(number);
+}
+
+void FixedRecord::reject(FieldName name, const QString &value, FixedValueProblem problem, int digits)
 {
     if (!m_rejected)
-        m_rejected = RejectedValue{name, value, problem, digits};
+        m_rejected = RejectedValue{name.in(m_language), value, problem, digits};
 }
 
 void FixedRecord::putBytes(FixedField field, QByteArrayView bytes)
@@ -29,17 +35,32 @@ void FixedRecord::putBytes(FixedField field, QByteArrayView bytes)
     m_bytes.replace(field.pos - 1, field.width, bytes.first(qMin<qsizetype>(bytes.size(), field.width)));
 }
 
-void FixedRecord::putText(FixedField field, QStringView text, const QString &name)
+void FixedRecord::putText(FixedField field, QStringView text, FieldName name)
 {
-    const std::optional<QByteArray> bytes = cp1252::encode(cp1252::fixedWidth(text, field.width));
-    if (!bytes) {
-        reject(name, text.toString(), FixedValueProblem::NotWindows1252, 0);
-        return;
+    // Encoded in place: a record is built without a text of its own per field.
+    char *out = m_bytes.data() + field.pos - 1;
+    const qsizetype used = qMin<qsizetype>(text.size(), field.width);
+    for (qsizetype i = 0; i < used; ++i) {
+        const int byte = cp1252::byteFor(text[i].unicode());
+        if (byte < 0) {
+            reject(name, text.toString(), FixedValueProblem::NotWindows1252, 0);
+            return;
+        }
+        out[i] = char(byte);
     }
-    putBytes(field, *bytes);
+    std::fill(out + used, out + field.width, ' ');
 }
 
-void FixedRecord::putDigits(FixedField field, qint64 value, const QString &name)
+void FixedRecord::putNumber(FixedField field, quint64 value)
+{
+    char *out = m_bytes.data() + field.pos - 1;
+    for (int i = field.width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+void FixedRecord::putDigits(FixedField field, qint64 value, FieldName name)
 {
     if (value < 0) {
         reject(name, QString::number(value), FixedValueProblem::Negative, field.width);
@@ -50,10 +71,10 @@ void FixedRecord::putDigits(FixedField field, qint64 value, const QString &name)
         reject(name, QString::number(value), FixedValueProblem::TooManyDigits, field.width);
         return;
     }
-    putBytes(field, QByteArray::number(value).rightJustified(field.width, '0'));
+    putNumber(field, quint64(value));
 }
 
-void FixedRecord::putAmount(FixedField field, Money value, const QString &name)
+void FixedRecord::putAmount(FixedField field, Money value, FieldName name)
 {
     if (value.isNegative()) {
         reject(name, value.toPlainString(), FixedValueProblem::Negative, field.width);
@@ -63,23 +84,25 @@ void FixedRecord::putAmount(FixedField field, Money value, const QString &name)
         reject(name, value.toPlainString(), FixedValueProblem::TooManyDigits, field.width);
         return;
     }
-    putBytes(field, QByteArray::number(value.cents()).rightJustified(field.width, '0'));
+    putNumber(field, quint64(value.cents()));
 }
 
-void FixedRecord::putRemittanceNumber(FixedField field, qint64 number, const QString &name)
+void FixedRecord::putRemittanceNumber(FixedField field, qint64 number, FieldName name)
 {
     if (number < 0 || number >= powerOfTen(13)) {
         reject(name, QString::number(number),
                number < 0 ? FixedValueProblem::Negative : FixedValueProblem::TooManyDigits, 13);
         return;
     }
-    const QByteArray digits = QByteArray::number(number).rightJustified(13, '0');
-    putBytes(field, digits.left(9) + "RP" + digits.right(4));
+    // "#########RP####": the first nine digits, the letters, the last four.
+    putNumber({field.pos, 9}, quint64(number / 10000));
+    putBytes({field.pos + 9, 2}, "RP");
+    putNumber({field.pos + 11, 4}, quint64(number % 10000));
 }
 
 void FixedRecord::putZeros(FixedField field)
 {
-    putBytes(field, QByteArray(field.width, '0'));
+    std::fill_n(m_bytes.data() + field.pos - 1, field.width, '0');
 }
 
 QString closedPostalCode(QStringView code)

@@ -18,6 +18,24 @@ enum class FixedValueProblem {
     NotWindows1252,
 };
 
+// How a field is named to the user: a text in both languages, with the box
+// number in place of "%1" when it has one. Put together only when a value is
+// refused, so that writing a record builds no text.
+struct FieldName
+{
+    QStringView english;
+    QStringView french;
+    int number = -1;
+
+    // A field's own name, the same in both languages ("SURNAME_1").
+    template <std::size_t N> constexpr FieldName(const char16_t (&both)[N]) : english(both), french(both) {}
+    constexpr FieldName(QStringView english, QStringView french, int number = -1)
+        : english(english), french(french), number(number)
+    {
+    }
+    QString in(Language language) const;
+};
+
 // The first value of a record that could not be written, named for the user
 // (for example "box 14" or "SIN"), with the value as it stands.
 struct RejectedValue
@@ -35,16 +53,16 @@ struct RejectedValue
 class FixedRecord
 {
 public:
-    explicit FixedRecord(int size) : m_bytes(size, ' ') {}
+    FixedRecord(int size, Language language) : m_bytes(size, ' '), m_language(language) {}
 
     // Text, cut at the field's width or padded with blanks.
-    void putText(FixedField field, QStringView text, const QString &name);
+    void putText(FixedField field, QStringView text, FieldName name);
     // A whole number as exactly the field's width of digits, zero-filled.
-    void putDigits(FixedField field, qint64 value, const QString &name);
+    void putDigits(FixedField field, qint64 value, FieldName name);
     // An amount with two implied decimals: its cents as digits.
-    void putAmount(FixedField field, Money value, const QString &name);
+    void putAmount(FixedField field, Money value, FieldName name);
     // A payroll account number of 13 digits as "#########RP####".
-    void putRemittanceNumber(FixedField field, qint64 number, const QString &name);
+    void putRemittanceNumber(FixedField field, qint64 number, FieldName name);
     void putZeros(FixedField field);
     void putBytes(FixedField field, QByteArrayView bytes);
 
@@ -52,9 +70,11 @@ public:
     const std::optional<RejectedValue> &rejected() const { return m_rejected; }
 
 private:
-    void reject(const QString &name, const QString &value, FixedValueProblem problem, int digits);
+    void putNumber(FixedField field, quint64 value); // known to fit
+    void reject(FieldName name, const QString &value, FixedValueProblem problem, int digits);
 
     QByteArray m_bytes;
+    Language m_language;
     std::optional<RejectedValue> m_rejected;
 };
 

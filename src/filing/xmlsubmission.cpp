@@ -44,34 +44,51 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView text)
 }
 
 // Writes the lines of the submission: each at its element's fixed indent,
-// without trailing blanks, CR LF at the end.
+// cut at 250 characters, without trailing blanks, CR LF at the end. Lines
+// gather in a buffer that goes to the file a megabyte at a time.
 class XmlLines
 {
 public:
-    explicit XmlLines(QIODevice &out) : m_out(out) {}
+    explicit XmlLines(QIODevice &out) : m_out(out) { m_buffer.reserve(kFlushSize + 1024); }
+    ~XmlLines() { flush(); }
+    XmlLines(const XmlLines &) = delete;
+    XmlLines &operator=(const XmlLines &) = delete;
 
     void line(int indent, QByteArrayView text)
     {
-        QByteArray bytes = QByteArray(indent, ' ').append(withoutTrailingBlanks(text));
-        bytes.truncate(kMaxLine);
-        bytes += "\r\n";
-        m_out.write(bytes);
+        startLine(indent);
+        m_buffer.append(text);
+        endLine();
     }
-    void open(int indent, QByteArrayView name) { line(indent, "<" + name.toByteArray() + ">"); }
-    void close(int indent, QByteArrayView name) { line(indent, "</" + name.toByteArray() + ">"); }
+    void open(int indent, QByteArrayView name)
+    {
+        startLine(indent);
+        m_buffer.append('<').append(name).append('>');
+        endLine();
+    }
+    void close(int indent, QByteArrayView name)
+    {
+        startLine(indent);
+        m_buffer.append("</").append(name).append('>');
+        endLine();
+    }
 
     // A value element: left out when optional and empty, blank or, over the
     // whole field, nothing but zeros.
     void value(int indent, QByteArrayView name, QByteArrayView field, bool required)
     {
-        QByteArray text = xml::escaped(field);
+        const QByteArrayView text = withoutTrailingBlanks(field);
         if (!required) {
             const bool onlyZeros =
                 !field.isEmpty() && std::all_of(field.begin(), field.end(), [](char c) { return c == '0'; });
-            if (onlyZeros || withoutTrailingBlanks(text).isEmpty())
+            if (onlyZeros || text.isEmpty())
                 return;
         }
-        line(indent, QByteArray("<").append(name).append(">").append(withoutTrailingBlanks(text)).append("</").append(name).append(">"));
+        startLine(indent);
+        m_buffer.append('<').append(name).append('>');
+        appendEscaped(text);
+        m_buffer.append("</").append(name).append('>');
+        endLine();
     }
     void amount(int indent, QByteArrayView name, QByteArrayView digits)
     {
@@ -80,8 +97,46 @@ public:
             value(indent, name, text, false);
     }
 
+    // False when the file refused a write.
+    bool flush()
+    {
+        if (!m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
+            m_failed = true;
+        m_buffer.clear();
+        return !m_failed;
+    }
+
 private:
+    static constexpr qsizetype kFlushSize = 1 << 20;
+
+    void startLine(int indent)
+    {
+        m_lineStart = m_buffer.size();
+        m_buffer.append(indent, ' ');
+    }
+    void endLine()
+    {
+        if (m_buffer.size() - m_lineStart > kMaxLine)
+            m_buffer.truncate(m_lineStart + kMaxLine);
+        while (m_buffer.size() > m_lineStart && m_buffer.back() == ' ')
+            m_buffer.chop(1);
+        m_buffer.append("\r\n");
+        if (m_buffer.size() >= kFlushSize)
+            flush();
+    }
+    void appendEscaped(QByteArrayView text)
+    {
+        constexpr QByteArrayView special = "&<\">'";
+        if (std::none_of(text.begin(), text.end(), [&](char c) { return special.contains(c); }))
+            m_buffer.append(text);
+        else
+            m_buffer.append(xml::escaped(text));
+    }
+
     QIODevice &m_out;
+    QByteArray m_buffer;
+    qsizetype m_lineStart = 0;
+    bool m_failed = false;
 };
 
 QByteArray phoneNumber(QByteArrayView phone)
@@ -319,7 +374,7 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
         progress.advance(++result.records, {});
     }
     out.line(0, "</Submission>");
-    if (!output.commit()) {
+    if (!out.flush() || !output.commit()) {
         showFileError(xmlPath, output.errorString(), language);
         return result;
     }
