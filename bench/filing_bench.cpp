@@ -11,11 +11,11 @@
 // the job's and not the data set's making.
 
 #include "app/globals.h"
-#include "benchsupport.h"
 #include "app/jobprogress.h"
 #include "app/operators.h"
 #include "app/startup.h"
 #include "app/storelocations.h"
+#include "benchsupport.h"
 #include "data/recordstore.h"
 #include "data/tablescan.h"
 #include "filing/filingjob.h"
@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -182,7 +181,8 @@ int main(int argc, char *argv[])
     const double scanMs = milliseconds(timer);
     // Floor 2: the bytes the job wrote, copied once.
     timer.restart();
-    const bool copied = QFile::copy(fixedPath, fixedPath + u".copy"_s) && QFile::copy(xmlPath, xmlPath + u".copy"_s);
+    const bool copied =
+        QFile::copy(fixedPath, fixedPath + u".copy"_s) && QFile::copy(xmlPath, xmlPath + u".copy"_s);
     const double copyMs = milliseconds(timer);
     if (!rows || !copied)
         return 1;

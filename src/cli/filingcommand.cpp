@@ -74,9 +74,10 @@ int fileCommand(const QStringList &arguments)
         return Refused;
     }
     if (globals().user == 0) {
-        printCliMessage({}, language == Language::French
-                                ? u"Choisissez un opérateur (--operator NOM) : la sélection est celle d'un opérateur."_s
-                                : u"Choose an operator (--operator NAME): a selection belongs to an operator."_s);
+        printCliMessage(
+            {}, language == Language::French
+                    ? u"Choisissez un opérateur (--operator NOM) : la sélection est celle d'un opérateur."_s
+                    : u"Choose an operator (--operator NAME): a selection belongs to an operator."_s);
         return Refused;
     }
 
@@ -90,7 +91,8 @@ int fileCommand(const QStringList &arguments)
         return selectionExit == Done ? chosen : 0;
     };
     steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
-        StderrProgress progress(language == Language::French ? u"Traitement des dossiers"_s : u"Processing Records"_s);
+        StderrProgress progress(language == Language::French ? u"Traitement des dossiers"_s
+                                                             : u"Processing Records"_s);
         pass(progress);
     };
     const FilingJobResult result = runFilingJob(store, steps);
@@ -101,11 +103,12 @@ int fileCommand(const QStringList &arguments)
     case FilingOutcome::NothingSelected:
         if (selectionExit != Done)
             return selectionExit;
-        printCliMessage({}, language == Language::French ? u"Aucun payeur n'est sélectionné pour la production."_s
-                                                         : u"No payer is selected for the filing."_s);
+        printCliMessage({}, language == Language::French
+                                ? u"Aucun payeur n'est sélectionné pour la production."_s
+                                : u"No payer is selected for the filing."_s);
         return Refused;
     case FilingOutcome::FileNotMade:
-        return Refused;
+        return result.file.storeError ? StoreError : Refused;
     case FilingOutcome::Done:
         break;
     }

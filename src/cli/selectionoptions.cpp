@@ -40,7 +40,8 @@ int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint
     if (choice.all) {
         ok = payers->walk(*payers->layout().key(u"KeySumName"), {}, [&](const Record &payer) {
             if (payerListedForJob(payer, job, taxYear))
-                picks.append({qint32(payer.number(pyr::AUTOINC)), QString::number(payer.number(pyr::AUTOINC))});
+                picks.append(
+                    {qint32(payer.number(pyr::AUTOINC)), QString::number(payer.number(pyr::AUTOINC))});
             return true;
         });
     } else {
@@ -52,9 +53,10 @@ int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint
             }
             if (!payerListedForJob(*payer, job, taxYear)) {
                 store.close(FileLabel::Payer);
-                return refused({u"Payer %1 is not listed for this job (tax year %2)."_s.arg(id).arg(taxYear),
-                                u"Le payeur %1 n'est pas offert pour ce travail (année d'imposition %2)."_s.arg(id).arg(
-                                    taxYear)});
+                return refused(
+                    {u"Payer %1 is not listed for this job (tax year %2)."_s.arg(id).arg(taxYear),
+                     u"Le payeur %1 n'est pas offert pour ce travail (année d'imposition %2)."_s.arg(id).arg(
+                         taxYear)});
             }
             picks.append({qint32(id), QString::number(id)});
         }

@@ -42,7 +42,8 @@ void runFilingJobOnDesktop(QWidget *parent)
         return confirmPayerSelection(session, job::Filing);
     };
     steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
-        ProgressWindow window(BilingualText{u"Processing Records"_s, u"Traitement des dossiers"_s}.in(language));
+        ProgressWindow window(
+            BilingualText{u"Processing Records"_s, u"Traitement des dossiers"_s}.in(language));
         window.run([&](JobProgress &progress) {
             pass(progress);
             return progress.cancelled() ? JobEnd::Cancelled : JobEnd::Finished;

@@ -81,7 +81,8 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
     // The XML follows the fixed-format file even after a cancel there (it
     // holds the payers done so far), with a progress display of its own.
     steps.withProgress([&](JobProgress &progress) {
-        result.xml = writeXmlSubmission(start.programDir + kFilingFileName, result.xmlPath, language, progress);
+        result.xml =
+            writeXmlSubmission(start.programDir + kFilingFileName, result.xmlPath, language, progress);
     });
     result.outcome = FilingOutcome::Done;
 

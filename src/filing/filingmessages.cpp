@@ -23,36 +23,40 @@ void showFilingMessage(const FilingMessage &message, Language language, bool war
 
 FilingMessage noTransmitterMessage()
 {
-    return {kJobTitle,
-            {u"There is no transmitter yet: enter it (Browse, Transmitter) before making the filing file."_s,
-             u"Il n'y a pas encore de transmetteur : saisissez-le (Parcourir, Transmetteur) avant de créer le "
-             u"fichier de production."_s}};
+    return {
+        kJobTitle,
+        {u"There is no transmitter yet: enter it (Browse, Transmitter) before making the filing file."_s,
+         u"Il n'y a pas encore de transmetteur : saisissez-le (Parcourir, Transmetteur) avant de créer le "
+         u"fichier de production."_s}};
 }
 
 FilingMessage filingBusyMessage(const QString &lockFile)
 {
-    return {kJobTitle,
-            {u"A filing file is being made already, on this station or another one sharing the working "
-             u"folder.|Only one can be made at a time: wait until it is done, then start again.|(%1)"_s.arg(
-                 lockFile),
-             u"Un fichier de production est déjà en cours de création, sur ce poste ou sur un autre qui "
-             u"partage le dossier de travail.|Un seul peut être créé à la fois : attendez qu'il soit terminé, "
-             u"puis recommencez.|(%1)"_s.arg(lockFile)}};
+    return {
+        kJobTitle,
+        {u"A filing file is being made already, on this station or another one sharing the working "
+         u"folder.|Only one can be made at a time: wait until it is done, then start again.|(%1)"_s.arg(
+             lockFile),
+         u"Un fichier de production est déjà en cours de création, sur ce poste ou sur un autre qui "
+         u"partage le dossier de travail.|Un seul peut être créé à la fois : attendez qu'il soit terminé, "
+         u"puis recommencez.|(%1)"_s.arg(lockFile)}};
 }
 
 FilingMessage nothingSelectedMessage()
 {
-    return {kJobTitle,
-            {u"No payer is selected for the filing."_s, u"Aucun payeur n'est sélectionné pour la production."_s}};
+    return {
+        kJobTitle,
+        {u"No payer is selected for the filing."_s, u"Aucun payeur n'est sélectionné pour la production."_s}};
 }
 
 FilingMessage reportsNotice()
 {
-    return {{u"File on Disk Reports"_s, u"Rapports de production de données sur disquette"_s},
-            {u"These reports can only be printed after the|Revenue Canada data file has been created.||You "
-             u"should not cancel them without a good reason."_s,
-             u"Il faut d'abord créer le fichier de données de|Revenu Canada avant d'imprimer ces rapports.|Vous "
-             u"ne devez les annuler sans raison valable."_s}};
+    return {
+        {u"File on Disk Reports"_s, u"Rapports de production de données sur disquette"_s},
+        {u"These reports can only be printed after the|Revenue Canada data file has been created.||You "
+         u"should not cancel them without a good reason."_s,
+         u"Il faut d'abord créer le fichier de données de|Revenu Canada avant d'imprimer ces rapports.|Vous "
+         u"ne devez les annuler sans raison valable."_s}};
 }
 
 void showFileError(const QString &file, const QString &error, Language language)

@@ -25,9 +25,9 @@ struct OtherBox
     emp::Field field;
 };
 constexpr OtherBox kOtherBoxes[] = {
-    {18, emp::T4E_18_TAXEXEMPTBENEFITS},  {24, emp::T4E_24_NONRESIDENTTAX},
-    {26, emp::T4E_26_OVERPAYMENTREPAID},  {27, emp::T4E_27_REVERSAL_INCOMETAX},
-    {30, emp::T4E_30_TOTALREPAYMENT},     {33, emp::T4E_33_CONSOLIDATEDREVENUE},
+    {18, emp::T4E_18_TAXEXEMPTBENEFITS}, {24, emp::T4E_24_NONRESIDENTTAX},
+    {26, emp::T4E_26_OVERPAYMENTREPAID}, {27, emp::T4E_27_REVERSAL_INCOMETAX},
+    {30, emp::T4E_30_TOTALREPAYMENT},    {33, emp::T4E_33_CONSOLIDATEDREVENUE},
     {36, emp::T4E_36_QUEPARENTAL},
 };
 
@@ -54,7 +54,8 @@ OperatorContact operatorContact(const std::optional<Record> &user)
 {
     if (!user)
         return {};
-    const QString name = user->clippedText(usr::CONTACTGIVENNAME) + u' ' + user->clippedText(usr::CONTACTSURNAME);
+    const QString name =
+        user->clippedText(usr::CONTACTGIVENNAME) + u' ' + user->clippedText(usr::CONTACTSURNAME);
     return {name.left(22), user->number(usr::CONTACTPHONE)};
 }
 
@@ -77,8 +78,9 @@ FixedRecord transmitterRecord(const Record &transmitter, QStringView province, Q
     record.putText(rct::COUNTRY_CODE, country.isEmpty() ? u"CAN"_s : country.left(3).toString(), u"COUNTRY");
     record.putText(rct::POSTCODE, closedPostalCode(transmitter.text(tra::POSTCODE)), u"POSTCODE");
     record.putText(rct::TECHNAME, transmitter.text(tra::TECHNAME), u"TECHNAME");
-    record.putDigits(rct::TECHPHONE, transmitter.number(tra::TECHPHONE),
-                     FieldName{u"technical contact's telephone", u"téléphone de la personne-ressource technique"});
+    record.putDigits(
+        rct::TECHPHONE, transmitter.number(tra::TECHPHONE),
+        FieldName{u"technical contact's telephone", u"téléphone de la personne-ressource technique"});
     record.putBytes(rct::LANGCODE, transmitter.clippedText(tra::LANGUAGEISFRENCH) == u"1" ? "F" : "E");
     return record;
 }
@@ -120,8 +122,7 @@ FixedRecord slipRecord(const Record &recipient, qint64 businessNumber, Language 
     record.putRemittanceNumber(slip::REMITTANCENUMBER, businessNumber,
                                FieldName{u"payer's business number", u"numéro d'entreprise du payeur"});
     record.putBytes(slip::REPORTCODE, "0");
-    record.putDigits(slip::T4E_07_REPAYMENTRATE, recipient.number(emp::T4E_07_REPAYMENTRATE),
-                     boxName(7));
+    record.putDigits(slip::T4E_07_REPAYMENTRATE, recipient.number(emp::T4E_07_REPAYMENTRATE), boxName(7));
     for (const SlipBox &box : kSlipBoxes)
         record.putAmount(box.slipField, recipient.amount(box.field), boxName(box.box));
     record.putBytes(slip::AMENDMENTCODE, "00");
@@ -179,10 +180,14 @@ FixedRecord summaryRecord(const Record &payer, const OperatorContact &contact, c
     record.putDigits(sums::NUMBERSLIPS, totals.slips, FieldName{u"number of slips", u"nombre de feuillets"});
     record.putBytes(sums::REPORTCODE, "0");
     const std::pair<FixedField, std::pair<int, Money>> amounts[] = {
-        {sums::T4E_14_TOTALBENEFITSPAID, {14, totals.box14}}, {sums::T4E_15_REGULARBENEFITS, {15, totals.box15}},
-        {sums::T4E_17_EMPLOYMENTBENEFITS, {17, totals.box17}}, {sums::T4E_20_TUITIONTAXABLE, {20, totals.box20}},
-        {sums::T4E_21_TUITIONNONTAXABLE, {21, totals.box21}},   {sums::T4E_22_INCOMETAX, {22, totals.box22}},
-        {sums::T4E_23_INCOMETAXQUE, {23, totals.box23}},        {sums::T4E_24_NONRESIDENTTAX, {24, totals.box24}},
+        {sums::T4E_14_TOTALBENEFITSPAID, {14, totals.box14}},
+        {sums::T4E_15_REGULARBENEFITS, {15, totals.box15}},
+        {sums::T4E_17_EMPLOYMENTBENEFITS, {17, totals.box17}},
+        {sums::T4E_20_TUITIONTAXABLE, {20, totals.box20}},
+        {sums::T4E_21_TUITIONNONTAXABLE, {21, totals.box21}},
+        {sums::T4E_22_INCOMETAX, {22, totals.box22}},
+        {sums::T4E_23_INCOMETAXQUE, {23, totals.box23}},
+        {sums::T4E_24_NONRESIDENTTAX, {24, totals.box24}},
     };
     for (const auto &[field, total] : amounts)
         record.putAmount(field, total.second, totalName(total.first));

@@ -23,13 +23,13 @@ QString lookupCode(RecordFile &lookup, qint64 id)
     return row ? row->clippedText(loo::ABBREVIATION) : QString();
 }
 
-// The earlier filing's files go when the new ones take their place.
+// The earlier filing's other files go when the new ones take their place;
+// "TERCTTAX.001" and "RCSumsT4E" are replaced in one step each.
 void removeEarlierFiles(const QString &folder)
 {
-    for (int number = 10; number >= 1; --number)
+    for (int number = 10; number >= 2; --number)
         QFile::remove(folder + u"TERCTTAX.%1"_s.arg(number, 3, 10, QChar(u'0')));
     QFile::remove(folder + kSlipWorkFileName);
-    QFile::remove(folder + kSummaryWorkFileName);
 }
 
 } // namespace
@@ -43,14 +43,18 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
     RecordFile *transmitters = lookup ? store.open(FileLabel::Transmitter) : nullptr;
     RecordFile *users = transmitters ? store.open(FileLabel::Users) : nullptr;
     const auto closeAll = qScopeGuard([&] {
-        for (auto [file, label] : {std::pair{recipients, FileLabel::Employee}, {lookup, FileLabel::Lookup},
-                                   {transmitters, FileLabel::Transmitter}, {users, FileLabel::Users}}) {
+        for (auto [file, label] : {std::pair{recipients, FileLabel::Employee},
+                                   {lookup, FileLabel::Lookup},
+                                   {transmitters, FileLabel::Transmitter},
+                                   {users, FileLabel::Users}}) {
             if (file)
                 store.close(label);
         }
     });
-    if (!users)
+    if (!users) {
+        outcome.storeError = true;
         return outcome;
+    }
 
     const std::optional<Record> transmitter = transmitters->fetchNumber(1);
     if (!transmitter) {
@@ -61,10 +65,12 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
     QSaveFile filing(request.folder + kFilingFileName);
     QSaveFile summaries(request.folder + kSummaryWorkFileName);
     if (!filing.open(QIODevice::WriteOnly)) {
+        outcome.storeError = true;
         showFileError(filing.fileName(), filing.errorString(), language);
         return outcome;
     }
     if (!summaries.open(QIODevice::WriteOnly)) {
+        outcome.storeError = true;
         showFileError(summaries.fileName(), summaries.errorString(), language);
         return outcome;
     }
@@ -90,60 +96,66 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
     if (!forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &) {
             ++payerCount;
             return true;
-        }))
+        })) {
+        outcome.storeError = true;
         return outcome;
+    }
     progress.setTotal(payerCount);
 
     recipients->setQuickScan(true);
     const KeyDef &byPayer = *recipients->layout().key(u"KeyPayer");
     qint64 payersDone = 0;
     std::optional<std::pair<RejectedValue, QString>> rejected;
-    const bool walked = forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &payer) {
-        if (progress.cancelled()) {
-            outcome.cancelled = true;
-            return false;
-        }
-        progress.advance(payersDone, payer.clippedText(pyr::SLIPNAME_01));
-        SummaryTotals totals;
-        const bool ok = recipients->walk(byPayer, {payer.number(pyr::AUTOINC)}, [&](const Record &recipient) {
-            if (recipient.number(emp::PRINT_T4E) == 0)
-                return true;
-            const FixedRecord record = slipRecord(recipient, payer.number(pyr::BUSNUMPD7A), language);
-            if (record.rejected()) {
-                rejected = {*record.rejected(), recipientPlace(recipient, payer, language)};
+    const bool walked =
+        forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &payer) {
+            if (progress.cancelled()) {
+                outcome.cancelled = true;
                 return false;
             }
-            totals.add(recipient);
-            filing.write(record.bytes());
+            progress.advance(payersDone, payer.clippedText(pyr::SLIPNAME_01));
+            SummaryTotals totals;
+            const bool ok =
+                recipients->walk(byPayer, {payer.number(pyr::AUTOINC)}, [&](const Record &recipient) {
+                    if (recipient.number(emp::PRINT_T4E) == 0)
+                        return true;
+                    const FixedRecord record = slipRecord(recipient, payer.number(pyr::BUSNUMPD7A), language);
+                    if (record.rejected()) {
+                        rejected = {*record.rejected(), recipientPlace(recipient, payer, language)};
+                        return false;
+                    }
+                    totals.add(recipient);
+                    filing.write(record.bytes());
+                    return true;
+                });
+            if (!ok)
+                return false;
+            if (totals.slips > 0) {
+                const FixedRecord summary = summaryRecord(payer, contact, totals, language);
+                if (summary.rejected()) {
+                    rejected = {*summary.rejected(), payerPlace(payer, language)};
+                    return false;
+                }
+                summaries.write(summary.bytes());
+                filing.write(summary.bytes().first(kFilingRecordSize));
+                ++outcome.summaries;
+                outcome.slips += totals.slips;
+            }
+            progress.advance(++payersDone, payer.clippedText(pyr::SLIPNAME_01));
             return true;
         });
-        if (!ok)
-            return false;
-        if (totals.slips > 0) {
-            const FixedRecord summary = summaryRecord(payer, contact, totals, language);
-            if (summary.rejected()) {
-                rejected = {*summary.rejected(), payerPlace(payer, language)};
-                return false;
-            }
-            summaries.write(summary.bytes());
-            filing.write(summary.bytes().first(kFilingRecordSize));
-            ++outcome.summaries;
-            outcome.slips += totals.slips;
-        }
-        progress.advance(++payersDone, payer.clippedText(pyr::SLIPNAME_01));
-        return true;
-    });
     recipients->setQuickScan(false);
     if (rejected)
         return refuse(rejected->first, rejected->second);
     if (!walked && !outcome.cancelled) {
         filing.cancelWriting();
         summaries.cancelWriting();
+        outcome.storeError = true;
         return outcome; // the store has told the user
     }
 
     // The summary count goes into the transmitter record, written first.
     if (!filing.seek(rct::SUMMARYCOUNT.pos - 1) || filing.write(summaryCountField(outcome.summaries)) < 0) {
+        outcome.storeError = true;
         showFileError(filing.fileName(), filing.errorString(), language);
         filing.cancelWriting();
         summaries.cancelWriting();
@@ -152,12 +164,14 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
     removeEarlierFiles(request.folder);
     for (QSaveFile *file : {&filing, &summaries}) {
         if (!file->commit()) {
+            outcome.storeError = true;
             showFileError(file->fileName(), file->errorString(), language);
             return outcome;
         }
     }
     QFile slipWork(request.folder + kSlipWorkFileName);
     if (!slipWork.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        outcome.storeError = true;
         showFileError(slipWork.fileName(), slipWork.errorString(), language);
         return outcome;
     }

@@ -16,7 +16,7 @@ inline constexpr QLatin1String kSummaryWorkFileName{"RCSumsT4E"};
 
 struct MakeFileRequest
 {
-    QString folder; // the working folder, ending with "/"
+    QString folder;  // the working folder, ending with "/"
     qint32 user = 0; // the operator whose filing selection (job 7) is read
     Language language = Language::English;
 };
@@ -27,6 +27,7 @@ struct MakeFileResult
     qint64 summaries = 0;
     qint64 slips = 0;
     bool cancelled = false;
+    bool storeError = false; // not made because a file could not be read or written (else refused)
 };
 
 // Writes "TERCTTAX.001" (transmitter, slips and summaries of the selected

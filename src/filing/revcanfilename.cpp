@@ -56,7 +56,8 @@ RevCanFileName::RevCanFileName(QWidget *parent) : QDialog(parent)
 
     auto *constant = new QGroupBox(text(u"Constant"_s, u"Constant"_s), this);
     auto *constantForm = new QFormLayout(constant);
-    constantForm->addRow(text(u"Type of return"_s, u"Genre de déclaration"_s), new QLabel(u"T4E"_s, constant));
+    constantForm->addRow(text(u"Type of return"_s, u"Genre de déclaration"_s),
+                         new QLabel(u"T4E"_s, constant));
     constantForm->addRow(text(u"Tax year"_s, u"Année d'imposition"_s), new QLabel(m_taxYear, constant));
 
     auto *variable = new QGroupBox(text(u"Variable"_s, u"Variable"_s), this);
@@ -68,7 +69,8 @@ RevCanFileName::RevCanFileName(QWidget *parent) : QDialog(parent)
     m_random->setReadOnly(true);
     variableForm->addRow(text(u"Random number"_s, u"Numéro au hasard"_s), m_random);
     m_submission = new QLineEdit(variable);
-    m_submission->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,3}"_s), m_submission));
+    m_submission->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,3}"_s), m_submission));
     variableForm->addRow(text(u"Submission number"_s, u"Numéro de submission"_s), m_submission);
 
     auto *xml = new QGroupBox(text(u"XML"_s, u"XML"_s), this);

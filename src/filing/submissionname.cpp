@@ -27,8 +27,8 @@ qint32 drawRandomNumber()
 ChoiceCheck checkSubmissionChoice(const SubmissionChoice &choice)
 {
     ChoiceCheck check;
-    check.randomNumberOk = choice.randomNumber != kRandomPlaceholder && choice.randomNumber >= kLowestRandom &&
-                           choice.randomNumber <= kHighestRandom;
+    check.randomNumberOk = choice.randomNumber != kRandomPlaceholder &&
+                           choice.randomNumber >= kLowestRandom && choice.randomNumber <= kHighestRandom;
     check.submissionNumberOk = choice.submissionNumber >= 1 && choice.submissionNumber <= 255;
     return check;
 }

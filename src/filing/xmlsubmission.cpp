@@ -222,7 +222,8 @@ QByteArrayView otherAmount(QByteArrayView record, int code)
 // An amount group at indent 12, written only when one of its amounts is above zero.
 using NamedAmount = std::pair<QByteArrayView, FixedField>;
 template <std::size_t N>
-void writeAmountGroup(XmlLines &out, QByteArrayView group, QByteArrayView record, const NamedAmount (&amounts)[N])
+void writeAmountGroup(XmlLines &out, QByteArrayView group, QByteArrayView record,
+                      const NamedAmount (&amounts)[N])
 {
     if (std::none_of(std::begin(amounts), std::end(amounts),
                      [&](const NamedAmount &amount) { return isAboveZero(amount.second.in(record)); }))
@@ -251,9 +252,12 @@ void writeSlip(XmlLines &out, QByteArrayView record)
     out.value(12, "amd_rcd", slip::AMENDMENTCODE.in(record), false);
 
     const NamedAmount amounts[] = {
-        {"ben_pay_amt", slip::T4E_14_TOTALBENEFITSPAID},   {"regu_oth_ben_amt", slip::T4E_15_REGULARBENEFITS},
-        {"empt_supt_amt", slip::T4E_17_EMPLOYMENTBENEFITS}, {"tx_tuit_amt", slip::T4E_20_TUITIONTAXABLE},
-        {"non_tx_tuit_amt", slip::T4E_21_TUITIONNONTAXABLE}, {"itx_ddct_amt", slip::T4E_22_INCOMETAX},
+        {"ben_pay_amt", slip::T4E_14_TOTALBENEFITSPAID},
+        {"regu_oth_ben_amt", slip::T4E_15_REGULARBENEFITS},
+        {"empt_supt_amt", slip::T4E_17_EMPLOYMENTBENEFITS},
+        {"tx_tuit_amt", slip::T4E_20_TUITIONTAXABLE},
+        {"non_tx_tuit_amt", slip::T4E_21_TUITIONNONTAXABLE},
+        {"itx_ddct_amt", slip::T4E_22_INCOMETAX},
         {"qc_itx_ddct_amt", slip::T4E_23_INCOMETAXQUE},
     };
     writeAmountGroup(out, "T4E_AMT", record, amounts);
@@ -283,8 +287,8 @@ void writeSummary(XmlLines &out, QByteArrayView record)
     out.value(15, "l3_nm", sums::FILERNAME_03.in(record), false);
     out.close(12, "PAYR_NM");
     writeAddress(out, 12, "PAYR_ADDR", record,
-                 {sums::SLIPADDR_01, sums::SLIPADDR_02, sums::SLIPCITY, sums::SLIPPROV, sums::SLIPCOUNTRY_CODE,
-                  sums::SLIPPCODE});
+                 {sums::SLIPADDR_01, sums::SLIPADDR_02, sums::SLIPCITY, sums::SLIPPROV,
+                  sums::SLIPCOUNTRY_CODE, sums::SLIPPCODE});
     writeContact(out, 12, sums::ACCTGNAME.in(record), sums::ACCTGPHONE.in(record));
     out.value(12, "tx_yr", sums::YEAR.in(record), true);
     out.value(12, "slp_cnt", sums::NUMBERSLIPS.in(record), true);
@@ -292,10 +296,14 @@ void writeSummary(XmlLines &out, QByteArrayView record)
     out.value(12, "rpt_tcd", "O", true);
 
     const NamedAmount totals[] = {
-        {"tot_ben_amt", sums::T4E_14_TOTALBENEFITSPAID},    {"tot_regu_oth_amt", sums::T4E_15_REGULARBENEFITS},
-        {"tot_empt_supt_amt", sums::T4E_17_EMPLOYMENTBENEFITS}, {"tot_itx_amt", sums::T4E_22_INCOMETAX},
-        {"tot_qc_itx_amt", sums::T4E_23_INCOMETAXQUE},      {"tot_tx_tuit_amt", sums::T4E_20_TUITIONTAXABLE},
-        {"non_tx_tuit_tamt", sums::T4E_21_TUITIONNONTAXABLE}, {"tot_nr_tx_ddct_amt", sums::T4E_24_NONRESIDENTTAX},
+        {"tot_ben_amt", sums::T4E_14_TOTALBENEFITSPAID},
+        {"tot_regu_oth_amt", sums::T4E_15_REGULARBENEFITS},
+        {"tot_empt_supt_amt", sums::T4E_17_EMPLOYMENTBENEFITS},
+        {"tot_itx_amt", sums::T4E_22_INCOMETAX},
+        {"tot_qc_itx_amt", sums::T4E_23_INCOMETAXQUE},
+        {"tot_tx_tuit_amt", sums::T4E_20_TUITIONTAXABLE},
+        {"non_tx_tuit_tamt", sums::T4E_21_TUITIONNONTAXABLE},
+        {"tot_nr_tx_ddct_amt", sums::T4E_24_NONRESIDENTTAX},
     };
     writeAmountGroup(out, "T4E_TAMT", record, totals);
     out.close(9, "T4ESummary");

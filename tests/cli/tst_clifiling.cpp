@@ -41,8 +41,8 @@ void TestCliFiling::init()
 
 void TestCliFiling::demoFilingValidates()
 {
-    const CliRun run = cli({u"file"_s, u"--payers"_s, u"all"_s, u"--random"_s, u"48213377"_s, u"--submission"_s,
-                            u"42"_s});
+    const CliRun run =
+        cli({u"file"_s, u"--payers"_s, u"all"_s, u"--random"_s, u"48213377"_s, u"--submission"_s, u"42"_s});
     QCOMPARE(run.exitCode, 0);
     const QString path = run.out.trimmed();
     QCOMPARE(path, QDir(m_dir->filePath(u"work"_s)).filePath(u"T4E-2008-48213377-042.xml"_s));
@@ -54,8 +54,8 @@ void TestCliFiling::demoFilingValidates()
     QCOMPARE(bytes.count("<Return>"), 3);
 
     QProcess lint;
-    lint.start(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, QStringLiteral(T4E_CRA_SCHEMA_DIR "/layout-topologie.xsd"),
-                             path});
+    lint.start(u"xmllint"_s, {u"--noout"_s, u"--schema"_s,
+                              QStringLiteral(T4E_CRA_SCHEMA_DIR "/layout-topologie.xsd"), path});
     QVERIFY(lint.waitForFinished(60000));
     QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
 
@@ -75,10 +75,12 @@ void TestCliFiling::refusals_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no payers") << QStringList{u"--random"_s, u"48213377"_s} << 2 << u"file --payers IDS"_s;
-    QTest::newRow("payers not numbers") << QStringList{u"--payers"_s, u"1,x"_s} << 2 << u"file --payers IDS"_s;
-    QTest::newRow("unknown payer") << QStringList{u"--payers"_s, u"1,99"_s} << 1 << u"There is no payer 99."_s;
-    QTest::newRow("placeholder number") << QStringList{u"--payers"_s, u"1"_s, u"--random"_s, u"12345678"_s} << 1
-                                        << u"the random number must be a drawn eight-digit number"_s;
+    QTest::newRow("payers not numbers")
+        << QStringList{u"--payers"_s, u"1,x"_s} << 2 << u"file --payers IDS"_s;
+    QTest::newRow("unknown payer") << QStringList{u"--payers"_s, u"1,99"_s} << 1
+                                   << u"There is no payer 99."_s;
+    QTest::newRow("placeholder number") << QStringList{u"--payers"_s, u"1"_s, u"--random"_s, u"12345678"_s}
+                                        << 1 << u"the random number must be a drawn eight-digit number"_s;
     QTest::newRow("submission 0") << QStringList{u"--payers"_s, u"1"_s, u"--submission"_s, u"0"_s} << 1
                                   << u"the submission number must be from 1 to 255"_s;
     QTest::newRow("submission 256") << QStringList{u"--payers"_s, u"1"_s, u"--submission"_s, u"256"_s} << 1
@@ -106,7 +108,8 @@ void TestCliFiling::busyWorkingFolder()
     QVERIFY(lock.tryLock(0));
     const CliRun run = cli({u"--lang"_s, u"fr"_s, u"file"_s, u"--payers"_s, u"all"_s});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(u"Un fichier de production est déjà en cours de création"_s), qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"Un fichier de production est déjà en cours de création"_s),
+             qPrintable(run.err));
     QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
     lock.unlock();
     QCOMPARE(cli({u"file"_s, u"--payers"_s, u"all"_s}).exitCode, 0);

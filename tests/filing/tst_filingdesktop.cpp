@@ -53,7 +53,9 @@ void TestFilingDesktop::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QDir(m_dir->path()).mkpath(u"config"_s);
     QDir(m_dir->path()).mkpath(u"data"_s);
-    QVERIFY(startProgram({m_dir->filePath(u"work"_s), m_dir->filePath(u"config"_s), m_dir->filePath(u"data"_s)}).ok);
+    QVERIFY(
+        startProgram({m_dir->filePath(u"work"_s), m_dir->filePath(u"config"_s), m_dir->filePath(u"data"_s)})
+            .ok);
     m_presenter = std::make_unique<test::RecordingPresenter>();
     RecordStore store(currentStoreLocations());
     const DemoResult demo = makeDemoData(store, {2, 3, 7}, u"2008"_s);

@@ -38,6 +38,8 @@ private slots:
     void secondProcessIsRefused();
     void cancelBetweenPayers();
     void cancelledFileNameWritesNothing();
+    void noticeInTheInterfaceLanguage();
+    void unwritableFileIsAFileError();
     void currentPayerIsTaggedInAdvance();
 
 private:
@@ -60,7 +62,9 @@ void TestFilingJob::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QDir(m_dir->path()).mkpath(u"config"_s);
     QDir(m_dir->path()).mkpath(u"data"_s);
-    QVERIFY(startProgram({m_dir->filePath(u"work"_s), m_dir->filePath(u"config"_s), m_dir->filePath(u"data"_s)}).ok);
+    QVERIFY(
+        startProgram({m_dir->filePath(u"work"_s), m_dir->filePath(u"config"_s), m_dir->filePath(u"data"_s)})
+            .ok);
     m_presenter = std::make_unique<test::RecordingPresenter>();
     m_store = std::make_unique<RecordStore>(currentStoreLocations());
     addTransmitterAndOperator();
@@ -82,7 +86,7 @@ void TestFilingJob::addTransmitterAndOperator()
     t.setText(tra::NAME01, u"Services de paie Écho & Cie"_s);
     t.setText(tra::ADDR01, u"100 Government St"_s);
     t.setText(tra::CITY, u"Victoria"_s);
-    t.setNumber(tra::PDL_PROV, 183); // British Columbia
+    t.setNumber(tra::PDL_PROV, 183);  // British Columbia
     t.setNumber(tra::PDL_COUNTRY, 4); // Canada
     t.setText(tra::POSTCODE, u"V8W 1A1"_s);
     t.setText(tra::TECHNAME, u"Marie Tremblay"_s);
@@ -267,8 +271,8 @@ void TestFilingJob::fiveRecords()
 void TestFilingJob::richFilingValidates()
 {
     QList<qint64> payers;
-    const QStringList names{u"Ébénisterie Lafrance & Fils"_s, u"<Northern> \"Lights\" Inc."_s, u"O'Connor's Pub"_s,
-                            u"Zéro Numéro Ltée"_s, u"Ferme Saint-Jérôme"_s};
+    const QStringList names{u"Ébénisterie Lafrance & Fils"_s, u"<Northern> \"Lights\" Inc."_s,
+                            u"O'Connor's Pub"_s, u"Zéro Numéro Ltée"_s, u"Ferme Saint-Jérôme"_s};
     for (int p = 0; p < names.size(); ++p) {
         payers << addPayer(names[p], [p](Record &payer) {
             if (p == 3)
@@ -291,14 +295,14 @@ void TestFilingJob::richFilingValidates()
                 }
                 const qint64 big = r == 7 ? 999999999 : 1000 + r;
                 const qint64 small = r == 7 ? 9999999 : 500 + r;
-                for (emp::Field f : {emp::T4E_22_INCOMETAX, emp::T4E_26_OVERPAYMENTREPAID,
-                                     emp::T4E_27_REVERSAL_INCOMETAX, emp::T4E_30_TOTALREPAYMENT,
-                                     emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
+                for (emp::Field f :
+                     {emp::T4E_22_INCOMETAX, emp::T4E_26_OVERPAYMENTREPAID, emp::T4E_27_REVERSAL_INCOMETAX,
+                      emp::T4E_30_TOTALREPAYMENT, emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
                     s.setAmount(f, Money::fromCents(big));
-                for (emp::Field f : {emp::T4E_15_REGULARBENEFITS, emp::T4E_17_EMPLOYMENTBENEFITS,
-                                     emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_20_TUITIONTAXABLE,
-                                     emp::T4E_21_TUITIONNONTAXABLE, emp::T4E_23_INCOMETAXQUE,
-                                     emp::T4E_24_NONRESIDENTTAX})
+                for (emp::Field f :
+                     {emp::T4E_15_REGULARBENEFITS, emp::T4E_17_EMPLOYMENTBENEFITS,
+                      emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_20_TUITIONTAXABLE,
+                      emp::T4E_21_TUITIONNONTAXABLE, emp::T4E_23_INCOMETAXQUE, emp::T4E_24_NONRESIDENTTAX})
                     s.setAmount(f, Money::fromCents(small));
             });
         }
@@ -376,7 +380,8 @@ void TestFilingJob::secondProcessIsRefused()
     QVERIFY(holder.waitForStarted());
     QFile lock(filingLockPath(work({})));
     QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(holder.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.write(QByteArray::number(holder.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
     lock.close();
     QCOMPARE(int(file({payer}).outcome), int(FilingOutcome::Busy));
     holder.kill();
@@ -411,6 +416,41 @@ void TestFilingJob::cancelledFileNameWritesNothing()
     QCOMPARE(int(file({}, -1).outcome), int(FilingOutcome::NothingSelected));
     QVERIFY(!QFile::exists(work(u"TERCTTAX.001"_s)));
     QVERIFY(m_presenter->shown.isEmpty());
+}
+
+void TestFilingJob::noticeInTheInterfaceLanguage()
+{
+    const qint64 payer = addPayer(u"Acme"_s);
+    addSlip(payer, u"Roy"_s, u"Ann"_s);
+    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
+    const FilingJobResult result = file({payer});
+    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = false; });
+    QCOMPARE(int(result.outcome), int(FilingOutcome::Done));
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown.first().title, u"Rapports de production de données sur disquette"_s);
+    QVERIFY(m_presenter->shown.first().text.startsWith(u"Il faut d'abord créer le fichier de données de|"_s));
+    // The transmitter's language, not the interface's, goes into the file.
+    QVERIFY(test::fileBytes(result.xmlPath).contains("<lang_cd>E</lang_cd>"));
+}
+
+void TestFilingJob::unwritableFileIsAFileError()
+{
+    const qint64 payer = addPayer(u"Acme"_s);
+    addSlip(payer, u"Roy"_s, u"Ann"_s);
+    // A folder where the filing file goes: it cannot take the file's place.
+    QVERIFY(QDir(work({})).mkdir(u"TERCTTAX.001"_s));
+    QFile sums(work(u"RCSumsT4E"_s));
+    QVERIFY(sums.open(QIODevice::WriteOnly));
+    sums.write("earlier filing");
+    sums.close();
+    const FilingJobResult result = file({payer});
+    QCOMPARE(int(result.outcome), int(FilingOutcome::FileNotMade));
+    QVERIFY(result.file.storeError);
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QVERIFY2(m_presenter->shown.first().text.contains(u"could not be written"_s),
+             qPrintable(m_presenter->shown.first().text));
+    QVERIFY(!QFile::exists(result.xmlPath));
+    QCOMPARE(test::fileBytes(work(u"RCSumsT4E"_s)), QByteArray("earlier filing"));
 }
 
 void TestFilingJob::currentPayerIsTaggedInAdvance()

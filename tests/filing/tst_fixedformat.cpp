@@ -80,15 +80,15 @@ void TestFixedFormat::slipFields_data()
     QTest::addColumn<int>("pos");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("surname of 25 cut to 20")
-        << int(emp::SURNAME_1) << u"Abcdefghijklmnopqrstuvwxy"_s << slip::SURNAME_1.pos
-        << QByteArray("Abcdefghijklmnopqrst");
+    QTest::newRow("surname of 25 cut to 20") << int(emp::SURNAME_1) << u"Abcdefghijklmnopqrstuvwxy"_s
+                                             << slip::SURNAME_1.pos << QByteArray("Abcdefghijklmnopqrst");
     QTest::newRow("given name of 20 cut to 12")
         << int(emp::GIVEN_1) << u"Marie-Christine-Anne"_s << slip::GIVEN_1.pos << QByteArray("Marie-Christ");
-    QTest::newRow("city padded to 28 in Windows-1252")
-        << int(emp::CITY) << u"Québec"_s << slip::CITY.pos << QByteArray("Qu\xe9" "bec                      ");
-    QTest::newRow("country cut to 3") << int(emp::COUNTRY_CODE) << u"CANA"_s << slip::COUNTRY_CODE.pos
-                                      << QByteArray("CAN");
+    QTest::newRow("city padded to 28 in Windows-1252") << int(emp::CITY) << u"Québec"_s << slip::CITY.pos
+                                                       << QByteArray("Qu\xe9"
+                                                                     "bec                      ");
+    QTest::newRow("country cut to 3")
+        << int(emp::COUNTRY_CODE) << u"CANA"_s << slip::COUNTRY_CODE.pos << QByteArray("CAN");
     QTest::newRow("user id padded to 20")
         << int(emp::USER_ID) << u"E-001"_s << slip::USER_ID.pos << QByteArray("E-001               ");
 }
@@ -155,8 +155,9 @@ void TestFixedFormat::otherInformationSlots()
     QFETCH(QList<int>, boxes);
     QFETCH(QByteArray, slotsBytes);
     const std::map<int, emp::Field> fields = {
-        {18, emp::T4E_18_TAXEXEMPTBENEFITS}, {24, emp::T4E_24_NONRESIDENTTAX},   {26, emp::T4E_26_OVERPAYMENTREPAID},
-        {27, emp::T4E_27_REVERSAL_INCOMETAX}, {30, emp::T4E_30_TOTALREPAYMENT}, {33, emp::T4E_33_CONSOLIDATEDREVENUE},
+        {18, emp::T4E_18_TAXEXEMPTBENEFITS}, {24, emp::T4E_24_NONRESIDENTTAX},
+        {26, emp::T4E_26_OVERPAYMENTREPAID}, {27, emp::T4E_27_REVERSAL_INCOMETAX},
+        {30, emp::T4E_30_TOTALREPAYMENT},    {33, emp::T4E_33_CONSOLIDATEDREVENUE},
         {36, emp::T4E_36_QUEPARENTAL},
     };
     Record slip = recipient();
@@ -196,7 +197,8 @@ void TestFixedFormat::refusedValues()
     const FixedRecord record = slipRecord(slip, 0, Language::English);
     QVERIFY(record.rejected());
     QCOMPARE(record.rejected()->field, name);
-    const QString text = describeRejectedValue(*record.rejected(), u"The slip of recipient 12"_s, Language::English);
+    const QString text =
+        describeRejectedValue(*record.rejected(), u"The slip of recipient 12"_s, Language::English);
     QVERIFY2(text.contains(message), qPrintable(text));
     QVERIFY(text.contains(u"No file was written"_s));
     const QString french =
@@ -240,7 +242,10 @@ void TestFixedFormat::summaryContact_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("phone");
     QTest::newRow("payer's own") << 0 << QByteArray("Paul Roy              ") << QByteArray("4165550123");
-    QTest::newRow("the operator's") << 1 << QByteArray("Jean-S\xe9" "b Beauchamp-C\xf4t") << QByteArray("6135559876");
+    QTest::newRow("the operator's") << 1
+                                    << QByteArray("Jean-S\xe9"
+                                                  "b Beauchamp-C\xf4t")
+                                    << QByteArray("6135559876");
 }
 
 void TestFixedFormat::summaryContact()
@@ -294,7 +299,8 @@ void TestFixedFormat::transmitterRecord()
     const QByteArray &bytes = record.bytes();
     QCOMPARE(bytes.size(), kFilingRecordSize);
     QCOMPARE(bytes.left(19), QByteArray("915OMM0043213      "));
-    QCOMPARE(field(bytes, rct::NAME01), QByteArray("Services \xc9" "cho                 "));
+    QCOMPARE(field(bytes, rct::NAME01), QByteArray("Services \xc9"
+                                                   "cho                 "));
     QCOMPARE(field(bytes, rct::PROV), QByteArray("ON"));
     QCOMPARE(field(bytes, rct::COUNTRY_CODE), QByteArray("CAN")); // no country record
     QCOMPARE(field(bytes, rct::POSTCODE), QByteArray("K1A0B1    "));

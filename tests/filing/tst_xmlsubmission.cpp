@@ -100,7 +100,8 @@ QStringList TestXmlSubmission::convert(const QList<QByteArray> &records, qint64 
         fixed.write(record);
     fixed.close();
     test::QuietProgress progress(cancelAfter);
-    const XmlResult result = writeXmlSubmission(fixedPath, m_dir.filePath(kFileName), Language::English, progress);
+    const XmlResult result =
+        writeXmlSubmission(fixedPath, m_dir.filePath(kFileName), Language::English, progress);
     if (!result.written)
         return {};
     m_xml = test::fileBytes(m_dir.filePath(kFileName));
@@ -114,8 +115,10 @@ void TestXmlSubmission::escaping_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("ampersand, less and greater") << QByteArray("A&B <C> D") << QByteArray("A&amp;B &lt;C&gt; D");
-    QTest::newRow("an inserted ampersand is not escaped again") << QByteArray("&lt;") << QByteArray("&amp;lt;");
+    QTest::newRow("ampersand, less and greater")
+        << QByteArray("A&B <C> D") << QByteArray("A&amp;B &lt;C&gt; D");
+    QTest::newRow("an inserted ampersand is not escaped again")
+        << QByteArray("&lt;") << QByteArray("&amp;lt;");
     QTest::newRow("quotes") << QByteArray("\"O'Neil\"") << QByteArray("&quot;O&apos;Neil&quot;");
     QTest::newRow("Windows-1252 bytes as they stand") << QByteArray("Caf\xe9") << QByteArray("Caf\xe9");
 }
@@ -155,7 +158,8 @@ void TestXmlSubmission::oneReturn()
     const QStringList lines = convert({header(1), slipOf(slip), summary(p, {slip})});
     QCOMPARE(test::schemaComplaint(m_dir.filePath(kFileName)), QString());
     QCOMPARE(lines.value(0), u"<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"_s);
-    QCOMPARE(lines.value(1), u"<Submission xmlns:xsi=\"http:" "//www.w3.org/2001/XMLSchema-instance\""_s);
+    QCOMPARE(lines.value(1), u"<Submission xmlns:xsi=\"http:"
+                             "//www.w3.org/2001/XMLSchema-instance\""_s);
     QCOMPARE(lines.value(2), u"xsi:noNamespaceSchemaLocation=\"layout-topologie.xsd\">"_s);
     QCOMPARE(lines.value(3), u"   <T619>"_s);
     // The submission reference is characters 10 to 17 of the file name.
@@ -224,8 +228,9 @@ void TestXmlSubmission::otherAmountsLastPairWins()
 void TestXmlSubmission::twoPayersTwoReturns()
 {
     const Record a = recipient(u"Roy"_s), b = recipient(u"Lee"_s);
-    const QStringList lines = convert({header(2), slipOf(a), summary(payer(u"One"_s), {a}), QByteArray(432, 'x'),
-                                       slipOf(b), slipOf(a), summary(payer(u"Two"_s), {b, a})});
+    const QStringList lines =
+        convert({header(2), slipOf(a), summary(payer(u"One"_s), {a}), QByteArray(432, 'x'), slipOf(b),
+                 slipOf(a), summary(payer(u"Two"_s), {b, a})});
     QCOMPARE(test::schemaComplaint(m_dir.filePath(kFileName)), QString());
     QCOMPARE(lines.filter(u"   <Return>"_s).size(), 2);
     QCOMPARE(lines.filter(u"   </Return>"_s).size(), 2);
