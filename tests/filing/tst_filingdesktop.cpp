@@ -1,3 +1,4 @@
+#include "app/commandtable.h"
 #include "app/globals.h"
 #include "app/operators.h"
 #include "app/startup.h"
@@ -35,6 +36,7 @@ private slots:
     void currentPayerFiledWithTheDrawnNumber();
     void selectionWindowChoosesThePayers();
     void cancelledFileNameEndsTheJob();
+    void menuItemRunsTheJob();
 
 private:
     // Answers the file-name window once it shows: draws a number and presses
@@ -141,5 +143,16 @@ void TestFilingDesktop::cancelledFileNameEndsTheJob()
     QVERIFY(m_presenter->shown.isEmpty());
 }
 
+void TestFilingDesktop::menuItemRunsTheJob()
+{
+    answerFileName(true);
+    const QWidget *window =
+        defaultCommandTable().run({Command::MakeFilingFile, 0, u"Make RevCan T4E file"_s, nullptr});
+    QCOMPARE(window, nullptr); // the job shows its own windows
+    QVERIFY(m_drawn >= 10000000);
+    QVERIFY(xmlFile().contains("<sbmt_ref_id>" + QByteArray::number(m_drawn) + "</sbmt_ref_id>"));
+}
+
 QTEST_MAIN(TestFilingDesktop)
 #include "tst_filingdesktop.moc"
+
