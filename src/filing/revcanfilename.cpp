@@ -107,6 +107,13 @@ RevCanFileName::RevCanFileName(QWidget *parent) : QDialog(parent)
     rebuildName();
 }
 
+// The entry loses its focus while the window is taken apart, which would
+// accept it into a window that is half gone.
+RevCanFileName::~RevCanFileName()
+{
+    disconnect(m_submission, nullptr, this, nullptr);
+}
+
 std::optional<SubmissionChoice> RevCanFileName::ask(QWidget *parent)
 {
     RevCanFileName window(parent);

@@ -19,6 +19,7 @@ class RevCanFileName : public QDialog
 
 public:
     explicit RevCanFileName(QWidget *parent = nullptr);
+    ~RevCanFileName() override;
 
     // Shows the window; the choice when it ended with OK, nothing otherwise.
     static std::optional<SubmissionChoice> ask(QWidget *parent = nullptr);
