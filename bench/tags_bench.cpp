@@ -4,6 +4,7 @@
 //
 //   ./build/default/bench/tags_bench [--payers N] [--slips-per-payer M] [--dir DIR]
 
+#include "benchsupport.h"
 #include "data/recordrules.h"
 #include "data/recordstore.h"
 #include "i18n/messageservice.h"
@@ -25,20 +26,8 @@ using namespace t4e;
 
 namespace {
 
-class AbortOnMessage : public MessagePresenter
-{
-public:
-    MessageButton present(const MessageRequest &request) override
-    {
-        std::fprintf(stderr, "tags_bench: %s: %s\n", qPrintable(request.title), qPrintable(request.text));
-        std::exit(1);
-    }
-};
-
-double milliseconds(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::AbortOnMessage;
+using bench::milliseconds;
 
 } // namespace
 
@@ -55,7 +44,7 @@ int main(int argc, char *argv[])
     const int payerCount = parser.value(payersOption).toInt();
     const int slipsPerPayer = parser.value(slipsOption).toInt();
 
-    AbortOnMessage presenter;
+    AbortOnMessage presenter("tags_bench");
     MessageService::instance().setPresenter(&presenter);
     QTemporaryDir temporary(parser.isSet(dirOption) ? parser.value(dirOption) + u"/tags_bench-XXXXXX"_s
                                                     : QDir::tempPath() + u"/tags_bench-XXXXXX"_s);

@@ -4,6 +4,7 @@
 
 #include "app/commandtable.h"
 #include "app/helpwindows.h"
+#include "filing/filingdesktop.h"
 #include "maint/browseemployees.h"
 #include "maint/browseoperators.h"
 #include "maint/browsepayers.h"
@@ -60,6 +61,10 @@ CommandTable defaultCommandTable()
               [](const CommandContext &) { return createGovernmentGuidesWindow(); });
     table.set(Command::InternetGateway, [](const CommandContext &) { return createInternetGatewayWindow(); });
     table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
+    table.set(Command::MakeFilingFile, [](const CommandContext &context) -> QWidget * {
+        runFilingJobOnDesktop(context.frame);
+        return nullptr;
+    });
     table.set(Command::BrowseOperators,
               [](const CommandContext &) -> QWidget * { return BrowseOperators::open(); });
     table.set(Command::BrowsePayers, [](const CommandContext &) { return createPayerList(); });

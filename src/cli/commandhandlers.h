@@ -13,5 +13,6 @@ int payerCommand(const QStringList &arguments);
 int recipientCommand(const QStringList &arguments);
 int totalsCommand(const QStringList &arguments);
 int demoCommand(const QStringList &arguments);
+int fileCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -103,6 +103,8 @@ int runCommand(const QString &command, const QStringList &arguments)
         return totalsCommand(arguments);
     if (command == u"demo")
         return demoCommand(arguments);
+    if (command == u"file")
+        return fileCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

@@ -15,7 +15,8 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178, // 98-9F
 };
 
-// The byte for a character, or -1.
+} // namespace
+
 int byteFor(char16_t ch)
 {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
@@ -26,8 +27,6 @@ int byteFor(char16_t ch)
     }
     return -1;
 }
-
-} // namespace
 
 bool canEncode(char16_t ch)
 {

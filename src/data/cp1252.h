@@ -14,6 +14,8 @@ namespace t4e::cp1252 {
 // True when Windows-1252 has a byte for this UTF-16 code unit. Surrogates
 // (characters outside the BMP) never qualify.
 bool canEncode(char16_t ch);
+// The byte of that character, or -1 when Windows-1252 has none.
+int byteFor(char16_t ch);
 
 // Index of the first character Windows-1252 cannot hold, or -1.
 qsizetype firstUnencodable(QStringView text);

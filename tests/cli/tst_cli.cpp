@@ -162,9 +162,9 @@ void TestCli::usageErrors()
 void TestCli::commandsNotBuiltYet()
 {
     const Run result =
-        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"file"_s, u"--payers"_s, u"all"_s});
+        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"slips"_s, u"--payers"_s, u"all"_s});
     QCOMPARE(result.exitCode, 2);
-    QCOMPARE(result.err, u"t4e-cli: file is not available yet\n"_s);
+    QCOMPARE(result.err, u"t4e-cli: slips is not available yet\n"_s);
 
     const Run help = run({u"--help"_s});
     QCOMPARE(help.exitCode, 0);

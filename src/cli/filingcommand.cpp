@@ -1,0 +1,121 @@
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "cli/clipresenter.h"
+#include "cli/commandhandlers.h"
+#include "cli/commands.h"
+#include "cli/selectionoptions.h"
+#include "cli/stderrprogress.h"
+#include "data/recordstore.h"
+#include "filing/filingjob.h"
+#include "tags/jobnumbers.h"
+
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+namespace {
+
+int usage()
+{
+    printCliMessage({}, u"file --payers IDS [--random N] [--submission N] [--reports FILE.pdf]"_s);
+    return UsageError;
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+// The filing job as the menu item runs it, with the window's choices given
+// as options: the file name's numbers, the payers of the selection.
+int fileCommand(const QStringList &arguments)
+{
+    std::optional<PayerChoice> payers;
+    SubmissionChoice choice{drawRandomNumber(), 1};
+    bool reports = false;
+    for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        if (i + 1 >= arguments.size())
+            return usage();
+        const QString &option = arguments[i];
+        const QString &value = arguments[i + 1];
+        if (option == u"--payers") {
+            payers = parsePayerChoice(value);
+            if (!payers)
+                return usage();
+        } else if (option == u"--random" || option == u"--submission") {
+            const std::optional<qint64> number = wholeNumber(value);
+            if (!number || *number < 0 || *number > kHighestRandom)
+                return usage();
+            (option == u"--random" ? choice.randomNumber : choice.submissionNumber) = qint32(*number);
+        } else if (option == u"--reports") {
+            reports = true;
+        } else {
+            return usage();
+        }
+    }
+    if (!payers)
+        return usage();
+    // The filing reports come with a later edition of the command; nothing
+    // is made rather than a filing without the reports that were asked for.
+    if (reports) {
+        printCliMessage({}, u"file --reports is not available yet"_s);
+        return UsageError;
+    }
+    const Language language = globals().language();
+    const ChoiceCheck check = checkSubmissionChoice(choice);
+    if (!check.ok()) {
+        printCliMessage({}, describeChoiceCheck(check, language));
+        return Refused;
+    }
+    if (globals().user == 0) {
+        printCliMessage(
+            {}, language == Language::French
+                    ? u"Choisissez un opérateur (--operator NOM) : la sélection est celle d'un opérateur."_s
+                    : u"Choose an operator (--operator NAME): a selection belongs to an operator."_s);
+        return Refused;
+    }
+
+    RecordStore store(currentStoreLocations());
+    int selectionExit = Done;
+    FilingJobSteps steps;
+    steps.chooseFileName = [&] { return std::optional(choice); };
+    steps.selectPayers = [&](RecordStore &session) {
+        qint64 chosen = 0;
+        selectionExit = selectPayers(session, job::Filing, *payers, chosen);
+        return selectionExit == Done ? chosen : 0;
+    };
+    steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
+        StderrProgress progress(language == Language::French ? u"Traitement des dossiers"_s
+                                                             : u"Processing Records"_s);
+        pass(progress);
+    };
+    const FilingJobResult result = runFilingJob(store, steps);
+    switch (result.outcome) {
+    case FilingOutcome::Busy:
+    case FilingOutcome::NoFileName:
+        return Refused;
+    case FilingOutcome::NothingSelected:
+        if (selectionExit != Done)
+            return selectionExit;
+        printCliMessage({}, language == Language::French
+                                ? u"Aucun payeur n'est sélectionné pour la production."_s
+                                : u"No payer is selected for the filing."_s);
+        return Refused;
+    case FilingOutcome::FileNotMade:
+        return result.file.storeError ? StoreError : Refused;
+    case FilingOutcome::Done:
+        break;
+    }
+    if (!result.xml.written)
+        return StoreError;
+    QTextStream(stdout) << result.xmlPath << '\n';
+    return Done;
+}
+
+} // namespace t4e::cli

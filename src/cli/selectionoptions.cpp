@@ -1,0 +1,77 @@
+#include "cli/selectionoptions.h"
+
+#include "app/globals.h"
+#include "cli/commands.h"
+#include "cli/recordcommand.h"
+#include "data/recordstore.h"
+#include "tags/selection.h"
+#include "tags/tagstore.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e::cli {
+
+std::optional<PayerChoice> parsePayerChoice(const QString &text)
+{
+    if (text.compare(u"all"_s, Qt::CaseInsensitive) == 0)
+        return PayerChoice{true, {}};
+    PayerChoice choice;
+    for (const QString &part : text.split(u',')) {
+        const std::optional<qint64> number = recordNumber(part.trimmed());
+        if (!number)
+            return std::nullopt;
+        if (!choice.ids.contains(*number))
+            choice.ids.append(*number);
+    }
+    return choice.ids.isEmpty() ? std::nullopt : std::optional(choice);
+}
+
+int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint64 &chosen)
+{
+    chosen = 0;
+    const QString taxYear = globals().currentTaxYear;
+    RecordFile *payers = store.open(FileLabel::Payer);
+    if (!payers)
+        return StoreError;
+    QList<TagStore::Pick> picks;
+    bool ok = true;
+    if (choice.all) {
+        ok = payers->walk(*payers->layout().key(u"KeySumName"), {}, [&](const Record &payer) {
+            if (payerListedForJob(payer, job, taxYear))
+                picks.append(
+                    {qint32(payer.number(pyr::AUTOINC)), QString::number(payer.number(pyr::AUTOINC))});
+            return true;
+        });
+    } else {
+        for (qint64 id : choice.ids) {
+            const std::optional<Record> payer = payers->fetchNumber(id);
+            if (!payer) {
+                store.close(FileLabel::Payer);
+                return refused({u"There is no payer %1."_s.arg(id), u"Il n'y a pas de payeur %1."_s.arg(id)});
+            }
+            if (!payerListedForJob(*payer, job, taxYear)) {
+                store.close(FileLabel::Payer);
+                return refused(
+                    {u"Payer %1 is not listed for this job (tax year %2)."_s.arg(id).arg(taxYear),
+                     u"Le payeur %1 n'est pas offert pour ce travail (année d'imposition %2)."_s.arg(id).arg(
+                         taxYear)});
+            }
+            picks.append({qint32(id), QString::number(id)});
+        }
+    }
+    store.close(FileLabel::Payer);
+    if (!ok)
+        return StoreError;
+
+    TagStore tags(store);
+    if (!tags.isOpen())
+        return StoreError;
+    tags.clearTags(job);
+    tags.tagRecords(job, picks);
+    chosen = confirmPayerSelection(store, job);
+    return chosen < 0 ? StoreError : Done;
+}
+
+} // namespace t4e::cli

@@ -1,0 +1,56 @@
+#include "filing/filingdesktop.h"
+
+#include "app/globals.h"
+#include "app/storelocations.h"
+#include "data/recordstore.h"
+#include "filing/filingjob.h"
+#include "filing/revcanfilename.h"
+#include "tags/jobnumbers.h"
+#include "tags/selection.h"
+#include "ui/progresswindow.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+FilingSelection &installedSelection()
+{
+    static FilingSelection selection;
+    return selection;
+}
+
+} // namespace
+
+void setFilingSelection(FilingSelection selection)
+{
+    installedSelection() = std::move(selection);
+}
+
+void runFilingJobOnDesktop(QWidget *parent)
+{
+    RecordStore store(currentStoreLocations());
+    const Language language = globals().language();
+    FilingJobSteps steps;
+    steps.chooseFileName = [parent] { return RevCanFileName::ask(parent); };
+    steps.selectPayers = [parent](RecordStore &session) {
+        if (installedSelection())
+            return installedSelection()(session, parent);
+        return confirmPayerSelection(session, job::Filing);
+    };
+    steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
+        ProgressWindow window(
+            BilingualText{u"Processing Records"_s, u"Traitement des dossiers"_s}.in(language));
+        window.run([&](JobProgress &progress) {
+            pass(progress);
+            return progress.cancelled() ? JobEnd::Cancelled : JobEnd::Finished;
+        });
+    };
+    steps.beep = [] { QApplication::beep(); };
+    runFilingJob(store, steps);
+}
+
+} // namespace t4e

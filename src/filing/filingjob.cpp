@@ -1,0 +1,97 @@
+#include "filing/filingjob.h"
+
+#include "app/globals.h"
+#include "data/recordstore.h"
+#include "filing/filingmessages.h"
+#include "tags/jobnumbers.h"
+#include "tags/selection.h"
+#include "tags/tagstore.h"
+
+#include <QLockFile>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+// The current payer starts tagged, when the filing lists it.
+void tagCurrentPayer(RecordStore &store, const Globals &g)
+{
+    if (g.currentPayer <= 0)
+        return;
+    RecordFile *payers = store.open(FileLabel::Payer);
+    if (!payers)
+        return;
+    const std::optional<Record> payer = payers->fetchNumber(g.currentPayer);
+    store.close(FileLabel::Payer);
+    if (!payer || !payerListedForJob(*payer, job::Filing, g.currentTaxYear))
+        return;
+    TagStore tags(store);
+    tags.tagRecord(job::Filing, g.currentPayer, QString::number(g.currentPayer));
+}
+
+} // namespace
+
+QString filingLockPath(const QString &folder)
+{
+    return folder + u"TERCTTAX.lck"_s;
+}
+
+FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
+{
+    FilingJobResult result;
+    const Globals start = globals();
+    const Language language = start.language();
+
+    // The filing files have fixed names in the working folder: one job at a
+    // time, whichever process runs it. A lock left by a process that ended
+    // is taken over; a running job's lock never goes stale.
+    QLockFile lock(filingLockPath(start.programDir));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        result.outcome = FilingOutcome::Busy;
+        showFilingMessage(filingBusyMessage(filingLockPath(start.programDir)), language);
+        return result;
+    }
+
+    const std::optional<SubmissionChoice> choice = steps.chooseFileName();
+    if (!choice || !checkSubmissionChoice(*choice).ok()) {
+        result.outcome = FilingOutcome::NoFileName;
+        return result;
+    }
+    const QString fileName = xmlFileName(start.currentTaxYear, *choice);
+    SharedGlobals::instance().update([&](Globals &g) { g.xmlFileName = fileName; });
+    result.xmlPath = start.programDir + fileName;
+
+    setTagUser(start.user);
+    tagCurrentPayer(store, start);
+    if (steps.selectPayers(store) <= 0) {
+        result.outcome = FilingOutcome::NothingSelected;
+        return result;
+    }
+
+    steps.withProgress([&](JobProgress &progress) {
+        result.file = makeFilingFile(store, {start.programDir, start.user, language}, progress);
+    });
+    if (result.file.result != 1) {
+        result.outcome = FilingOutcome::FileNotMade;
+        return result;
+    }
+    // The XML follows the fixed-format file even after a cancel there (it
+    // holds the payers done so far), with a progress display of its own.
+    steps.withProgress([&](JobProgress &progress) {
+        result.xml =
+            writeXmlSubmission(start.programDir + kFilingFileName, result.xmlPath, language, progress);
+    });
+    result.outcome = FilingOutcome::Done;
+
+    if (steps.beep)
+        steps.beep();
+    showFilingMessage(reportsNotice(), language, false);
+    if (steps.printReports)
+        steps.printReports(result);
+    return result;
+}
+
+} // namespace t4e

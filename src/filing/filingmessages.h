@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/record.h"
+#include "filing/fixedrecord.h"
+#include "i18n/language.h"
+
+namespace t4e {
+
+// The messages of the filing job, in both languages; shown through the
+// message service with the title of the job.
+struct FilingMessage
+{
+    BilingualText title;
+    BilingualText text;
+};
+
+void showFilingMessage(const FilingMessage &message, Language language, bool warning = true);
+
+FilingMessage noTransmitterMessage();
+FilingMessage filingBusyMessage(const QString &lockFile);
+FilingMessage nothingSelectedMessage();
+// The notice shown once both files are written, before the reports.
+FilingMessage reportsNotice();
+
+void showFileError(const QString &file, const QString &error, Language language);
+void showRejectedValue(const RejectedValue &rejected, const QString &where, Language language);
+
+// What was being written when a value was refused, for the user.
+QString transmitterPlace(Language language);
+QString payerPlace(const Record &payer, Language language);
+QString recipientPlace(const Record &recipient, const Record &payer, Language language);
+
+} // namespace t4e

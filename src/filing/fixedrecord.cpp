@@ -1,0 +1,141 @@
+#include "filing/fixedrecord.h"
+
+#include "data/cp1252.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+qint64 powerOfTen(int digits)
+{
+    qint64 limit = 1;
+    for (int i = 0; i < digits; ++i)
+        limit *= 10;
+    return limit;
+}
+
+} // namespace
+
+QString FieldName::in(Language language) const
+{
+    const QStringView text = language == Language::French ? french : english;
+    return number < 0 ? text.toString() : text.toString().arg(number);
+}
+
+void FixedRecord::reject(FieldName name, const QString &value, FixedValueProblem problem, int digits)
+{
+    if (!m_rejected)
+        m_rejected = RejectedValue{name.in(m_language), value, problem, digits};
+}
+
+void FixedRecord::putBytes(FixedField field, QByteArrayView bytes)
+{
+    m_bytes.replace(field.pos - 1, field.width, bytes.first(qMin<qsizetype>(bytes.size(), field.width)));
+}
+
+void FixedRecord::putText(FixedField field, QStringView text, FieldName name)
+{
+    // Encoded in place: a record is built without a text of its own per field.
+    char *out = m_bytes.data() + field.pos - 1;
+    const qsizetype used = qMin<qsizetype>(text.size(), field.width);
+    for (qsizetype i = 0; i < used; ++i) {
+        const int byte = cp1252::byteFor(text[i].unicode());
+        if (byte < 0) {
+            reject(name, text.toString(), FixedValueProblem::NotWindows1252, 0);
+            return;
+        }
+        out[i] = char(byte);
+    }
+    std::fill(out + used, out + field.width, ' ');
+}
+
+void FixedRecord::putNumber(FixedField field, quint64 value)
+{
+    char *out = m_bytes.data() + field.pos - 1;
+    for (int i = field.width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+void FixedRecord::putDigits(FixedField field, qint64 value, FieldName name)
+{
+    if (value < 0) {
+        reject(name, QString::number(value), FixedValueProblem::Negative, field.width);
+        return;
+    }
+    // Ten digits is the widest whole-number field; a qint64 holds its limit.
+    if (value >= powerOfTen(field.width)) {
+        reject(name, QString::number(value), FixedValueProblem::TooManyDigits, field.width);
+        return;
+    }
+    putNumber(field, quint64(value));
+}
+
+void FixedRecord::putAmount(FixedField field, Money value, FieldName name)
+{
+    if (value.isNegative()) {
+        reject(name, value.toPlainString(), FixedValueProblem::Negative, field.width);
+        return;
+    }
+    if (value.cents() >= powerOfTen(field.width)) {
+        reject(name, value.toPlainString(), FixedValueProblem::TooManyDigits, field.width);
+        return;
+    }
+    putNumber(field, quint64(value.cents()));
+}
+
+void FixedRecord::putRemittanceNumber(FixedField field, qint64 number, FieldName name)
+{
+    if (number < 0 || number >= powerOfTen(13)) {
+        reject(name, QString::number(number),
+               number < 0 ? FixedValueProblem::Negative : FixedValueProblem::TooManyDigits, 13);
+        return;
+    }
+    // "#########RP####": the first nine digits, the letters, the last four.
+    putNumber({field.pos, 9}, quint64(number / 10000));
+    putBytes({field.pos + 9, 2}, "RP");
+    putNumber({field.pos + 11, 4}, quint64(number % 10000));
+}
+
+void FixedRecord::putZeros(FixedField field)
+{
+    std::fill_n(m_bytes.data() + field.pos - 1, field.width, '0');
+}
+
+QString closedPostalCode(QStringView code)
+{
+    if (code.size() >= 4 && code[3] == u' ')
+        return code.left(3).toString() + code.mid(4, 6).toString();
+    return code.toString();
+}
+
+QString describeRejectedValue(const RejectedValue &rejected, const QString &where, Language language)
+{
+    const bool french = language == Language::French;
+    QString why;
+    switch (rejected.problem) {
+    case FixedValueProblem::Negative:
+        why = french ? u"est négatif, et le fichier de production n'a pas de place pour un signe"_s
+                     : u"is negative, and the filing file has no room for a sign"_s;
+        break;
+    case FixedValueProblem::TooManyDigits:
+        why = french ? u"a plus de chiffres que les %1 que le fichier de production lui réserve"_s.arg(
+                           rejected.digits)
+                     : u"has more digits than the %1 the filing file holds for it"_s.arg(rejected.digits);
+        break;
+    case FixedValueProblem::NotWindows1252:
+        why = french ? u"contient un caractère que le fichier de production ne peut pas contenir"_s
+                     : u"holds a character the filing file cannot hold"_s;
+        break;
+    }
+    if (french)
+        return u"%1 : %2 (%3) %4.|Aucun fichier n'a été écrit ; corrigez la valeur et recommencez."_s.arg(
+            where, rejected.field, rejected.value, why);
+    return u"%1: %2 (%3) %4.|No file was written; correct the value and start again."_s.arg(
+        where, rejected.field, rejected.value, why);
+}
+
+} // namespace t4e

@@ -1,0 +1,119 @@
+#include "support/clirunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using t4e::test::CliRun;
+
+// t4e-cli file on the demo data: the filing job without windows.
+class TestCliFiling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void demoFilingValidates();
+    void refusals_data();
+    void refusals();
+    void busyWorkingFolder();
+
+private:
+    CliRun cli(const QStringList &arguments)
+    {
+        return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
+                                 QStringList{u"--workdir"_s, m_dir->filePath(u"work"_s), u"--config"_s,
+                                             m_dir->filePath(u"config"_s)} +
+                                     arguments);
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCliFiling::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QCOMPARE(cli({u"demo"_s, u"--payers"_s, u"3"_s, u"--recipients"_s, u"4"_s}).exitCode, 0);
+}
+
+void TestCliFiling::demoFilingValidates()
+{
+    const CliRun run =
+        cli({u"file"_s, u"--payers"_s, u"all"_s, u"--random"_s, u"48213377"_s, u"--submission"_s, u"42"_s});
+    QCOMPARE(run.exitCode, 0);
+    const QString path = run.out.trimmed();
+    QCOMPARE(path, QDir(m_dir->filePath(u"work"_s)).filePath(u"T4E-2008-48213377-042.xml"_s));
+    QFile xml(path);
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    const QByteArray bytes = xml.readAll();
+    QVERIFY(bytes.contains("<summ_cnt>000003</summ_cnt>"));
+    QVERIFY(bytes.contains("<sbmt_ref_id>48213377</sbmt_ref_id>"));
+    QCOMPARE(bytes.count("<Return>"), 3);
+
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, u"--schema"_s,
+                              QStringLiteral(T4E_CRA_SCHEMA_DIR "/layout-topologie.xsd"), path});
+    QVERIFY(lint.waitForFinished(60000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+
+    // One payer of the three, with a drawn number.
+    const CliRun one = cli({u"file"_s, u"--payers"_s, u"2"_s});
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY(QRegularExpression(u"T4E-2008-[1-9]\\d{7}-001\\.xml$"_s).match(one.out.trimmed()).hasMatch());
+    QFile second(one.out.trimmed());
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QVERIFY(second.readAll().contains("<summ_cnt>000001</summ_cnt>"));
+}
+
+void TestCliFiling::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no payers") << QStringList{u"--random"_s, u"48213377"_s} << 2 << u"file --payers IDS"_s;
+    QTest::newRow("payers not numbers")
+        << QStringList{u"--payers"_s, u"1,x"_s} << 2 << u"file --payers IDS"_s;
+    QTest::newRow("unknown payer") << QStringList{u"--payers"_s, u"1,99"_s} << 1
+                                   << u"There is no payer 99."_s;
+    QTest::newRow("placeholder number") << QStringList{u"--payers"_s, u"1"_s, u"--random"_s, u"12345678"_s}
+                                        << 1 << u"the random number must be a drawn eight-digit number"_s;
+    QTest::newRow("submission 0") << QStringList{u"--payers"_s, u"1"_s, u"--submission"_s, u"0"_s} << 1
+                                  << u"the submission number must be from 1 to 255"_s;
+    QTest::newRow("submission 256") << QStringList{u"--payers"_s, u"1"_s, u"--submission"_s, u"256"_s} << 1
+                                    << u"the submission number must be from 1 to 255"_s;
+    QTest::newRow("reports not built") << QStringList{u"--payers"_s, u"1"_s, u"--reports"_s, u"r.pdf"_s} << 2
+                                       << u"file --reports is not available yet"_s;
+}
+
+void TestCliFiling::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const CliRun run = cli(QStringList{u"file"_s} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
+}
+
+void TestCliFiling::busyWorkingFolder()
+{
+    // This process holds the filing lock of the working folder.
+    QLockFile lock(m_dir->filePath(u"work/TERCTTAX.lck"_s));
+    QVERIFY(lock.tryLock(0));
+    const CliRun run = cli({u"--lang"_s, u"fr"_s, u"file"_s, u"--payers"_s, u"all"_s});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(u"Un fichier de production est déjà en cours de création"_s),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
+    lock.unlock();
+    QCOMPARE(cli({u"file"_s, u"--payers"_s, u"all"_s}).exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(TestCliFiling)
+#include "tst_clifiling.moc"

@@ -1,0 +1,342 @@
+#include "filing/filingrecords.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+
+// The records of the fixed-format filing file, byte for byte.
+class TestFixedFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slipFields_data();
+    void slipFields();
+    void slipNumbers();
+    void otherInformationSlots_data();
+    void otherInformationSlots();
+    void refusedValues_data();
+    void refusedValues();
+    void summaryRecord();
+    void summaryContact_data();
+    void summaryContact();
+    void summaryTotalTooLarge();
+    void transmitterRecord();
+    void postalCodes_data();
+    void postalCodes();
+};
+
+namespace {
+
+Record recipient()
+{
+    Record slip(layoutOf(FileLabel::Employee));
+    slip.setNumber(emp::AUTOINC, 12);
+    slip.setText(emp::NAME_01, u"Tremblay, Anne"_s);
+    slip.setText(emp::SURNAME_1, u"Tremblay"_s);
+    slip.setText(emp::GIVEN_1, u"Anne"_s);
+    slip.setText(emp::INITIAL_1, u"M"_s);
+    slip.setText(emp::ADDR_01, u"12 rue Principale"_s);
+    slip.setText(emp::CITY, u"Montréal"_s);
+    slip.setText(emp::PROV, u"QC"_s);
+    slip.setText(emp::COUNTRY_CODE, u"CAN"_s);
+    slip.setText(emp::PCODE, u"H2X 1Y4"_s);
+    slip.setNumber(emp::SIN_1, 46454286);
+    slip.setText(emp::USER_ID, u"E-001"_s);
+    slip.setNumber(emp::PRINT_T4E, 1);
+    return slip;
+}
+
+Record payer()
+{
+    Record payer(layoutOf(FileLabel::Payer));
+    payer.setNumber(pyr::AUTOINC, 3);
+    payer.setText(pyr::USER_ID, u"ACME"_s);
+    payer.setText(pyr::SLIPNAME_01, u"Acme & Fils"_s);
+    payer.setText(pyr::SLIPADDR_01, u"1 Main St"_s);
+    payer.setText(pyr::SLIPCITY, u"Buffalo"_s);
+    payer.setText(pyr::SLIPPROV, u"NY"_s);
+    payer.setText(pyr::SLIPCOUNTRY_CODE, u"USA"_s);
+    payer.setText(pyr::SLIPPCODE, u"142 03"_s);
+    payer.setText(pyr::YEAR, u"2008"_s);
+    payer.setNumber(pyr::BUSNUMPD7A, 1234567890002LL);
+    payer.setText(pyr::CONTACTNAME, u"Paul Roy"_s);
+    payer.setNumber(pyr::CONTACTPHONE, 4165550123LL);
+    return payer;
+}
+
+QByteArray field(const QByteArray &record, FixedField f)
+{
+    return f.in(record).toByteArray();
+}
+
+} // namespace
+
+void TestFixedFormat::slipFields_data()
+{
+    QTest::addColumn<int>("emptyField");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("surname of 25 cut to 20") << int(emp::SURNAME_1) << u"Abcdefghijklmnopqrstuvwxy"_s
+                                             << slip::SURNAME_1.pos << QByteArray("Abcdefghijklmnopqrst");
+    QTest::newRow("given name of 20 cut to 12")
+        << int(emp::GIVEN_1) << u"Marie-Christine-Anne"_s << slip::GIVEN_1.pos << QByteArray("Marie-Christ");
+    QTest::newRow("city padded to 28 in Windows-1252") << int(emp::CITY) << u"Québec"_s << slip::CITY.pos
+                                                       << QByteArray("Qu\xe9"
+                                                                     "bec                      ");
+    QTest::newRow("country cut to 3")
+        << int(emp::COUNTRY_CODE) << u"CANA"_s << slip::COUNTRY_CODE.pos << QByteArray("CAN");
+    QTest::newRow("user id padded to 20")
+        << int(emp::USER_ID) << u"E-001"_s << slip::USER_ID.pos << QByteArray("E-001               ");
+}
+
+void TestFixedFormat::slipFields()
+{
+    QFETCH(int, emptyField);
+    QFETCH(QString, value);
+    QFETCH(int, pos);
+    QFETCH(QByteArray, expected);
+    Record slip = recipient();
+    slip.setText(emptyField, value);
+    const FixedRecord record = slipRecord(slip, 1234567890002LL, Language::English);
+    QVERIFY(!record.rejected());
+    QCOMPARE(record.bytes().size(), kFilingRecordSize);
+    QCOMPARE(record.bytes().mid(pos - 1, expected.size()), expected);
+}
+
+void TestFixedFormat::slipNumbers()
+{
+    Record slip = recipient();
+    slip.setNumber(emp::T4E_07_REPAYMENTRATE, 30);
+    slip.setAmount(emp::T4E_14_TOTALBENEFITSPAID, Money::fromCents(12345));
+    slip.setAmount(emp::T4E_23_INCOMETAXQUE, Money::fromCents(50));
+    slip.setAmount(emp::T4E_21_TUITIONNONTAXABLE, Money::fromCents(9999999)); // the largest box 21
+    const FixedRecord record = slipRecord(slip, 1234567890002LL, Language::English);
+    QVERIFY(!record.rejected());
+    const QByteArray &bytes = record.bytes();
+    QCOMPARE(field(bytes, slip::SIN_1), QByteArray("046454286"));
+    QCOMPARE(field(bytes, slip::REMITTANCENUMBER), QByteArray("123456789RP0002"));
+    QCOMPARE(bytes.mid(183, 4), QByteArray("0030"));
+    QCOMPARE(field(bytes, slip::T4E_14_TOTALBENEFITSPAID), QByteArray("000012345"));
+    QCOMPARE(field(bytes, slip::T4E_15_REGULARBENEFITS), QByteArray("000000000"));
+    QCOMPARE(bytes.mid(205, 9), QByteArray(9, ' '));
+    QCOMPARE(bytes.mid(223, 18), QByteArray(18, ' '));
+    QCOMPARE(field(bytes, slip::T4E_23_INCOMETAXQUE), QByteArray("000000050"));
+    QCOMPARE(field(bytes, slip::AMENDMENTCODE), QByteArray("00"));
+    QCOMPARE(field(bytes, slip::T4E_21_TUITIONNONTAXABLE), QByteArray("009999999"));
+    QCOMPARE(bytes.mid(345), QByteArray(87, ' '));
+    // A business number of nothing but zeros keeps its form.
+    QCOMPARE(field(slipRecord(slip, 0, Language::English).bytes(), slip::REMITTANCENUMBER),
+             QByteArray("000000000RP0000"));
+}
+
+void TestFixedFormat::otherInformationSlots_data()
+{
+    QTest::addColumn<QList<int>>("boxes"); // boxes given 1.50 each
+    QTest::addColumn<QByteArray>("slotsBytes");
+
+    const QByteArray amount("000000150");
+    const QByteArray empty("00000000000");
+    QTest::newRow("all seven: box 36 left out")
+        << QList<int>{18, 24, 26, 27, 30, 33, 36}
+        << "18" + amount + "24" + amount + "26" + amount + "27" + amount + "30" + amount + "33" + amount;
+    QTest::newRow("box 36 alone in slot 1")
+        << QList<int>{36} << "36" + amount + empty + empty + empty + empty + empty;
+    QTest::newRow("no other information") << QList<int>{} << empty + empty + empty + empty + empty + empty;
+    QTest::newRow("box order, not entry order")
+        << QList<int>{33, 18} << "18" + amount + "33" + amount + empty + empty + empty + empty;
+}
+
+void TestFixedFormat::otherInformationSlots()
+{
+    QFETCH(QList<int>, boxes);
+    QFETCH(QByteArray, slotsBytes);
+    const std::map<int, emp::Field> fields = {
+        {18, emp::T4E_18_TAXEXEMPTBENEFITS}, {24, emp::T4E_24_NONRESIDENTTAX},
+        {26, emp::T4E_26_OVERPAYMENTREPAID}, {27, emp::T4E_27_REVERSAL_INCOMETAX},
+        {30, emp::T4E_30_TOTALREPAYMENT},    {33, emp::T4E_33_CONSOLIDATEDREVENUE},
+        {36, emp::T4E_36_QUEPARENTAL},
+    };
+    Record slip = recipient();
+    for (int box : boxes)
+        slip.setAmount(fields.at(box), Money::fromCents(150));
+    const FixedRecord record = slipRecord(slip, 0, Language::English);
+    QVERIFY(!record.rejected());
+    QCOMPARE(record.bytes().mid(slip::noteCode(0).pos - 1, 66), slotsBytes);
+}
+
+void TestFixedFormat::refusedValues_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("negative box 15") << int(emp::T4E_15_REGULARBENEFITS) << qint64(-100) << u"box 15"_s
+                                     << u"box 15 (-1.00) is negative"_s;
+    QTest::newRow("negative box 36 has no slot to hide in")
+        << int(emp::T4E_36_QUEPARENTAL) << qint64(-5) << u"box 36"_s << u"box 36 (-0.05) is negative"_s;
+    QTest::newRow("SIN of ten digits") << int(emp::SIN_1) << qint64(1046454286) << u"SIN"_s
+                                       << u"SIN (1046454286) has more digits than the 9"_s;
+}
+
+void TestFixedFormat::refusedValues()
+{
+    QFETCH(int, field);
+    QFETCH(qint64, cents);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    Record slip = recipient();
+    if (layoutOf(FileLabel::Employee).fields[std::size_t(field)].isAmount())
+        slip.setAmount(field, Money::fromCents(cents));
+    else
+        slip.setNumber(field, cents);
+    const FixedRecord record = slipRecord(slip, 0, Language::English);
+    QVERIFY(record.rejected());
+    QCOMPARE(record.rejected()->field, name);
+    const QString text =
+        describeRejectedValue(*record.rejected(), u"The slip of recipient 12"_s, Language::English);
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QVERIFY(text.contains(u"No file was written"_s));
+    const QString french =
+        describeRejectedValue(*record.rejected(), u"Le feuillet du bénéficiaire 12"_s, Language::French);
+    QVERIFY(french.contains(u"Aucun fichier"_s));
+}
+
+void TestFixedFormat::summaryRecord()
+{
+    SummaryTotals totals;
+    Record slip = recipient();
+    slip.setAmount(emp::T4E_14_TOTALBENEFITSPAID, Money::fromCents(999999999)); // the largest box 14
+    slip.setAmount(emp::T4E_24_NONRESIDENTTAX, Money::fromCents(2500));
+    totals.add(slip);
+    totals.add(slip);
+    const FixedRecord record = t4e::summaryRecord(payer(), {}, totals, Language::English);
+    QVERIFY(!record.rejected());
+    const QByteArray &bytes = record.bytes();
+    QCOMPARE(bytes.size(), kSummaryWorkRecordSize);
+    QCOMPARE(field(bytes, sums::RCTTYPE), QByteArray("391"));
+    QCOMPARE(field(bytes, sums::REMITTANCENUMBER), QByteArray("123456789RP0002"));
+    QCOMPARE(field(bytes, sums::SLIPNAME_01), QByteArray("Acme & Fils                   "));
+    QCOMPARE(field(bytes, sums::SLIPCITY), QByteArray("Buffalo                     "));
+    // The payer's code is closed up even in the United States.
+    QCOMPARE(field(bytes, sums::SLIPPCODE), QByteArray("14203     "));
+    QCOMPARE(field(bytes, sums::NUMBERSLIPS), QByteArray("0000002"));
+    QCOMPARE(field(bytes, sums::T4E_14_TOTALBENEFITSPAID), QByteArray("0001999999998"));
+    QCOMPARE(field(bytes, sums::T4E_24_NONRESIDENTTAX), QByteArray("0000000005000"));
+    QCOMPARE(field(bytes, sums::T4E_15_REGULARBENEFITS), QByteArray("0000000000000"));
+    QCOMPARE(field(bytes, sums::FILLER_01), QByteArray(13, '0'));
+    QCOMPARE(field(bytes, sums::FILLER_03), QByteArray(39, '0'));
+    QCOMPARE(bytes.mid(424, 8), QByteArray(8, ' '));
+    QCOMPARE(bytes.mid(432, 89), QByteArray(89, ' '));
+    QCOMPARE(field(bytes, sums::TILVOPAYERUSER_ID), QByteArray("ACME    "));
+    QCOMPARE(field(bytes, sums::TILVORCTDISKNUMBER), QByteArray("001"));
+}
+
+void TestFixedFormat::summaryContact_data()
+{
+    QTest::addColumn<int>("contactDefault");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("phone");
+    QTest::newRow("payer's own") << 0 << QByteArray("Paul Roy              ") << QByteArray("4165550123");
+    QTest::newRow("the operator's") << 1
+                                    << QByteArray("Jean-S\xe9"
+                                                  "b Beauchamp-C\xf4t")
+                                    << QByteArray("6135559876");
+}
+
+void TestFixedFormat::summaryContact()
+{
+    QFETCH(int, contactDefault);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, phone);
+    Record user(layoutOf(FileLabel::Users));
+    user.setText(usr::CONTACTSURNAME, u"Beauchamp-Côté"_s);
+    user.setNumber(usr::CONTACTPHONE, 6135559876LL);
+    // A given name of 8 and a surname of 14 characters: 23 with the blank, cut to 22.
+    user.setText(usr::CONTACTGIVENNAME, u"Jean-Séb"_s);
+    const OperatorContact contact = operatorContact(user);
+    QCOMPARE(contact.name, u"Jean-Séb Beauchamp-Côt"_s);
+    Record p = payer();
+    p.setNumber(pyr::CONTACTDEFAULT, contactDefault);
+    SummaryTotals totals;
+    totals.add(recipient());
+    const FixedRecord record = t4e::summaryRecord(p, contact, totals, Language::English);
+    QCOMPARE(field(record.bytes(), sums::ACCTGNAME), name);
+    QCOMPARE(field(record.bytes(), sums::ACCTGPHONE), phone);
+}
+
+void TestFixedFormat::summaryTotalTooLarge()
+{
+    // Thirteen digits hold 99,999,999,999.99: eleven thousand slips of the
+    // largest box 14 go past it.
+    SummaryTotals totals;
+    totals.box14 = Money::fromCents(9'999'999'999'999LL);
+    totals.slips = 1;
+    QVERIFY(!t4e::summaryRecord(payer(), {}, totals, Language::English).rejected());
+    totals.box14 += Money::fromCents(1);
+    const FixedRecord record = t4e::summaryRecord(payer(), {}, totals, Language::French);
+    QVERIFY(record.rejected());
+    QCOMPARE(record.rejected()->field, u"total de la case 14"_s);
+    QCOMPARE(record.rejected()->problem, FixedValueProblem::TooManyDigits);
+}
+
+void TestFixedFormat::transmitterRecord()
+{
+    Record transmitter(layoutOf(FileLabel::Transmitter));
+    transmitter.setNumber(tra::FEDMMNUMBER, 4321);
+    transmitter.setText(tra::FEDTRANSMITTERTYPE, u"3"_s);
+    transmitter.setText(tra::NAME01, u"Services Écho"_s);
+    transmitter.setText(tra::POSTCODE, u"K1A 0B1"_s);
+    transmitter.setText(tra::TECHNAME, u"Ann Lee"_s);
+    transmitter.setNumber(tra::TECHPHONE, 6135550000LL);
+    transmitter.setText(tra::LANGUAGEISFRENCH, u"1"_s);
+    const FixedRecord record = t4e::transmitterRecord(transmitter, u"ON", {}, Language::English);
+    QVERIFY(!record.rejected());
+    const QByteArray &bytes = record.bytes();
+    QCOMPARE(bytes.size(), kFilingRecordSize);
+    QCOMPARE(bytes.left(19), QByteArray("915OMM0043213      "));
+    QCOMPARE(field(bytes, rct::NAME01), QByteArray("Services \xc9"
+                                                   "cho                 "));
+    QCOMPARE(field(bytes, rct::PROV), QByteArray("ON"));
+    QCOMPARE(field(bytes, rct::COUNTRY_CODE), QByteArray("CAN")); // no country record
+    QCOMPARE(field(bytes, rct::POSTCODE), QByteArray("K1A0B1    "));
+    QCOMPARE(field(bytes, rct::TECHPHONE), QByteArray("6135550000"));
+    QCOMPARE(field(bytes, rct::LANGCODE), QByteArray("F"));
+    QCOMPARE(bytes.mid(215), QByteArray(217, ' '));
+    QCOMPARE(summaryCountField(2), QByteArray("000002"));
+
+    // A missing province record gives "ZZ"; a telephone of 11 digits is refused.
+    transmitter.setNumber(tra::TECHPHONE, 16135550000LL);
+    const FixedRecord refused = t4e::transmitterRecord(transmitter, {}, u"USA", Language::English);
+    QCOMPARE(field(refused.bytes(), rct::PROV), QByteArray("ZZ"));
+    QVERIFY(refused.rejected());
+    QCOMPARE(refused.rejected()->problem, FixedValueProblem::TooManyDigits);
+}
+
+void TestFixedFormat::postalCodes_data()
+{
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("Canada closes up") << u"CAN"_s << u"V8W 1A1"_s << QByteArray("V8W1A1    ");
+    QTest::newRow("United States keeps its blank") << u"USA"_s << u"142 03"_s << QByteArray("142 03    ");
+    QTest::newRow("a blank elsewhere stays") << u"CAN"_s << u"V8W1 A1"_s << QByteArray("V8W1 A1   ");
+}
+
+void TestFixedFormat::postalCodes()
+{
+    QFETCH(QString, country);
+    QFETCH(QString, code);
+    QFETCH(QByteArray, expected);
+    Record slip = recipient();
+    slip.setText(emp::COUNTRY_CODE, country);
+    slip.setText(emp::PCODE, code);
+    QCOMPARE(field(slipRecord(slip, 0, Language::English).bytes(), slip::PCODE), expected);
+}
+
+QTEST_APPLESS_MAIN(TestFixedFormat)
+#include "tst_fixedformat.moc"
