@@ -136,7 +136,8 @@ qint64 TestFilingJob::addSlip(qint64 payer, const QString &surname, const QStrin
     slip.setAmount(emp::T4E_22_INCOMETAX, Money::fromCents(123400));
     if (fill)
         fill(slip);
-    applySlipDerivations(slip);
+    if (applySlipDerivations(slip))
+        QTest::qFail("a total of the sample slip does not fit its box", __FILE__, __LINE__);
     recipients->insert(slip);
     m_store->close(FileLabel::Employee);
     return slip.number(emp::AUTOINC);
@@ -297,13 +298,21 @@ void TestFilingJob::richFilingValidates()
                 const qint64 small = r == 7 ? 9999999 : 500 + r;
                 for (emp::Field f :
                      {emp::T4E_22_INCOMETAX, emp::T4E_26_OVERPAYMENTREPAID, emp::T4E_27_REVERSAL_INCOMETAX,
-                      emp::T4E_30_TOTALREPAYMENT, emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
+                      emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
                     s.setAmount(f, Money::fromCents(big));
                 for (emp::Field f :
                      {emp::T4E_15_REGULARBENEFITS, emp::T4E_17_EMPLOYMENTBENEFITS,
                       emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_20_TUITIONTAXABLE,
                       emp::T4E_21_TUITIONNONTAXABLE, emp::T4E_23_INCOMETAXQUE, emp::T4E_24_NONRESIDENTTAX})
                     s.setAmount(f, Money::fromCents(small));
+                if (r == 7) {
+                    // The largest amounts that still leave box 14 and box 30,
+                    // the sums of their terms, within their own fields.
+                    s.setAmount(emp::T4E_26_OVERPAYMENTREPAID, Money::fromCents(999900000));
+                    s.setAmount(emp::T4E_27_REVERSAL_INCOMETAX, Money::fromCents(99999));
+                    s.setAmount(emp::T4E_33_CONSOLIDATEDREVENUE, Money::fromCents(970000000));
+                    s.setAmount(emp::T4E_36_QUEPARENTAL, Money::fromCents(2));
+                }
             });
         }
     }
