@@ -6,6 +6,8 @@
 #include "tags/selection.h"
 #include "tags/tagstore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +28,8 @@ private slots:
     void slipsByPayerMakeAPrintSequence_data();
     void slipsByPayerMakeAPrintSequence();
     void slipsByRecipient();
+    void printSequenceInAnyWorkingFolder_data();
+    void printSequenceInAnyWorkingFolder();
     void operatorsDoNotSeeEachOthersSelection();
 
 private:
@@ -194,6 +198,53 @@ void TestSelection::slipsByRecipient()
     }
     QCOMPARE(confirmRecipientSelection(*m_store, job::Slips), 1);
     QCOMPARE(printed(1, job::Slips), QStringList{u"P/Shown, Ann"_s});
+}
+
+void TestSelection::printSequenceInAnyWorkingFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("blank") << u"my work"_s;
+    QTest::newRow("hash") << u"work#2"_s;
+    QTest::newRow("question mark") << u"work?mode=rw"_s;
+    QTest::newRow("percent") << u"100%25"_s;
+}
+
+// The print sequence is made inside the store from the tag and recipient
+// files as the sequence file's connection sees them: whatever the folder's
+// name, the files read are the files of the store, and another operator's
+// or another job's rows stay.
+void TestSelection::printSequenceInAnyWorkingFolder()
+{
+    QFETCH(QString, folder);
+    QVERIFY(QDir(m_folders->dir.path()).mkpath(folder));
+    m_folders->locations.programDir = m_folders->dir.filePath(folder) + u'/';
+    const qint64 payer = addPayer(u"P"_s);
+    addSlip(payer, u"Kept"_s, true);
+    {
+        TagStore tags(*m_store);
+        tags.tagRecord(job::Slips, qint32(payer), QString::number(payer));
+        tags.tagRecord(job::RecipientLabels, qint32(payer), QString::number(payer));
+    }
+    QCOMPARE(confirmPayerSelection(*m_store, job::RecipientLabels), 1);
+    setTagUser(2);
+    {
+        TagStore tags(*m_store);
+        tags.tagRecord(job::Slips, qint32(payer), QString::number(payer));
+    }
+    QCOMPARE(confirmPayerSelection(*m_store, job::Slips), 1);
+    setTagUser(1);
+    QCOMPARE(confirmPayerSelection(*m_store, job::Slips), 1);
+    QCOMPARE(printed(1, job::Slips), QStringList{u"P/Kept, Ann"_s});
+    QCOMPARE(printed(1, job::RecipientLabels), QStringList{u"P/Kept, Ann"_s});
+    QCOMPARE(printed(2, job::Slips), QStringList{u"P/Kept, Ann"_s});
+    QVERIFY(m_presenter->shown.isEmpty());
+    // Nothing was made beside the files of the store.
+    const QStringList made = QDir(m_folders->locations.programDir).entryList(QDir::Files);
+    QStringList expected;
+    for (FileLabel label : {FileLabel::PrintOne45, FileLabel::TagFile})
+        expected << QFileInfo(externalName(label, m_folders->locations)).fileName();
+    expected.sort();
+    QCOMPARE(made, expected);
 }
 
 void TestSelection::operatorsDoNotSeeEachOthersSelection()
