@@ -89,6 +89,7 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
     body->addLayout(m_side);
 
     auto *buttons = new QHBoxLayout;
+    m_buttonRow = buttons;
     buttons->addStretch(1);
     for (BrowseButton which : kButtons) {
         const QString caption = captionOf(m_setup.buttons, which).in(language);
@@ -144,6 +145,18 @@ void BrowseWindow::start(const Record &record)
 QPushButton *BrowseWindow::button(BrowseButton which) const
 {
     return m_buttons[int(which)];
+}
+
+QPushButton *BrowseWindow::addButton(const BilingualText &caption, std::function<void()> action)
+{
+    auto *button = new QPushButton(caption.in(m_setup.language));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        if (isEnabled())
+            action();
+    });
+    m_buttonRow->insertWidget(1 + m_addedButtons++, button); // after the stretch
+    return button;
 }
 
 void BrowseWindow::addSidePanel(QWidget *panel)

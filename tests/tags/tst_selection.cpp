@@ -1,4 +1,5 @@
 #include "data/recordrules.h"
+#include "selectionfixture.h"
 #include "maint/sliprules.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
@@ -59,29 +60,12 @@ void TestSelection::cleanup()
 
 qint64 TestSelection::addPayer(const QString &name, const QString &year)
 {
-    RecordFile *payers = m_store->open(FileLabel::Payer);
-    Record payer(payers->layout());
-    applyStartingValues(payer, year);
-    payer.setText(pyr::SLIPNAME_01, name);
-    payers->insert(payer);
-    m_store->close(FileLabel::Payer);
-    return payer.number(pyr::AUTOINC);
+    return test::addSelectablePayer(*m_store, name, year);
 }
 
 qint64 TestSelection::addSlip(qint64 payer, const QString &surname, bool printed)
 {
-    RecordFile *recipients = m_store->open(FileLabel::Employee);
-    Record slip(recipients->layout());
-    applyStartingValues(slip, {});
-    slip.setNumber(emp::PAYERAUTOINC, payer);
-    slip.setText(emp::SURNAME_1, surname);
-    slip.setText(emp::GIVEN_1, u"Ann");
-    if (printed)
-        slip.setAmount(emp::T4E_15_REGULARBENEFITS, Money::fromCents(100));
-    applySlipDerivations(slip);
-    recipients->insert(slip);
-    m_store->close(FileLabel::Employee);
-    return slip.number(emp::AUTOINC);
+    return test::addSelectableSlip(*m_store, payer, surname, printed);
 }
 
 QStringList TestSelection::printed(qint32 user, qint16 job)

@@ -1,0 +1,50 @@
+#include "tags/selectionwindows.h"
+
+#include "app/mainframe.h"
+#include "tags/tagpayers.h"
+#include "tags/tagrecipients.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace t4e {
+
+namespace {
+
+// Shows the window and waits in a loop of its own until it closes; the
+// frame's child is deleted by the frame, a window of its own here.
+qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
+{
+    if (!window)
+        return 0;
+    qint64 result = 0;
+    QEventLoop loop;
+    QObject::connect(window, &BrowseWindow::finished, &loop, [&result, &loop, window] {
+        result = window->result();
+        loop.quit();
+    });
+    QPointer<SelectionWindow> guard(window);
+    if (MainFrame *frame = MainFrame::current()) {
+        frame->addChild(window, procedure);
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->activateWindow();
+    }
+    loop.exec();
+    return result;
+}
+
+} // namespace
+
+qint64 runTagPayers(qint16 job, bool preTag)
+{
+    return waitForSelection(TagPayers::open(job, preTag), QStringLiteral("TagPayers"));
+}
+
+qint64 runTagRecipients(qint16 job)
+{
+    return waitForSelection(TagRecipients::open(job), QStringLiteral("TagRecipients"));
+}
+
+} // namespace t4e
