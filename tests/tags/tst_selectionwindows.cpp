@@ -134,6 +134,7 @@ private slots:
     void slipsByPayerCountPrintableRecipients();
     void recipientSelection();
     void theFactsInFrench();
+    void besideTheListTheHighlightedRecord();
     void operatorsDoNotSeeEachOthersPicks();
     void aJobWaitsForTheSelection();
 
@@ -650,6 +651,50 @@ void TestSelectionWindows::theFactsInFrench()
     const auto *quebec = window->findChild<QLabel *>(u"boxLabel%1"_s.arg(int(emp::T4E_36_QUEPARENTAL)));
     QVERIFY(quebec);
     QCOMPARE(quebec->text(), u"36 Québec"_s);
+}
+
+void TestSelectionWindows::besideTheListTheHighlightedRecord()
+{
+    constexpr qint64 kFrance = 174; // the shipped lookup row of "FRA"
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    Record payer(payers->layout());
+    applyStartingValues(payer, u"2008"_s);
+    payer.setText(pyr::SLIPNAME_01, u"Société X"_s);
+    payer.setText(pyr::SLIPADDR_01, u"1 rue de Rivoli"_s);
+    payer.setText(pyr::SLIPCITY, u"Paris"_s);
+    payer.setText(pyr::SLIPPROV, u"ZZ"_s);
+    payer.setNumber(pyr::PDL_SLIPCOUNTRY, kFrance);
+    payer.setNumber(pyr::NUMBERONFILE, 4);
+    payer.setNumber(pyr::NUMBERSLIPST4E, 3);
+    payer.setText(pyr::MEMO, u"Call before filing"_s);
+    QVERIFY(payers->insert(payer));
+    m_store->close(FileLabel::Payer);
+    const qint32 id = qint32(payer.number(pyr::AUTOINC));
+    const qint32 slip = addSlip(id, u"Adams"_s, true);
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    Record abroad = *recipients->fetchNumber(slip);
+    Record moved = abroad;
+    moved.setText(emp::ADDR_01, u"2 quai Voltaire"_s);
+    moved.setText(emp::CITY, u"Lyon"_s);
+    moved.setText(emp::PROV, u"ZZ"_s);
+    moved.setNumber(emp::PDL_COUNTRY, kFrance);
+    QCOMPARE(recipients->update(abroad, moved).outcome, UpdateOutcome::Written);
+    m_store->close(FileLabel::Employee);
+    setGlobals(1, id);
+
+    auto payerWindow = shown(TagPayers::open(job::PayerLabels, true));
+    QVERIFY(payerWindow);
+    QCOMPARE(payerWindow->addressBlock()->text(), u"Société X\n1 rue de Rivoli\nParis\nFrance\n"_s);
+    QCOMPARE(payerWindow->onFileCount()->text(), u"4"_s);
+    QCOMPARE(payerWindow->slipCount()->text(), u"3"_s);
+    QCOMPARE(payerWindow->notes()->text(), u"Call before filing"_s);
+
+    auto slipWindow = shown(TagRecipients::open(job::RecipientLabels));
+    QVERIFY(slipWindow);
+    QCOMPARE(slipWindow->addressBlock()->text(), u"Adams, Ann\n2 quai Voltaire\nLyon\nFrance\n"_s);
+    QCOMPARE(slipWindow->boxValue(emp::T4E_15_REGULARBENEFITS)->text(), u"123.45"_s);
+    QCOMPARE(slipWindow->boxValue(emp::T4E_22_INCOMETAX)->text(), u"0.00"_s);
+    QVERIFY(m_program->presenter->shown.isEmpty());
 }
 
 void TestSelectionWindows::operatorsDoNotSeeEachOthersPicks()
