@@ -22,6 +22,7 @@ namespace t4e {
 namespace {
 
 constexpr int kMarkSize = 16; // pixels
+constexpr int kYieldEvery = 10; // rows between two turns of the event loop
 
 // The order of the list's pop-up menu; nothing marks a separator.
 constexpr std::optional<SelectionAction> kPopupOrder[] = {
@@ -143,7 +144,10 @@ std::optional<SelectionWindow::Session> SelectionWindow::beginSelection(qint16 j
     session.tags = std::make_unique<TagStore>(*session.store);
     if (!session.tags->isOpen())
         return std::nullopt;
-    session.tags->clearTags(job); // every selection starts empty
+    // Every selection starts empty; the pointer is busy while it clears.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    session.tags->clearTags(job);
+    QApplication::restoreOverrideCursor();
     return session;
 }
 
@@ -215,9 +219,12 @@ void SelectionWindow::actOnAllShown(SelectionAction action)
     if (action == SelectionAction::UntagAll) {
         m_tags->clearTags(m_job, yieldToPainting);
     } else {
+        // The rows are read first, so that the batch does not move the walk.
         QList<TagStore::Pick> picks;
         pager().forEachShown([&](const Record &record) {
             picks.append({taggedId(record), tagValue(record)});
+            if (picks.size() % kYieldEvery == 0)
+                yieldToPainting();
             return true;
         });
         if (action == SelectionAction::TagAll)
