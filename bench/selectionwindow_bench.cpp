@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -98,8 +97,8 @@ int main(int argc, char *argv[])
     window->act(SelectionAction::TagAll);
     const Timing confirm = timed([&] { window->act(SelectionAction::Continue); });
 
-    std::printf("payers %d, printable slips %d, print rows made %lld\n", payerCount, payerCount * slipsPerPayer,
-                static_cast<long long>(window->result()));
+    std::printf("payers %d, printable slips %d, print rows made %lld\n", payerCount,
+                payerCount * slipsPerPayer, static_cast<long long>(window->result()));
     std::printf("%-10s %9s %12s\n", "action", "ms", "longest gap");
     for (const auto &[name, timing] : {std::pair{"Tag All", tagAll}, std::pair{"Flip All", flipAll},
                                        std::pair{"Untag All", untagAll}, std::pair{"Continue", confirm}})

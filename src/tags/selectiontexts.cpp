@@ -82,11 +82,11 @@ const BilingualText &showAllCaption()
 MessageRequest operatorRequiredMessage(Language language)
 {
     if (language == Language::French)
-        return exclamation(u"Opérateur requis"_s, u"Avant de continuer,|vous devez choisir un nom d'opérateur.|"
-                                                  u"Voir le point du menu Parcourir -- Opérateurs."_s);
-    return exclamation(u"Operator Required"_s,
-                       u"Before you can proceed, you|must select an operator name.|"
-                       u"See menu item  Browse -- Operators."_s);
+        return exclamation(u"Opérateur requis"_s,
+                           u"Avant de continuer,|vous devez choisir un nom d'opérateur.|"
+                           u"Voir le point du menu Parcourir -- Opérateurs."_s);
+    return exclamation(u"Operator Required"_s, u"Before you can proceed, you|must select an operator name.|"
+                                               u"See menu item  Browse -- Operators."_s);
 }
 
 MessageRequest payerRequiredMessage(Language language)

@@ -21,7 +21,7 @@ namespace t4e {
 
 namespace {
 
-constexpr int kMarkSize = 16; // pixels
+constexpr int kMarkSize = 16;   // pixels
 constexpr int kYieldEvery = 10; // rows between two turns of the event loop
 
 // The order of the list's pop-up menu; nothing marks a separator.

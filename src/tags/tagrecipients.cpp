@@ -32,8 +32,7 @@ BrowseSetup recipientSelectionSetup(RecordFile &recipients, qint16 job, qint32 p
     setup.language = globals().language();
     setup.file = &recipients;
     setup.range = {qint64(payer)};
-    setup.columns = {tagMarkColumn(tagged),
-                     BrowseColumn::field({u"Name"_s, u"Nom"_s}, emp::NAME_01, u"@s45"),
+    setup.columns = {tagMarkColumn(tagged), BrowseColumn::field({u"Name"_s, u"Nom"_s}, emp::NAME_01, u"@s45"),
                      BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, emp::USER_ID, u"@s6")};
     setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, recipients.layout().key(u"KeyName"), {}},
                   {{u"Identifie&r"_s, u"Code de t&ri"_s}, recipients.layout().key(u"KeyUser"), {}}};
@@ -136,9 +135,9 @@ void TagRecipients::showRecipient()
         return;
     }
     RecordFile *lookup = slip->clippedText(emp::PROV) == kOutsideNorthAmerica ? lookupFile() : nullptr;
-    const QString country =
-        lookup ? countryDescription(*lookup, slip->number(emp::PDL_COUNTRY), slip->clippedText(emp::COUNTRY_CODE))
-               : QString();
+    const QString country = lookup ? countryDescription(*lookup, slip->number(emp::PDL_COUNTRY),
+                                                        slip->clippedText(emp::COUNTRY_CODE))
+                                   : QString();
     showAddressLines(m_address, recipientAddressLines(*slip, country));
     for (const auto &[field, label] : m_boxes)
         label->setText(boxText(*slip, field));

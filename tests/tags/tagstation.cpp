@@ -11,7 +11,6 @@
 #include "tags/tagstore.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +60,8 @@ int main(int argc, char *argv[])
         TagStore tags(store);
         const qsizetype found = tags.taggedRecords(job).size();
         if (found != expected)
-            std::fprintf(stderr, "user %d %s: %lld picks, not %d\n", user, when, static_cast<long long>(found),
-                         expected);
+            std::fprintf(stderr, "user %d %s: %lld picks, not %d\n", user, when,
+                         static_cast<long long>(found), expected);
         return found == expected;
     };
     for (int round = 0; round < rounds; ++round) {

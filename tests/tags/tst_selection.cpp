@@ -1,6 +1,6 @@
 #include "data/recordrules.h"
-#include "selectionfixture.h"
 #include "maint/sliprules.h"
+#include "selectionfixture.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "tags/jobnumbers.h"

@@ -21,18 +21,18 @@ void TestSelectionFacts::recipientAddress_data()
 {
     QTest::addColumn<QStringList>("fields"); // name 1, name 2, address 1, address 2, city, province, postal
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("in Canada") << QStringList{u"Adams, Ann"_s, {}, u"1 Bay St"_s, {},
+    QTest::newRow("in Canada") << QStringList{u"Adams, Ann"_s, {},      u"1 Bay St"_s, {},
                                               u"Toronto"_s,    u"ON"_s, u"M5J 2N8"_s}
-                               << QStringList{u"Adams, Ann"_s, u"1 Bay St"_s, u"Toronto  ON  M5J 2N8"_s, {}, {}};
+                               << QStringList{
+                                      u"Adams, Ann"_s, u"1 Bay St"_s, u"Toronto  ON  M5J 2N8"_s, {}, {}};
     QTest::newRow("abroad: the country below the city")
         << QStringList{u"Adams, Ann"_s, {}, u"2 quai Voltaire"_s, {}, u"Lyon"_s, u"ZZ"_s, u"69002"_s}
         << QStringList{u"Adams, Ann"_s, u"2 quai Voltaire"_s, u"Lyon"_s, u"France"_s, {}};
     QTest::newRow("abroad, four lines: the country after the city")
         << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"Lyon"_s, u"ZZ"_s, u"69002"_s}
         << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"Lyon  France"_s};
-    QTest::newRow("abroad without a city")
-        << QStringList{u"A"_s, {}, u"C"_s, {}, {}, u"ZZ"_s, {}}
-        << QStringList{u"A"_s, u"C"_s, {}, u"France"_s, {}};
+    QTest::newRow("abroad without a city") << QStringList{u"A"_s, {}, u"C"_s, {}, {}, u"ZZ"_s, {}}
+                                           << QStringList{u"A"_s, u"C"_s, {}, u"France"_s, {}};
 }
 
 void TestSelectionFacts::recipientAddress()

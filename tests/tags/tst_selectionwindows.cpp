@@ -2,10 +2,10 @@
 #include "app/mainframe.h"
 #include "app/storelocations.h"
 #include "data/recordrules.h"
-#include "selectionfixture.h"
 #include "data/recordstore.h"
 #include "maint/maintfixture.h"
 #include "maint/sliprules.h"
+#include "selectionfixture.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/selectionwindows.h"
@@ -192,12 +192,12 @@ void TestSelectionWindows::guardsKeepTheWindowShut_data()
                                  u"See menu item  Browse -- Operators."_s;
     const QString operatorFrench = u"Avant de continuer,|vous devez choisir un nom d'opérateur.|"
                                    u"Voir le point du menu Parcourir -- Opérateurs."_s;
-    QTest::newRow("payers, no operator") << false << 0 << Language::English << u"Operator Required"_s
-                                         << operatorText;
+    QTest::newRow("payers, no operator")
+        << false << 0 << Language::English << u"Operator Required"_s << operatorText;
     QTest::newRow("payers, no operator, French")
         << false << 0 << Language::French << u"Opérateur requis"_s << operatorFrench;
-    QTest::newRow("recipients, no operator") << true << 0 << Language::English << u"Operator Required"_s
-                                             << operatorText;
+    QTest::newRow("recipients, no operator")
+        << true << 0 << Language::English << u"Operator Required"_s << operatorText;
     QTest::newRow("recipients, no payer")
         << true << 1 << Language::English << u"Payer Required"_s
         << u"Before you can proceed,|you must select the payer.|See menu item  Browse -- Payers."_s;
@@ -314,8 +314,7 @@ void TestSelectionWindows::payersListedPerJob_data()
     QTest::newRow("audit: payers with slips") << job::AuditReport << QStringList{u"Old slips"_s, u"Slips"_s};
     QTest::newRow("filing: this tax year") << job::Filing << QStringList{u"None"_s, u"Slips"_s};
     QTest::newRow("job 14: this tax year") << qint16(14) << QStringList{u"None"_s, u"Slips"_s};
-    QTest::newRow("labels: all") << job::PayerLabels
-                                 << QStringList{u"None"_s, u"Old slips"_s, u"Slips"_s};
+    QTest::newRow("labels: all") << job::PayerLabels << QStringList{u"None"_s, u"Old slips"_s, u"Slips"_s};
 }
 
 void TestSelectionWindows::payersListedPerJob()
@@ -365,22 +364,22 @@ void TestSelectionWindows::buttonsAndPopupMenuInTheirOrder_data()
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QStringList>("menu");
     QTest::newRow("English") << Language::English
-                             << QStringList{u"&Tag"_s,        u"&Untag"_s,     u"&Flip"_s,
-                                            u"&Prev Tag"_s,   u"&Next Tag"_s,  u"Tag &All"_s,
-                                            u"Unta&g All"_s,  u"F&lip All"_s,  u"Sho&w Tagged"_s,
-                                            u"&Continue"_s,   u"Cancel"_s}
-                             << QStringList{u"&Tag"_s,       u"&Untag"_s,     u"&Flip"_s,     u"-"_s,
-                                            u"Tag &All"_s,   u"Unta&g All"_s, u"F&lip All"_s, u"-"_s,
-                                            u"&Prev Tag"_s,  u"&Next Tag"_s};
+                             << QStringList{u"&Tag"_s,       u"&Untag"_s,    u"&Flip"_s,
+                                            u"&Prev Tag"_s,  u"&Next Tag"_s, u"Tag &All"_s,
+                                            u"Unta&g All"_s, u"F&lip All"_s, u"Sho&w Tagged"_s,
+                                            u"&Continue"_s,  u"Cancel"_s}
+                             << QStringList{u"&Tag"_s,      u"&Untag"_s,     u"&Flip"_s,     u"-"_s,
+                                            u"Tag &All"_s,  u"Unta&g All"_s, u"F&lip All"_s, u"-"_s,
+                                            u"&Prev Tag"_s, u"&Next Tag"_s};
     QTest::newRow("French") << Language::French
-                            << QStringList{u"Choisi&r"_s,       u"&Enlever"_s,      u"&Basculer"_s,
-                                           u"Choix &Préc"_s,    u"Choix &Suiv"_s,   u"Tout C&hoisir"_s,
-                                           u"Tout E&nlever"_s,  u"Tout Basc&uler"_s, u"&Montrer Choix"_s,
-                                           u"&Continuer"_s,     u"&Annuler"_s}
                             << QStringList{u"Choisi&r"_s,      u"&Enlever"_s,       u"&Basculer"_s,
-                                           u"-"_s,             u"Tout C&hoisir"_s,  u"Tout E&nlever"_s,
-                                           u"Tout Basc&uler"_s, u"-"_s,             u"Choix &Préc"_s,
-                                           u"Choix &Suiv"_s};
+                                           u"Choix &Préc"_s,   u"Choix &Suiv"_s,    u"Tout C&hoisir"_s,
+                                           u"Tout E&nlever"_s, u"Tout Basc&uler"_s, u"&Montrer Choix"_s,
+                                           u"&Continuer"_s,    u"&Annuler"_s}
+                            << QStringList{
+                                   u"Choisi&r"_s,      u"&Enlever"_s,      u"&Basculer"_s,      u"-"_s,
+                                   u"Tout C&hoisir"_s, u"Tout E&nlever"_s, u"Tout Basc&uler"_s, u"-"_s,
+                                   u"Choix &Préc"_s,   u"Choix &Suiv"_s};
 }
 
 void TestSelectionWindows::buttonsAndPopupMenuInTheirOrder()
@@ -506,17 +505,17 @@ void TestSelectionWindows::showTaggedTitles_data()
     QTest::newRow("payers") << false << Language::English << u"Select for Audit Report - T4 - All Payers"_s
                             << u"Select for Audit Report - T4 Tagged Payers Only"_s
                             << u"Select for Audit Report - T4 All Payers"_s;
-    QTest::newRow("payers, French") << false << Language::French
-                                    << u"Sélectionner pour Rapport Vérification - T4 - Tous Payeurs"_s
-                                    << u"Sélectionner pour Rapport Vérification - T4 Payeurs Choisis Seulement"_s
-                                    << u"Sélectionner pour Rapport Vérification - T4 Tous Payeurs"_s;
+    QTest::newRow("payers, French")
+        << false << Language::French << u"Sélectionner pour Rapport Vérification - T4 - Tous Payeurs"_s
+        << u"Sélectionner pour Rapport Vérification - T4 Payeurs Choisis Seulement"_s
+        << u"Sélectionner pour Rapport Vérification - T4 Tous Payeurs"_s;
     QTest::newRow("recipients") << true << Language::English << u"Select for T4E Slips - All Employees"_s
                                 << u"Select for T4E Slips Tagged Employees Only"_s
                                 << u"Select for T4E Slips All Employees"_s;
-    QTest::newRow("recipients, French") << true << Language::French
-                                        << u"Sélectionner pour Feuillets T4 - Tous Employés"_s
-                                        << u"Sélectionner pour Feuillets T4 Employés Choisis"_s
-                                        << u"Sélectionner pour Feuillets T4 Tous Employés"_s;
+    QTest::newRow("recipients, French")
+        << true << Language::French << u"Sélectionner pour Feuillets T4 - Tous Employés"_s
+        << u"Sélectionner pour Feuillets T4 Employés Choisis"_s
+        << u"Sélectionner pour Feuillets T4 Tous Employés"_s;
 }
 
 void TestSelectionWindows::showTaggedTitles()
@@ -618,10 +617,11 @@ void TestSelectionWindows::recipientSelection()
     labels->act(SelectionAction::Continue);
     QCOMPARE(labels->result(), 1);
     QStringList rows;
-    forEachPrintRow(*m_store, 1, job::RecipientLabels, [&rows](const Record &row, const Record &, const Record &) {
-        rows << row.clippedText(one::NAME);
-        return true;
-    });
+    forEachPrintRow(*m_store, 1, job::RecipientLabels,
+                    [&rows](const Record &row, const Record &, const Record &) {
+                        rows << row.clippedText(one::NAME);
+                        return true;
+                    });
     QCOMPARE(rows, QStringList{u"Moore, Ann"_s});
     // A recipient's tag holds no value.
     TagStore tags(*m_store);
