@@ -124,8 +124,9 @@ qint64 confirmRecipientSelection(RecordStore &store, qint16 job)
     Files files(store, {FileLabel::TagFile, FileLabel::Employee, FileLabel::PrintOne45});
     if (!files.ok())
         return -1;
-    return refillPrintSequence(files[FileLabel::PrintOne45], files[FileLabel::TagFile], files[FileLabel::Employee],
-                               tagUser(), job, PrintSequenceSource::TaggedRecipients, onlyPrintedListed(job));
+    return refillPrintSequence(files[FileLabel::PrintOne45], files[FileLabel::TagFile],
+                               files[FileLabel::Employee], tagUser(), job,
+                               PrintSequenceSource::TaggedRecipients, onlyPrintedListed(job));
 }
 
 bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
