@@ -31,9 +31,10 @@ BrowseSetup payerSelectionSetup(RecordFile &payers, qint16 job, const std::share
                    selectionOpeningTitle(SelectionList::Payers, job, Language::French)};
     setup.language = language;
     setup.file = &payers;
-    setup.columns = {tagMarkColumn(tagged),
-                     BrowseColumn::field({u"Payer name"_s, u"Nom de Sommaire"_s}, pyr::SLIPNAME_01, u"@s30"),
-                     BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, pyr::USER_ID, u"@s8")};
+    setup.columns = {
+        tagMarkColumn(tagged),
+        BrowseColumn::field({u"Payer name"_s, u"Nom de Sommaire"_s}, pyr::SLIPNAME_01, u"@s30", 30),
+        BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, pyr::USER_ID, u"@s8", 10)};
     setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, payers.layout().key(u"KeySumName"), {}},
                   {{u"Identifie&r"_s, u"Code de t&ri"_s}, payers.layout().key(u"KeyUser"), {}}};
     setup.buttons = {.close = {u"Cancel"_s, u"&Annuler"_s}};
@@ -104,6 +105,7 @@ TagPayers::TagPayers(BrowseSetup setup, qint16 job, Session session)
     auto *notes = new QGroupBox(BilingualText{u"Notes"_s, u"Notes"_s}.in(language));
     m_notes = valueLabel(u"notes"_s);
     m_notes->setWordWrap(true);
+    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     (new QVBoxLayout(notes))->addWidget(m_notes);
     addSidePanel(notes);
 

@@ -32,8 +32,9 @@ BrowseSetup recipientSelectionSetup(RecordFile &recipients, qint16 job, qint32 p
     setup.language = globals().language();
     setup.file = &recipients;
     setup.range = {qint64(payer)};
-    setup.columns = {tagMarkColumn(tagged), BrowseColumn::field({u"Name"_s, u"Nom"_s}, emp::NAME_01, u"@s45"),
-                     BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, emp::USER_ID, u"@s6")};
+    setup.columns = {tagMarkColumn(tagged),
+                     BrowseColumn::field({u"Name"_s, u"Nom"_s}, emp::NAME_01, u"@s45", 36),
+                     BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, emp::USER_ID, u"@s6", 10)};
     setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, recipients.layout().key(u"KeyName"), {}},
                   {{u"Identifie&r"_s, u"Code de t&ri"_s}, recipients.layout().key(u"KeyUser"), {}}};
     setup.buttons = {.close = {u"Cancel"_s, u"&Annuler"_s}};
