@@ -10,6 +10,7 @@
 #include "tags/selectionpanels.h"
 #include "tags/tagstore.h"
 #include "ui/browsepager.h"
+#include "ui/help.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -89,6 +90,7 @@ TagPayers::TagPayers(BrowseSetup setup, qint16 job, Session session)
       m_taxYear(globals().currentTaxYear)
 {
     setObjectName(u"tagPayers"_s);
+    setHelpTopic(this, u"TAgging.htm");
     const Language language = BrowseWindow::language();
 
     m_address = addressLabel();

@@ -10,6 +10,7 @@
 #include "tags/selectionpanels.h"
 #include "tags/tagstore.h"
 #include "ui/browsepager.h"
+#include "ui/help.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,6 +74,7 @@ TagRecipients::TagRecipients(BrowseSetup setup, qint16 job, Session session)
     : SelectionWindow(std::move(setup), SelectionList::Recipients, job, std::move(session))
 {
     setObjectName(u"tagRecipients"_s);
+    setHelpTopic(this, u"BrowseRecipients.htm");
     const Language language = BrowseWindow::language();
 
     m_facts = new QGroupBox(BilingualText{u"The facts"_s, u"Les données"_s}.in(language));

@@ -14,6 +14,7 @@
 #include "tags/tagstore.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
+#include "ui/help.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -133,7 +134,7 @@ private slots:
     void continueWithNothingAsks();
     void slipsByPayerCountPrintableRecipients();
     void recipientSelection();
-    void theFactsInFrench();
+    void captionsInFrench();
     void besideTheListTheHighlightedRecord();
     void operatorsDoNotSeeEachOthersPicks();
     void aJobWaitsForTheSelection();
@@ -252,6 +253,7 @@ void TestSelectionWindows::openingStartsAnEmptySelectionOfTheOperator()
     auto window = shown(TagPayers::open(job::Filing, true));
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), u"Select for Make RevCan T4 Diskette - All Payers"_s);
+    QCOMPARE(helpTopicOf(window.get()), u"TAgging.htm"_s);
     QVERIFY(!window->isTagged(a));
     QVERIFY(window->isTagged(current));
     QCOMPARE(highlighted(*window), u"Current"_s);
@@ -603,6 +605,7 @@ void TestSelectionWindows::recipientSelection()
     auto slips = shown(TagRecipients::open(job::Slips));
     QVERIFY(slips);
     QCOMPARE(listed(*slips), (QStringList{u"Adams, Ann"_s, u"Young, Ann"_s}));
+    QCOMPARE(helpTopicOf(slips.get()), u"BrowseRecipients.htm"_s);
     QCOMPARE(slips->addressBlock()->text().section(u'\n', 0, 0), u"Adams, Ann"_s);
     QCOMPARE(slips->boxValue(emp::T4E_15_REGULARBENEFITS)->text(), u"123.45"_s);
     slips->act(SelectionAction::TagAll);
@@ -635,7 +638,7 @@ void TestSelectionWindows::recipientSelection()
     QCOMPARE(row->clippedText(tf::VAL), QString());
 }
 
-void TestSelectionWindows::theFactsInFrench()
+void TestSelectionWindows::captionsInFrench()
 {
     const qint32 payer = addPayer(u"Payer"_s);
     addSlip(payer, u"Adams"_s, true);
@@ -651,6 +654,23 @@ void TestSelectionWindows::theFactsInFrench()
     const auto *quebec = window->findChild<QLabel *>(u"boxLabel%1"_s.arg(int(emp::T4E_36_QUEPARENTAL)));
     QVERIFY(quebec);
     QCOMPARE(quebec->text(), u"36 Québec"_s);
+
+    auto payers = shown(TagPayers::open(job::PayerLabels, false));
+    QVERIFY(payers);
+    QCOMPARE(payers->tabBar()->tabText(0), u"&Nom"_s);
+    QCOMPARE(payers->tabBar()->tabText(1), u"Code de t&ri"_s);
+    QCOMPARE(payers->model().headerData(1, Qt::Horizontal).toString(), u"Nom de Sommaire"_s);
+    QCOMPARE(payers->model().headerData(2, Qt::Horizontal).toString(), u"Code de Tri"_s);
+    QStringList groups;
+    for (const QGroupBox *group : payers->findChildren<QGroupBox *>())
+        groups << group->title();
+    QCOMPARE(groups, (QStringList{u"Nombre"_s, u"Notes"_s}));
+    QStringList captions;
+    for (const QLabel *label : payers->findChildren<QLabel *>()) {
+        if (label->objectName().isEmpty())
+            captions << label->text();
+    }
+    QVERIFY2(captions.contains(u"Dossiers"_s) && captions.contains(u"T4"_s), qPrintable(captions.join(u'|')));
 }
 
 void TestSelectionWindows::besideTheListTheHighlightedRecord()
