@@ -68,9 +68,9 @@ BrowseColumn tagMarkColumn(std::shared_ptr<const QSet<qint32>> tagged)
     BrowseColumn column;
     column.width = 3;
     column.alignment = Qt::AlignCenter;
-    column.decoration = [tagged](const Record &record) -> QVariant {
-        static const QPixmap checked = checkMark();
-        static const QPixmap blank = blankMark();
+    // Made with the window's column, while the application that draws them lives.
+    column.decoration = [tagged, checked = checkMark(),
+                         blank = blankMark()](const Record &record) -> QVariant {
         return tagged->contains(taggedId(record)) ? checked : blank;
     };
     return column;
@@ -118,7 +118,10 @@ SelectionWindow::SelectionWindow(BrowseSetup setup, SelectionList kind, qint16 j
         m_popup->popup(list()->viewport()->mapToGlobal(position));
     });
 
+    // Escape is Cancel while the focus is in this window (not in another
+    // child of the frame).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { trigger(BrowseButton::Close); });
 }
 

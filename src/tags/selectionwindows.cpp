@@ -5,7 +5,6 @@
 #include "tags/tagrecipients.h"
 
 #include <QEventLoop>
-#include <QPointer>
 
 namespace t4e {
 
@@ -23,7 +22,8 @@ qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
         result = window->result();
         loop.quit();
     });
-    QPointer<SelectionWindow> guard(window);
+    // A window destroyed without closing (the frame going) ends the wait too.
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (MainFrame *frame = MainFrame::current()) {
         frame->addChild(window, procedure);
     } else {

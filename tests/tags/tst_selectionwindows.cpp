@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -96,6 +97,34 @@ std::unique_ptr<SelectionWindow> openSelection(bool recipients, qint16 payerJob)
     return shown<SelectionWindow>(TagPayers::open(payerJob, true));
 }
 
+// Presses Continue on the payer selection a job waits for, once it shows;
+// should none show within a second, every one open is closed so that the
+// test fails rather than hangs.
+void pressContinueWhenShown(bool *pressed, int attempts)
+{
+    QTimer::singleShot(20, [pressed, attempts] {
+        QList<TagPayers *> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<TagPayers *>(widget))
+                windows << window;
+            windows << widget->findChildren<TagPayers *>();
+        }
+        for (TagPayers *window : windows) {
+            if (window->isVisible()) {
+                window->actionButton(SelectionAction::Continue)->click();
+                *pressed = true;
+                return;
+            }
+        }
+        if (attempts > 0) {
+            pressContinueWhenShown(pressed, attempts - 1);
+            return;
+        }
+        for (TagPayers *window : windows)
+            window->trigger(BrowseButton::Close);
+    });
+}
+
 QStringList menuTexts(const QMenu &menu)
 {
     QStringList texts;
@@ -137,6 +166,9 @@ private slots:
     void captionsInFrench();
     void besideTheListTheHighlightedRecord();
     void operatorsDoNotSeeEachOthersPicks();
+    void cancelAndEscapeChooseNothing_data();
+    void cancelAndEscapeChooseNothing();
+    void aJobWaitsForTheSelection_data();
     void aJobWaitsForTheSelection();
 
 private:
@@ -732,21 +764,52 @@ void TestSelectionWindows::operatorsDoNotSeeEachOthersPicks()
     QVERIFY(taggedInFile(1, job::Reconciliation, a));
 }
 
-void TestSelectionWindows::aJobWaitsForTheSelection()
+void TestSelectionWindows::cancelAndEscapeChooseNothing_data()
 {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestSelectionWindows::cancelAndEscapeChooseNothing()
+{
+    QFETCH(bool, escape);
     const qint32 payer = addPayer(u"Payer"_s);
     setGlobals(1, payer);
+    auto window = shown(TagPayers::open(job::PayerLabels, true));
+    QVERIFY(window && window->isTagged(payer));
+    if (escape)
+        QVERIFY(test::pressEscape(window.get()));
+    else
+        window->button(BrowseButton::Close)->click();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->result(), 0);
+    // The picks stay in the file until the next opening; no job reads them.
+    QVERIFY(taggedInFile(1, job::PayerLabels, payer));
+    QVERIFY(m_program->presenter->shown.isEmpty());
+}
+
+void TestSelectionWindows::aJobWaitsForTheSelection_data()
+{
+    QTest::addColumn<bool>("inFrame");
+    QTest::newRow("a window of its own") << false;
+    QTest::newRow("a child of the frame") << true;
+}
+
+void TestSelectionWindows::aJobWaitsForTheSelection()
+{
+    QFETCH(bool, inFrame);
+    const qint32 payer = addPayer(u"Payer"_s);
+    setGlobals(1, payer);
+    std::unique_ptr<MainFrame> frame = inFrame ? std::make_unique<MainFrame>() : nullptr;
+    if (frame)
+        frame->show();
     bool pressed = false;
-    QTimer::singleShot(50, [&pressed] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<TagPayers *>(widget); window && window->isVisible()) {
-                window->actionButton(SelectionAction::Continue)->click();
-                pressed = true;
-            }
-        }
-    });
+    pressContinueWhenShown(&pressed, 50);
     QCOMPARE(runTagPayers(job::Reconciliation, true), 1);
     QVERIFY(pressed);
+    if (frame)
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 0);
 }
 
 QTEST_MAIN(TestSelectionWindows)
