@@ -6,12 +6,15 @@
 
 #include <QEventLoop>
 
+using namespace Qt::StringLiterals;
+
 namespace t4e {
 
 namespace {
 
-// Shows the window and waits in a loop of its own until it closes; the
-// frame's child is deleted by the frame, a window of its own here.
+// Shows the window and waits in a loop of its own until it closes. Either
+// way the window is deleted once closed: as the frame's child by the frame,
+// as a window of its own by its close.
 qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
 {
     if (!window)
@@ -39,12 +42,12 @@ qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
 
 qint64 runTagPayers(qint16 job, bool preTag)
 {
-    return waitForSelection(TagPayers::open(job, preTag), QStringLiteral("TagPayers"));
+    return waitForSelection(TagPayers::open(job, preTag), u"TagPayers"_s);
 }
 
 qint64 runTagRecipients(qint16 job)
 {
-    return waitForSelection(TagRecipients::open(job), QStringLiteral("TagRecipients"));
+    return waitForSelection(TagRecipients::open(job), u"TagRecipients"_s);
 }
 
 } // namespace t4e
