@@ -128,7 +128,16 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
     setFocusProxy(m_list);
 }
 
-BrowseWindow::~BrowseWindow() = default;
+BrowseWindow::~BrowseWindow()
+{
+    // A window deleted while shown is hidden by QWidget's destructor, after
+    // the pager is gone: from here on the list neither reads the pager (its
+    // resizes) nor asks the model for rows.
+    m_list->viewport()->removeEventFilter(this);
+    m_list->removeEventFilter(this);
+    m_locator->removeEventFilter(this);
+    m_list->setModel(nullptr);
+}
 
 void BrowseWindow::start()
 {
