@@ -4,11 +4,9 @@
 //
 //   ./build/default/bench/tags_bench [--payers N] [--slips-per-payer M] [--dir DIR]
 
-#include "benchsupport.h"
-#include "data/recordrules.h"
 #include "data/recordstore.h"
 #include "i18n/messageservice.h"
-#include "maint/sliprules.h"
+#include "selectiondata.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
@@ -54,30 +52,7 @@ int main(int argc, char *argv[])
     locations.fileChild = locations.programDir + u"T4EC080.TPS"_s;
     RecordStore store([locations] { return locations; });
 
-    // The payers and their slips, written in batches (setup, not timed).
-    RecordFile *payers = store.open(FileLabel::Payer);
-    RecordFile *recipients = store.open(FileLabel::Employee);
-    {
-        auto payerBatch = payers->beginBatch();
-        auto slipBatch = recipients->beginBatch();
-        for (int p = 0; p < payerCount; ++p) {
-            Record payer(payers->layout());
-            applyStartingValues(payer, u"2008"_s);
-            payer.setText(pyr::SLIPNAME_01, u"Payer %1"_s.arg(p, 6, 10, QChar(u'0')));
-            payers->insert(payer);
-            for (int s = 0; s < slipsPerPayer; ++s) {
-                Record slip(recipients->layout());
-                applyStartingValues(slip, {});
-                slip.setNumber(emp::PAYERAUTOINC, payer.number(pyr::AUTOINC));
-                slip.setText(emp::SURNAME_1, u"Name %1"_s.arg(s));
-                slip.setAmount(emp::T4E_15_REGULARBENEFITS, Money::fromCents(100));
-                applySlipDerivations(slip);
-                recipients->insert(slip);
-            }
-        }
-        slipBatch->finish();
-        payerBatch->finish();
-    }
+    bench::addPayersWithSlips(store, payerCount, slipsPerPayer); // setup, not timed
 
     setTagUser(1);
     TagStore tags(store);

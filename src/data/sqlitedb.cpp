@@ -1,5 +1,6 @@
 #include "data/sqlitedb.h"
 
+#include <QUrl>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -73,7 +74,8 @@ int SqlStatement::columnCount() const
 std::unique_ptr<SqliteDb> SqliteDb::open(const QString &path, Mode mode, QString *errorText, int *errorCode)
 {
     // Serialized: a window's session may hand its connection to a worker thread.
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // URI names are read only where the program asks for them (attachReadOnly).
+    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -161,6 +163,36 @@ int SqliteDb::errorCode() const
 int SqliteDb::extendedErrorCode() const
 {
     return sqlite3_extended_errcode(m_db);
+}
+
+bool SqliteDb::attachReadOnly(const QString &path, const QString &schemaName)
+{
+    // A file URI carries the read-only mode; its path is percent-encoded so
+    // that a "?" or "#" in a folder name stays part of the path.
+    SqlStatement *attach = prepare(u"ATTACH DATABASE ? AS \"%1\""_s.arg(schemaName));
+    if (!attach)
+        return false;
+    attach->bind(1, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + u"?mode=ro"_s);
+    const bool attached = attach->step() == SqlStatement::Step::Done;
+    attach->reset();
+    if (!attached)
+        return false;
+    // A build that does not read URIs would have attached another file.
+    if (sqlite3_db_readonly(m_db, schemaName.toUtf8().constData()) != 1) {
+        detach(schemaName);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDb::detach(const QString &schemaName)
+{
+    SqlStatement *statement = prepare(u"DETACH DATABASE \"%1\""_s.arg(schemaName));
+    if (!statement)
+        return false;
+    const bool detached = statement->step() == SqlStatement::Step::Done;
+    statement->reset();
+    return detached;
 }
 
 void SqliteDb::setBusyTimeout(int milliseconds)

@@ -74,6 +74,13 @@ public:
     int errorCode() const; // primary result code
     int extendedErrorCode() const;
 
+    // Another file seen by this connection under `schemaName`, for the few
+    // statements that read one file while writing another. Read-only, so
+    // that such a statement can never change the file it reads. Not inside
+    // a transaction (SQLite refuses it there).
+    bool attachReadOnly(const QString &path, const QString &schemaName);
+    bool detach(const QString &schemaName);
+
     // Milliseconds to wait for another station's lock before giving up.
     void setBusyTimeout(int milliseconds);
 

@@ -1,5 +1,6 @@
 #include "tags/selection.h"
 
+#include "data/printsequencefill.h"
 #include "data/recordstore.h"
 #include "tags/jobnumbers.h"
 #include "tags/tagstore.h"
@@ -10,15 +11,10 @@ namespace t4e {
 
 namespace {
 
-Record printRow(const FileLayout &layout, qint32 user, qint16 job, const Record &slip)
+// The slip job lists, and prints, only the slips whose print flag is set.
+bool onlyPrintedListed(qint16 job)
 {
-    Record row(layout);
-    row.setNumber(one::USER, user);
-    row.setNumber(one::TAGNUMBER, job);
-    row.setNumber(one::PAYERAUTOINC, slip.number(emp::PAYERAUTOINC));
-    row.setText(one::NAME, slip.text(emp::NAME_01));
-    row.setNumber(one::RCPTAUTOINC, slip.number(emp::AUTOINC));
-    return row;
+    return job == job::Slips;
 }
 
 // The tag rows of (user, job) in order of the record tagged.
@@ -77,7 +73,7 @@ bool payerListedForJob(const Record &payer, qint16 job, const QString &taxYear)
 
 bool recipientListedForJob(const Record &slip, qint16 job)
 {
-    return job != job::Slips || slip.number(emp::PRINT_T4E) != 0;
+    return !onlyPrintedListed(job) || slip.number(emp::PRINT_T4E) != 0;
 }
 
 qint64 confirmPayerSelection(RecordStore &store, qint16 job)
@@ -119,26 +115,8 @@ qint64 confirmPayerSelection(RecordStore &store, qint16 job)
         return named.size();
 
     // A print job prints per recipient: its sequence, by payer and name.
-    RecordFile &sequence = files[FileLabel::PrintOne45];
-    RecordFile &recipients = files[FileLabel::Employee];
-    auto batch = sequence.beginBatch();
-    if (!batch ||
-        sequence.removeRange(*sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)}) < 0)
-        return -1;
-    qint64 rows = 0;
-    const KeyDef &byPayer = *recipients.layout().key(u"KeyPayer");
-    for (const auto &[tag, changed] : named) {
-        ok = recipients.walk(byPayer, {tag.number(tf::PTR)}, [&](const Record &slip) {
-            if (!recipientListedForJob(slip, job))
-                return true;
-            Record row = printRow(sequence.layout(), user, job, slip);
-            ++rows;
-            return sequence.insert(row);
-        });
-        if (!ok)
-            return -1;
-    }
-    return batch->finish() ? rows : -1;
+    return refillPrintSequence(files[FileLabel::PrintOne45], tags, files[FileLabel::Employee], user, job,
+                               PrintSequenceSource::RecipientsOfTaggedPayers, onlyPrintedListed(job));
 }
 
 qint64 confirmRecipientSelection(RecordStore &store, qint16 job)
@@ -146,23 +124,9 @@ qint64 confirmRecipientSelection(RecordStore &store, qint16 job)
     Files files(store, {FileLabel::TagFile, FileLabel::Employee, FileLabel::PrintOne45});
     if (!files.ok())
         return -1;
-    RecordFile &sequence = files[FileLabel::PrintOne45];
-    RecordFile &recipients = files[FileLabel::Employee];
-    const qint32 user = tagUser();
-    auto batch = sequence.beginBatch();
-    if (!batch ||
-        sequence.removeRange(*sequence.layout().key(u"KeyPrintSeq"), {qint64(user), qint64(job)}) < 0)
-        return -1;
-    qint64 rows = 0;
-    const bool ok = walkTags(files[FileLabel::TagFile], user, job, [&](const Record &tag) {
-        const std::optional<Record> slip = recipients.fetchNumber(tag.number(tf::PTR));
-        if (!slip || !recipientListedForJob(*slip, job))
-            return true;
-        Record row = printRow(sequence.layout(), user, job, *slip);
-        ++rows;
-        return sequence.insert(row);
-    });
-    return ok && batch->finish() ? rows : -1;
+    return refillPrintSequence(files[FileLabel::PrintOne45], files[FileLabel::TagFile],
+                               files[FileLabel::Employee], tagUser(), job,
+                               PrintSequenceSource::TaggedRecipients, onlyPrintedListed(job));
 }
 
 bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,

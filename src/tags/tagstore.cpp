@@ -106,6 +106,18 @@ bool TagStore::isTagged(qint16 job, qint32 record)
     return findTag(*m_tags, job, record).has_value();
 }
 
+QSet<qint32> TagStore::taggedRecords(qint16 job)
+{
+    QSet<qint32> records;
+    if (!m_tags)
+        return records;
+    m_tags->walk(*m_tags->layout().key(u"PtrKey"), {qint64(tagUser()), qint64(job)}, [&](const Record &row) {
+        records.insert(qint32(row.number(tf::PTR)));
+        return true;
+    });
+    return records;
+}
+
 int TagStore::tagRecords(qint16 job, const QList<Pick> &picks, const std::function<void()> &yield)
 {
     if (!m_tags)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -36,6 +37,8 @@ public:
     void untagRecord(qint16 job, qint32 record);
     void flipTag(qint16 job, qint32 record, QStringView value);
     bool isTagged(qint16 job, qint32 record);
+    // The records of the operator's job that are tagged, read in one pass.
+    QSet<qint32> taggedRecords(qint16 job);
 
     // Tag All and Flip All: the same for many records, in one batch (the
     // file's lock is held until all are done), calling `yield` after every

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <functional>
 #include <qnamespace.h>
 
@@ -18,6 +19,8 @@ struct BrowseColumn
     std::function<QString(const Record &)> text;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int width = 0; // characters; 0: as wide as the heading and the texts need
+    // An image shown in the cell (a tag mark), as a QIcon or QPixmap; none: text only.
+    std::function<QVariant(const Record &)> decoration{};
 
     // A field of the record through `picture` ("@s35", "@n12.2"): text left
     // aligned, numbers and amounts right aligned. The picture is parsed once.

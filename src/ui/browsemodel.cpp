@@ -51,6 +51,8 @@ QVariant BrowseModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return column.text ? column.text(m_pager.records().at(index.row())) : QString();
+    case Qt::DecorationRole:
+        return column.decoration ? column.decoration(m_pager.records().at(index.row())) : QVariant();
     case Qt::TextAlignmentRole:
         return int(column.alignment);
     default:

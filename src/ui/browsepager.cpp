@@ -123,7 +123,7 @@ QList<Record> BrowsePager::walk(const Record &boundary, bool backward, bool incl
                         .backward = backward,
                         .limit = count};
     if (isStrict())
-        return m_file.page(request);
+        return read(request);
 
     // Records of the boundary's run that come before it in the walk are read
     // and dropped; those on the page tell how many to expect.
@@ -138,7 +138,7 @@ QList<Record> BrowsePager::walk(const Record &boundary, bool backward, bool incl
     request.inclusive = true;
     for (;;) {
         request.limit = count + extra;
-        const QList<Record> read = m_file.page(request);
+        const QList<Record> read = this->read(request);
         qsizetype skip = 0;
         while (skip < read.size() && behind(read.at(skip)))
             ++skip;
@@ -150,7 +150,7 @@ QList<Record> BrowsePager::walk(const Record &boundary, bool backward, bool incl
 
 QList<Record> BrowsePager::readEnd(bool backward)
 {
-    return m_file.page({.key = m_key, .range = m_range, .backward = backward, .limit = m_pageSize});
+    return read({.key = m_key, .range = m_range, .backward = backward, .limit = m_pageSize});
 }
 
 void BrowsePager::first()
@@ -251,7 +251,7 @@ bool BrowsePager::locate(const QString &text)
     if (m_range.size() >= qsizetype(m_key->components.size()))
         return false;
     const QList<Record> found =
-        m_file.page({.key = m_key, .range = m_range, .from = {locatorValue(text)}, .limit = m_pageSize});
+        read({.key = m_key, .range = m_range, .from = {locatorValue(text)}, .limit = m_pageSize});
     if (found.isEmpty()) {
         last();
         return true;
@@ -299,6 +299,73 @@ void BrowsePager::setRange(QVariantList range)
     Q_ASSERT(range.size() <= qsizetype(m_key->components.size()));
     m_range = std::move(range);
     first();
+}
+
+QList<Record> BrowsePager::read(const PageRequest &request)
+{
+    return m_filter ? readMatching(request, m_filter) : m_file.page(request);
+}
+
+// Up to `request.limit` records that `accept` takes, read in pages of at
+// least kFilteredPage records, each page starting just after the last record
+// of the one before.
+QList<Record> BrowsePager::readMatching(PageRequest request, const Filter &accept)
+{
+    constexpr int kFilteredPage = 100;
+    const int wanted = request.limit;
+    request.limit = qMax(wanted, kFilteredPage);
+    QList<Record> kept;
+    for (;;) {
+        const QList<Record> page = m_file.page(request);
+        for (const Record &record : page) {
+            if (accept(record)) {
+                kept << record;
+                if (kept.size() == wanted)
+                    return kept;
+            }
+        }
+        if (page.size() < request.limit)
+            return kept;
+        request.from = freeValues(page.last());
+        request.inclusive = false;
+        if (!isStrict())
+            request.afterRow = page.last().rowId();
+    }
+}
+
+void BrowsePager::setFilter(Filter filter)
+{
+    m_filter = std::move(filter);
+    if (m_loaded)
+        refresh();
+}
+
+bool BrowsePager::forEachShown(const std::function<bool(const Record &)> &visit)
+{
+    return m_file.walk(*m_key, m_range, [&](const Record &record) {
+        return (m_filter && !m_filter(record)) || visit(record);
+    });
+}
+
+bool BrowsePager::moveToMatch(const std::function<bool(const Record &)> &match, bool backward)
+{
+    const Record *current = currentRecord();
+    if (!current)
+        return false;
+    PageRequest request{.key = m_key,
+                        .range = m_range,
+                        .from = freeValues(*current),
+                        .inclusive = false,
+                        .backward = backward,
+                        .limit = 1};
+    if (!isStrict())
+        request.afterRow = current->rowId();
+    const QList<Record> found = readMatching(
+        request, [&](const Record &record) { return (!m_filter || m_filter(record)) && match(record); });
+    if (found.isEmpty())
+        return false;
+    positionOn(found.front(), m_current);
+    return true;
 }
 
 void BrowsePager::setPageSize(int rows)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariantList>
+#include <functional>
 
 namespace t4e {
 
@@ -70,6 +71,24 @@ public:
     // current; or another range, from its first page.
     void setKey(const KeyDef &key);
     void setRange(QVariantList range);
+    // Which records of the range the list shows (a job's rule, the tagged
+    // ones only); none: all. The page is read again around the current
+    // record, or its neighbour when the filter now hides it. Reads skip the
+    // records the filter refuses, so a list that shows few of many reads
+    // further to fill its page.
+    using Filter = std::function<bool(const Record &)>;
+    void setFilter(Filter filter);
+    const Filter &filter() const { return m_filter; }
+
+    // Every record the list would show, in its current order and filter,
+    // read a page at a time; stops when `visit` returns false. False when
+    // it stopped or the store failed.
+    bool forEachShown(const std::function<bool(const Record &)> &visit);
+    // The nearest record after (or, backward, before) the current one that
+    // the list shows and `match` accepts becomes current, on a page around
+    // it. False, with nothing moved, when there is none.
+    bool moveToMatch(const std::function<bool(const Record &)> &match, bool backward);
+
     // The rows the list has room for; the current record stays on its row.
     // Before the first move nothing is read.
     void setPageSize(int rows);
@@ -87,6 +106,8 @@ private:
     QList<Record> walk(const Record &boundary, bool backward, bool include, int count);
     QList<Record> readEnd(bool backward);
     void setPage(QList<Record> records, int current);
+    QList<Record> read(const PageRequest &request);
+    QList<Record> readMatching(PageRequest request, const Filter &accept);
 
     RecordFile &m_file;
     const KeyDef *m_key;
@@ -95,6 +116,7 @@ private:
     QList<Record> m_records;
     int m_current = -1;
     bool m_loaded = false; // nothing is read before the first move
+    Filter m_filter;
 };
 
 } // namespace t4e

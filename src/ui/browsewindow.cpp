@@ -100,6 +100,7 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
     body->addLayout(m_side);
 
     auto *buttons = new QHBoxLayout;
+    m_buttonRow = buttons;
     buttons->addStretch(1);
     for (BrowseButton which : kButtons) {
         const QString caption = captionOf(m_setup.buttons, which).in(language);
@@ -140,15 +141,13 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
 
 BrowseWindow::~BrowseWindow()
 {
-    // The view and its model go while the pager they read is still alive:
-    // the children's own destruction may still ask the model for its rows.
-    m_locator->removeEventFilter(this);
+    // A window deleted while shown is hidden by QWidget's destructor, after
+    // the pager is gone: from here on the list neither reads the pager (its
+    // resizes) nor asks the model for rows.
     m_list->viewport()->removeEventFilter(this);
     m_list->removeEventFilter(this);
-    delete m_list;
-    m_list = nullptr;
-    delete m_model;
-    m_model = nullptr;
+    m_locator->removeEventFilter(this);
+    m_list->setModel(nullptr);
 }
 
 void BrowseWindow::start()
@@ -166,6 +165,18 @@ void BrowseWindow::start(const Record &record)
 QPushButton *BrowseWindow::button(BrowseButton which) const
 {
     return m_buttons[int(which)];
+}
+
+QPushButton *BrowseWindow::addButton(const BilingualText &caption, std::function<void()> action)
+{
+    auto *button = new QPushButton(caption.in(m_setup.language));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        if (isEnabled())
+            action();
+    });
+    m_buttonRow->insertWidget(1 + m_addedButtons++, button); // after the stretch
+    return button;
 }
 
 void BrowseWindow::addSidePanel(QWidget *panel)

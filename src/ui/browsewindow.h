@@ -7,6 +7,7 @@
 
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,9 @@ public:
     void start();
     void start(const Record &record);
 
+    // The language the window opened in; an open window keeps it.
+    Language language() const { return m_setup.language; }
+
     BrowsePager &pager() { return *m_pager; }
     BrowseModel &model() { return *m_model; }
     QTabBar *tabBar() const { return m_tabs; }
@@ -98,6 +102,11 @@ public:
     // A widget beside the list that shows more of the highlighted record;
     // it follows highlightChanged().
     void addSidePanel(QWidget *panel);
+
+    // A button of the caller's before the list's own buttons (after the
+    // ones added before it); `action` runs when it is pressed, unless the
+    // window is disabled.
+    QPushButton *addButton(const BilingualText &caption, std::function<void()> action);
 
     // The record chosen with Select; nothing when closed otherwise.
     const std::optional<Record> &selected() const { return m_selected; }
@@ -134,6 +143,8 @@ private:
     QTableView *m_list = nullptr;
     QBoxLayout *m_side = nullptr;
     QPushButton *m_buttons[5] = {};
+    QBoxLayout *m_buttonRow = nullptr;
+    int m_addedButtons = 0;
     std::optional<Record> m_selected;
     bool m_geometryRestored = false;
     bool m_finished = false;

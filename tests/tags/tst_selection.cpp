@@ -1,11 +1,14 @@
 #include "data/recordrules.h"
 #include "maint/sliprules.h"
+#include "selectionfixture.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +29,8 @@ private slots:
     void slipsByPayerMakeAPrintSequence_data();
     void slipsByPayerMakeAPrintSequence();
     void slipsByRecipient();
+    void printSequenceInAnyWorkingFolder_data();
+    void printSequenceInAnyWorkingFolder();
     void operatorsDoNotSeeEachOthersSelection();
 
 private:
@@ -55,29 +60,12 @@ void TestSelection::cleanup()
 
 qint64 TestSelection::addPayer(const QString &name, const QString &year)
 {
-    RecordFile *payers = m_store->open(FileLabel::Payer);
-    Record payer(payers->layout());
-    applyStartingValues(payer, year);
-    payer.setText(pyr::SLIPNAME_01, name);
-    payers->insert(payer);
-    m_store->close(FileLabel::Payer);
-    return payer.number(pyr::AUTOINC);
+    return test::addSelectablePayer(*m_store, name, year);
 }
 
 qint64 TestSelection::addSlip(qint64 payer, const QString &surname, bool printed)
 {
-    RecordFile *recipients = m_store->open(FileLabel::Employee);
-    Record slip(recipients->layout());
-    applyStartingValues(slip, {});
-    slip.setNumber(emp::PAYERAUTOINC, payer);
-    slip.setText(emp::SURNAME_1, surname);
-    slip.setText(emp::GIVEN_1, u"Ann");
-    if (printed)
-        slip.setAmount(emp::T4E_15_REGULARBENEFITS, Money::fromCents(100));
-    applySlipDerivations(slip);
-    recipients->insert(slip);
-    m_store->close(FileLabel::Employee);
-    return slip.number(emp::AUTOINC);
+    return test::addSelectableSlip(*m_store, payer, surname, printed);
 }
 
 QStringList TestSelection::printed(qint32 user, qint16 job)
@@ -194,6 +182,53 @@ void TestSelection::slipsByRecipient()
     }
     QCOMPARE(confirmRecipientSelection(*m_store, job::Slips), 1);
     QCOMPARE(printed(1, job::Slips), QStringList{u"P/Shown, Ann"_s});
+}
+
+void TestSelection::printSequenceInAnyWorkingFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("blank") << u"my work"_s;
+    QTest::newRow("hash") << u"work#2"_s;
+    QTest::newRow("question mark") << u"work?mode=rw"_s;
+    QTest::newRow("percent") << u"100%25"_s;
+}
+
+// The print sequence is made inside the store from the tag and recipient
+// files as the sequence file's connection sees them: whatever the folder's
+// name, the files read are the files of the store, and another operator's
+// or another job's rows stay.
+void TestSelection::printSequenceInAnyWorkingFolder()
+{
+    QFETCH(QString, folder);
+    QVERIFY(QDir(m_folders->dir.path()).mkpath(folder));
+    m_folders->locations.programDir = m_folders->dir.filePath(folder) + u'/';
+    const qint64 payer = addPayer(u"P"_s);
+    addSlip(payer, u"Kept"_s, true);
+    {
+        TagStore tags(*m_store);
+        tags.tagRecord(job::Slips, qint32(payer), QString::number(payer));
+        tags.tagRecord(job::RecipientLabels, qint32(payer), QString::number(payer));
+    }
+    QCOMPARE(confirmPayerSelection(*m_store, job::RecipientLabels), 1);
+    setTagUser(2);
+    {
+        TagStore tags(*m_store);
+        tags.tagRecord(job::Slips, qint32(payer), QString::number(payer));
+    }
+    QCOMPARE(confirmPayerSelection(*m_store, job::Slips), 1);
+    setTagUser(1);
+    QCOMPARE(confirmPayerSelection(*m_store, job::Slips), 1);
+    QCOMPARE(printed(1, job::Slips), QStringList{u"P/Kept, Ann"_s});
+    QCOMPARE(printed(1, job::RecipientLabels), QStringList{u"P/Kept, Ann"_s});
+    QCOMPARE(printed(2, job::Slips), QStringList{u"P/Kept, Ann"_s});
+    QVERIFY(m_presenter->shown.isEmpty());
+    // Nothing was made beside the files of the store.
+    const QStringList made = QDir(m_folders->locations.programDir).entryList(QDir::Files);
+    QStringList expected;
+    for (FileLabel label : {FileLabel::PrintOne45, FileLabel::TagFile})
+        expected << QFileInfo(externalName(label, m_folders->locations)).fileName();
+    expected.sort();
+    QCOMPARE(made, expected);
 }
 
 void TestSelection::operatorsDoNotSeeEachOthersSelection()

@@ -27,6 +27,8 @@ private slots:
     void orderAndPageSizeKeepTheCurrentRecord();
     void signalsAnnounceEachNewPage();
     void largeFilePagesWithoutReadingItAll();
+    void aFilterHidesRecordsFromEveryMove_data();
+    void aFilterHidesRecordsFromEveryMove();
 
 private:
     std::unique_ptr<test::BrowseStore> m_store;
@@ -442,6 +444,90 @@ void TestBrowsePager::largeFilePagesWithoutReadingItAll()
     step(
         "locate near the end", [&] { pager.locate(u"PAYER 099990"_s); }, 99'990);
     QVERIFY(file.recordsRead() - atStart < 12 * 2 * kPage);
+}
+
+void TestBrowsePager::aFilterHidesRecordsFromEveryMove_data()
+{
+    QTest::addColumn<int>("every"); // the payers shown: numbers divisible by it
+    QTest::addColumn<int>("pageSize");
+    // 250 payers: pages of the filtered list read well past a page of the file.
+    QTest::newRow("few of many") << 37 << 3;
+    QTest::newRow("one in seven") << 7 << 10;
+    QTest::newRow("page larger than the list") << 50 << 10;
+}
+
+void TestBrowsePager::aFilterHidesRecordsFromEveryMove()
+{
+    QFETCH(int, every);
+    QFETCH(int, pageSize);
+    constexpr int kPayers = 250;
+    QVERIFY(m_store->addManyPayers(kPayers));
+    QList<qint64> expected;
+    for (int i = every; i <= kPayers; i += every)
+        expected << i;
+
+    RecordFile &file = m_store->payers();
+    BrowsePager pager(file, *file.layout().key(u"KeySumName"), {}, pageSize);
+    pager.setFilter([every](const Record &payer) { return payer.number(pyr::AUTOINC) % every == 0; });
+    const auto current = [&pager] { return pager.currentRecord()->number(pyr::AUTOINC); };
+
+    QList<qint64> down;
+    pager.first();
+    do
+        down << current();
+    while (pager.nextRecord());
+    QCOMPARE(down, expected);
+
+    QList<qint64> up;
+    pager.last();
+    do
+        up.prepend(current());
+    while (pager.priorRecord());
+    QCOMPARE(up, expected);
+
+    QList<qint64> byPage;
+    pager.first();
+    for (const Record &payer : pager.records())
+        byPage << payer.number(pyr::AUTOINC);
+    while (pager.nextPage()) {
+        for (const Record &payer : pager.records()) {
+            if (payer.number(pyr::AUTOINC) > byPage.last())
+                byPage << payer.number(pyr::AUTOINC);
+        }
+    }
+    QCOMPARE(byPage, expected);
+
+    QList<qint64> shown;
+    QVERIFY(pager.forEachShown([&shown](const Record &payer) {
+        shown << payer.number(pyr::AUTOINC);
+        return true;
+    }));
+    QCOMPARE(shown, expected);
+
+    // The nearest shown record after (before) the current one that a
+    // second rule accepts.
+    pager.first();
+    const auto evenNumber = [](const Record &payer) { return payer.number(pyr::AUTOINC) % 2 == 0; };
+    const auto isEven = [](qint64 n) { return n % 2 == 0; };
+    const auto nextEven = std::find_if(expected.begin() + 1, expected.end(), isEven);
+    QCOMPARE(pager.moveToMatch(evenNumber, false), nextEven != expected.end());
+    if (nextEven != expected.end()) {
+        QCOMPARE(current(), *nextEven);
+        const bool evenBefore = std::any_of(expected.begin(), nextEven, isEven);
+        QCOMPARE(pager.moveToMatch(evenNumber, true), evenBefore);
+        QCOMPARE(current(), evenBefore ? expected.first() : *nextEven);
+    }
+
+    // A filter that now hides the current record moves to the next one shown.
+    pager.first();
+    pager.setFilter([every, hidden = expected.first()](const Record &payer) {
+        return payer.number(pyr::AUTOINC) % every == 0 && payer.number(pyr::AUTOINC) != hidden;
+    });
+    if (expected.size() > 1)
+        QCOMPARE(current(), expected.at(1));
+    else
+        QVERIFY(!pager.currentRecord());
+    QVERIFY(m_store->presenter.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBrowsePager)

@@ -1,0 +1,53 @@
+#include "tags/selectionwindows.h"
+
+#include "app/mainframe.h"
+#include "tags/tagpayers.h"
+#include "tags/tagrecipients.h"
+
+#include <QEventLoop>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+// Shows the window and waits in a loop of its own until it closes. Either
+// way the window is deleted once closed: as the frame's child by the frame,
+// as a window of its own by its close.
+qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
+{
+    if (!window)
+        return 0;
+    qint64 result = 0;
+    QEventLoop loop;
+    QObject::connect(window, &BrowseWindow::finished, &loop, [&result, &loop, window] {
+        result = window->result();
+        loop.quit();
+    });
+    // A window destroyed without closing (the frame going) ends the wait too.
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (MainFrame *frame = MainFrame::current()) {
+        frame->addChild(window, procedure);
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->activateWindow();
+    }
+    loop.exec();
+    return result;
+}
+
+} // namespace
+
+qint64 runTagPayers(qint16 job, bool preTag)
+{
+    return waitForSelection(TagPayers::open(job, preTag), u"TagPayers"_s);
+}
+
+qint64 runTagRecipients(qint16 job)
+{
+    return waitForSelection(TagRecipients::open(job), u"TagRecipients"_s);
+}
+
+} // namespace t4e

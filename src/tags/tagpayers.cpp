@@ -1,0 +1,155 @@
+#include "tags/tagpayers.h"
+
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "data/recordstore.h"
+#include "maint/lookupcodes.h"
+#include "maint/payerrules.h"
+#include "tags/selection.h"
+#include "tags/selectionfacts.h"
+#include "tags/selectionpanels.h"
+#include "tags/tagstore.h"
+#include "ui/browsepager.h"
+#include "ui/help.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+BrowseSetup payerSelectionSetup(RecordFile &payers, qint16 job, const std::shared_ptr<QSet<qint32>> &tagged)
+{
+    const Language language = globals().language();
+    BrowseSetup setup;
+    setup.procedure = u"TagPayers"_s;
+    setup.title = {selectionOpeningTitle(SelectionList::Payers, job, Language::English),
+                   selectionOpeningTitle(SelectionList::Payers, job, Language::French)};
+    setup.language = language;
+    setup.file = &payers;
+    setup.columns = {
+        tagMarkColumn(tagged),
+        BrowseColumn::field({u"Payer name"_s, u"Nom de Sommaire"_s}, pyr::SLIPNAME_01, u"@s30", 30),
+        BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, pyr::USER_ID, u"@s8", 10)};
+    setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, payers.layout().key(u"KeySumName"), {}},
+                  {{u"Identifie&r"_s, u"Code de t&ri"_s}, payers.layout().key(u"KeyUser"), {}}};
+    setup.buttons = {.close = {u"Cancel"_s, u"&Annuler"_s}};
+    return setup;
+}
+
+// The current payer, pre-tagged; forgotten, with the status bar, when it
+// is no longer on file.
+std::optional<Record> preTagCurrentPayer(RecordFile &payers, TagStore &tags, qint16 job)
+{
+    const qint32 current = globals().currentPayer;
+    if (current == 0)
+        return std::nullopt;
+    std::optional<Record> payer = payers.fetchNumber(current);
+    if (payer) {
+        tags.tagRecord(job, current, QString::number(current));
+        return payer;
+    }
+    SharedGlobals::instance().update([](Globals &values) {
+        values.currentPayer = 0;
+        values.currentPayerName.clear();
+    });
+    if (MainFrame *frame = MainFrame::current())
+        frame->showPayerName();
+    return std::nullopt;
+}
+
+} // namespace
+
+TagPayers *TagPayers::open(qint16 job, bool preTag)
+{
+    if (!operatorChosen())
+        return nullptr;
+    std::optional<Session> session = beginSelection(job, FileLabel::Payer);
+    if (!session)
+        return nullptr;
+    RecordFile &payers = *session->listed;
+    const std::optional<Record> current =
+        preTag ? preTagCurrentPayer(payers, *session->tags, job) : std::nullopt;
+
+    BrowseSetup setup = payerSelectionSetup(payers, job, session->tagged);
+    auto *window = new TagPayers(std::move(setup), job, std::move(*session));
+    if (current)
+        window->start(*current);
+    else
+        window->start();
+    return window;
+}
+
+TagPayers::TagPayers(BrowseSetup setup, qint16 job, Session session)
+    : SelectionWindow(std::move(setup), SelectionList::Payers, job, std::move(session)),
+      m_taxYear(globals().currentTaxYear)
+{
+    setObjectName(u"tagPayers"_s);
+    setHelpTopic(this, u"TAgging.htm");
+    const Language language = BrowseWindow::language();
+
+    m_address = addressLabel();
+    addSidePanel(m_address);
+
+    auto *numbers = new QGroupBox(BilingualText{u"Numbers"_s, u"Nombre"_s}.in(language));
+    auto *numberRows = new QFormLayout(numbers);
+    m_onFile = valueLabel(u"onFile"_s);
+    m_slips = valueLabel(u"slipCount"_s);
+    numberRows->addRow(BilingualText{u"On file"_s, u"Dossiers"_s}.in(language), m_onFile);
+    numberRows->addRow(BilingualText{u"T4E"_s, u"T4"_s}.in(language), m_slips);
+    addSidePanel(numbers);
+
+    auto *notes = new QGroupBox(BilingualText{u"Notes"_s, u"Notes"_s}.in(language));
+    m_notes = valueLabel(u"notes"_s);
+    m_notes->setWordWrap(true);
+    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    (new QVBoxLayout(notes))->addWidget(m_notes);
+    addSidePanel(notes);
+
+    connect(this, &BrowseWindow::highlightChanged, this, &TagPayers::showPayer);
+    showPayer();
+}
+
+TagPayers::~TagPayers() = default;
+
+QString TagPayers::tagValue(const Record &record) const
+{
+    return QString::number(record.number(pyr::AUTOINC));
+}
+
+bool TagPayers::listedForJob(const Record &record) const
+{
+    return payerListedForJob(record, job(), m_taxYear);
+}
+
+qint64 TagPayers::confirm()
+{
+    return confirmPayerSelection(store(), job());
+}
+
+void TagPayers::showPayer()
+{
+    const Record *payer = pager().currentRecord();
+    if (!payer) {
+        m_address->clear();
+        m_onFile->clear();
+        m_slips->clear();
+        m_notes->clear();
+        return;
+    }
+    RecordFile *lookup = payer->clippedText(pyr::SLIPPROV) == kOutsideNorthAmerica ? lookupFile() : nullptr;
+    const QString country = lookup ? countryDescription(*lookup, payer->number(pyr::PDL_SLIPCOUNTRY),
+                                                        payer->clippedText(pyr::SLIPCOUNTRY_CODE))
+                                   : QString();
+    showAddressLines(m_address, payerAddressLines(*payer, country));
+    m_onFile->setText(QString::number(payer->number(pyr::NUMBERONFILE)));
+    m_slips->setText(QString::number(payer->number(pyr::NUMBERSLIPST4E)));
+    m_notes->setText(payer->clippedText(pyr::MEMO));
+}
+
+} // namespace t4e

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tags/selectionwindow.h"
+
+class QGroupBox;
+class QLabel;
+
+namespace t4e {
+
+// "Select for <job> - All Payers": the payers a batch job covers. The list
+// shows the payers the job lists (the audit only payers with slips, the
+// filing jobs only payers of the tax year) by name or identifier, and
+// beside it the highlighted payer's address, its numbers and its notes.
+//
+// Opening deletes the operator's previous picks for the job; with the
+// pre-tag flag the current payer is tagged at once, even when the job does
+// not list it, and a current payer that is no longer on file is forgotten.
+// Continue writes the payers' names into the picks (the order the jobs
+// read) and, for a print job, makes the print sequence of their
+// recipients; the result is the number of payers, or of print rows.
+class TagPayers : public SelectionWindow
+{
+    Q_OBJECT
+
+public:
+    // Nothing when no operator is chosen ("Operator Required" has been
+    // shown) or the payer file cannot be used (its message has been shown).
+    static TagPayers *open(qint16 job, bool preTag);
+    ~TagPayers() override;
+
+    QLabel *addressBlock() const { return m_address; }
+    QLabel *onFileCount() const { return m_onFile; }
+    QLabel *slipCount() const { return m_slips; }
+    QLabel *notes() const { return m_notes; }
+
+protected:
+    QString tagValue(const Record &record) const override;
+    bool listedForJob(const Record &record) const override;
+    qint64 confirm() override;
+
+private:
+    TagPayers(BrowseSetup setup, qint16 job, Session session);
+    void showPayer();
+
+    QString m_taxYear;
+    QLabel *m_address = nullptr;
+    QLabel *m_onFile = nullptr;
+    QLabel *m_slips = nullptr;
+    QLabel *m_notes = nullptr;
+};
+
+} // namespace t4e

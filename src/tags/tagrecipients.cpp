@@ -1,0 +1,149 @@
+#include "tags/tagrecipients.h"
+
+#include "app/globals.h"
+#include "data/picture.h"
+#include "data/recordstore.h"
+#include "maint/lookupcodes.h"
+#include "maint/slipfactlabels.h"
+#include "tags/selection.h"
+#include "tags/selectionfacts.h"
+#include "tags/selectionpanels.h"
+#include "tags/tagstore.h"
+#include "ui/browsepager.h"
+#include "ui/help.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+BrowseSetup recipientSelectionSetup(RecordFile &recipients, qint16 job, qint32 payer,
+                                    const std::shared_ptr<QSet<qint32>> &tagged)
+{
+    BrowseSetup setup;
+    setup.procedure = u"TagRecipients"_s;
+    setup.title = {selectionOpeningTitle(SelectionList::Recipients, job, Language::English),
+                   selectionOpeningTitle(SelectionList::Recipients, job, Language::French)};
+    setup.language = globals().language();
+    setup.file = &recipients;
+    setup.range = {qint64(payer)};
+    setup.columns = {tagMarkColumn(tagged),
+                     BrowseColumn::field({u"Name"_s, u"Nom"_s}, emp::NAME_01, u"@s45", 36),
+                     BrowseColumn::field({u"Identifier"_s, u"Code de Tri"_s}, emp::USER_ID, u"@s6", 10)};
+    setup.tabs = {{{u"&Name"_s, u"&Nom"_s}, recipients.layout().key(u"KeyName"), {}},
+                  {{u"Identifie&r"_s, u"Code de t&ri"_s}, recipients.layout().key(u"KeyUser"), {}}};
+    setup.buttons = {.close = {u"Cancel"_s, u"&Annuler"_s}};
+    return setup;
+}
+
+QString boxText(const Record &slip, int field)
+{
+    const FieldDef &def = slip.layout().fields.at(std::size_t(field));
+    if (def.isAmount())
+        return formatPicture(u"@n12.2", slip.amount(field)).trimmed();
+    return formatPicture(u"@n3", slip.number(field)).trimmed();
+}
+
+} // namespace
+
+TagRecipients *TagRecipients::open(qint16 job)
+{
+    if (!operatorChosen())
+        return nullptr;
+    const Globals values = globals();
+    if (values.currentPayer == 0) {
+        MessageService::instance().show(payerRequiredMessage(values.language()));
+        return nullptr;
+    }
+    std::optional<Session> session = beginSelection(job, FileLabel::Employee);
+    if (!session)
+        return nullptr;
+    BrowseSetup setup = recipientSelectionSetup(*session->listed, job, values.currentPayer, session->tagged);
+    auto *window = new TagRecipients(std::move(setup), job, std::move(*session));
+    window->start();
+    return window;
+}
+
+TagRecipients::TagRecipients(BrowseSetup setup, qint16 job, Session session)
+    : SelectionWindow(std::move(setup), SelectionList::Recipients, job, std::move(session))
+{
+    setObjectName(u"tagRecipients"_s);
+    setHelpTopic(this, u"BrowseRecipients.htm");
+    const Language language = BrowseWindow::language();
+
+    m_facts = new QGroupBox(BilingualText{u"The facts"_s, u"Les données"_s}.in(language));
+    m_facts->setObjectName(u"theFacts"_s);
+    auto *facts = new QVBoxLayout(m_facts);
+    m_address = addressLabel();
+    facts->addWidget(m_address);
+    auto *boxes = new QGridLayout;
+    int row = 0;
+    for (const SlipFactBox &box : slipFactBoxes()) {
+        QLabel *value = valueLabel(u"box%1"_s.arg(box.field));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel *caption = valueLabel(u"boxLabel%1"_s.arg(box.field));
+        caption->setText(box.label.in(language));
+        boxes->addWidget(caption, row, 0);
+        boxes->addWidget(value, row, 1);
+        m_boxes.emplace_back(box.field, value);
+        ++row;
+    }
+    facts->addLayout(boxes);
+    facts->addStretch(1);
+    addSidePanel(m_facts);
+
+    connect(this, &BrowseWindow::highlightChanged, this, &TagRecipients::showRecipient);
+    showRecipient();
+}
+
+TagRecipients::~TagRecipients() = default;
+
+QLabel *TagRecipients::boxValue(int field) const
+{
+    for (const auto &[boxField, label] : m_boxes) {
+        if (boxField == field)
+            return label;
+    }
+    return nullptr;
+}
+
+QString TagRecipients::tagValue(const Record &) const
+{
+    return {}; // a recipient's tag holds no value
+}
+
+bool TagRecipients::listedForJob(const Record &record) const
+{
+    return recipientListedForJob(record, job());
+}
+
+qint64 TagRecipients::confirm()
+{
+    return confirmRecipientSelection(store(), job());
+}
+
+void TagRecipients::showRecipient()
+{
+    const Record *slip = pager().currentRecord();
+    if (!slip) {
+        m_address->clear();
+        for (const auto &[field, label] : m_boxes)
+            label->clear();
+        return;
+    }
+    RecordFile *lookup = slip->clippedText(emp::PROV) == kOutsideNorthAmerica ? lookupFile() : nullptr;
+    const QString country = lookup ? countryDescription(*lookup, slip->number(emp::PDL_COUNTRY),
+                                                        slip->clippedText(emp::COUNTRY_CODE))
+                                   : QString();
+    showAddressLines(m_address, recipientAddressLines(*slip, country));
+    for (const auto &[field, label] : m_boxes)
+        label->setText(boxText(*slip, field));
+}
+
+} // namespace t4e

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tags/selectionwindow.h"
+
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+
+namespace t4e {
+
+// "Select for <job> - All Employees": the recipients of the current payer
+// that a print job covers (the slip job only the slips to print), by name
+// or identifier, with "The facts" of the highlighted one beside the list:
+// its address and its slip boxes.
+//
+// Opening deletes the operator's previous picks for the job. Continue
+// makes the print sequence of the tagged recipients; the result is the
+// number of rows it made.
+class TagRecipients : public SelectionWindow
+{
+    Q_OBJECT
+
+public:
+    // Nothing when no operator or no payer is chosen ("Operator Required"
+    // or "Payer Required" has been shown) or the recipient file cannot be
+    // used (its message has been shown).
+    static TagRecipients *open(qint16 job);
+    ~TagRecipients() override;
+
+    QGroupBox *factsPanel() const { return m_facts; }
+    QLabel *addressBlock() const { return m_address; }
+    // The value shown for a slip box (an emp:: field of slipFactBoxes()).
+    QLabel *boxValue(int field) const;
+
+protected:
+    QString tagValue(const Record &record) const override;
+    bool listedForJob(const Record &record) const override;
+    qint64 confirm() override;
+
+private:
+    TagRecipients(BrowseSetup setup, qint16 job, Session session);
+    void showRecipient();
+
+    QGroupBox *m_facts = nullptr;
+    QLabel *m_address = nullptr;
+    std::vector<std::pair<int, QLabel *>> m_boxes;
+};
+
+} // namespace t4e
