@@ -13,11 +13,28 @@ using namespace Qt::StringLiterals;
 
 namespace t4e::cli {
 
-std::optional<PayerChoice> parsePayerChoice(const QString &text)
+namespace {
+
+// The job's earlier picks replaced by `picks`, then confirmed as Continue does.
+int replaceSelection(RecordStore &store, qint16 job, const QList<TagStore::Pick> &picks,
+                     qint64 (*confirm)(RecordStore &, qint16), qint64 &chosen)
+{
+    TagStore tags(store);
+    if (!tags.isOpen())
+        return StoreError;
+    tags.clearTags(job);
+    tags.tagRecords(job, picks);
+    chosen = confirm(store, job);
+    return chosen < 0 ? StoreError : Done;
+}
+
+} // namespace
+
+std::optional<RecordChoice> parseRecordChoice(const QString &text)
 {
     if (text.compare(u"all"_s, Qt::CaseInsensitive) == 0)
-        return PayerChoice{true, {}};
-    PayerChoice choice;
+        return RecordChoice{true, {}};
+    RecordChoice choice;
     for (const QString &part : text.split(u',')) {
         const std::optional<qint64> number = recordNumber(part.trimmed());
         if (!number)
@@ -65,13 +82,44 @@ int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint
     if (!ok)
         return StoreError;
 
-    TagStore tags(store);
-    if (!tags.isOpen())
+    return replaceSelection(store, job, picks, confirmPayerSelection, chosen);
+}
+
+int selectRecipients(RecordStore &store, qint16 job, const RecordChoice &choice, qint64 &chosen)
+{
+    chosen = 0;
+    RecordFile *recipients = store.open(FileLabel::Employee);
+    if (!recipients)
         return StoreError;
-    tags.clearTags(job);
-    tags.tagRecords(job, picks);
-    chosen = confirmPayerSelection(store, job);
-    return chosen < 0 ? StoreError : Done;
+    QList<TagStore::Pick> picks;
+    bool ok = true;
+    if (choice.all) {
+        ok = recipients->walk(*recipients->layout().key(u"KeyName"), {}, [&](const Record &slip) {
+            if (recipientListedForJob(slip, job))
+                picks.append({qint32(slip.number(emp::AUTOINC)), QString()});
+            return true;
+        });
+    } else {
+        for (qint64 id : choice.ids) {
+            const std::optional<Record> slip = recipients->fetchNumber(id);
+            if (!slip) {
+                store.close(FileLabel::Employee);
+                return refused(
+                    {u"There is no recipient %1."_s.arg(id), u"Il n'y a pas de bénéficiaire %1."_s.arg(id)});
+            }
+            if (!recipientListedForJob(*slip, job)) {
+                store.close(FileLabel::Employee);
+                return refused({u"Recipient %1 has no slip to print."_s.arg(id),
+                                u"Le bénéficiaire %1 n'a pas de feuillet à imprimer."_s.arg(id)});
+            }
+            picks.append({qint32(id), QString()});
+        }
+    }
+    store.close(FileLabel::Employee);
+    if (!ok)
+        return StoreError;
+
+    return replaceSelection(store, job, picks, confirmRecipientSelection, chosen);
 }
 
 } // namespace t4e::cli

@@ -10,14 +10,19 @@ class RecordStore;
 
 namespace t4e::cli {
 
-// The payers of "--payers IDS": a comma list of payer numbers, or "all",
-// every payer the job's selection lists.
-struct PayerChoice
+// The records of "--payers IDS" or "--recipients IDS": a comma list of
+// record numbers, or "all", every record the job's selection lists.
+struct RecordChoice
 {
     bool all = false;
     QList<qint64> ids;
 };
-std::optional<PayerChoice> parsePayerChoice(const QString &text);
+using PayerChoice = RecordChoice;
+std::optional<RecordChoice> parseRecordChoice(const QString &text);
+inline std::optional<PayerChoice> parsePayerChoice(const QString &text)
+{
+    return parseRecordChoice(text);
+}
 
 // Makes the current operator's selection for `job` what the selection
 // window would make of the same picks (the job's earlier tags cleared, each
@@ -25,5 +30,11 @@ std::optional<PayerChoice> parsePayerChoice(const QString &text);
 // confirmed. Returns the exit status: a payer that does not exist or that
 // the job does not list is refused with a message.
 int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint64 &chosen);
+
+// The same for a recipient selection of a print job: the recipients tagged
+// as the recipient window tags them (a slip job lists only the slips to
+// print), then the print sequence made. `chosen` is the number of rows of
+// the print sequence.
+int selectRecipients(RecordStore &store, qint16 job, const RecordChoice &choice, qint64 &chosen);
 
 } // namespace t4e::cli

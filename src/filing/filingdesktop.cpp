@@ -6,7 +6,7 @@
 #include "filing/filingjob.h"
 #include "filing/revcanfilename.h"
 #include "tags/jobnumbers.h"
-#include "tags/selection.h"
+#include "tags/selectionwindows.h"
 #include "ui/progresswindow.h"
 
 #include <QApplication>
@@ -15,32 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace t4e {
 
-namespace {
-
-FilingSelection &installedSelection()
-{
-    static FilingSelection selection;
-    return selection;
-}
-
-} // namespace
-
-void setFilingSelection(FilingSelection selection)
-{
-    installedSelection() = std::move(selection);
-}
-
 void runFilingJobOnDesktop(QWidget *parent)
 {
     RecordStore store(currentStoreLocations());
     const Language language = globals().language();
     FilingJobSteps steps;
     steps.chooseFileName = [parent] { return RevCanFileName::ask(parent); };
-    steps.selectPayers = [parent](RecordStore &session) {
-        if (installedSelection())
-            return installedSelection()(session, parent);
-        return confirmPayerSelection(session, job::Filing);
-    };
+    steps.selectPayers = [](RecordStore &) { return runTagPayers(job::Filing, true); };
     steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
         ProgressWindow window(
             BilingualText{u"Processing Records"_s, u"Traitement des dossiers"_s}.in(language));

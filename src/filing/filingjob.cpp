@@ -3,8 +3,6 @@
 #include "app/globals.h"
 #include "data/recordstore.h"
 #include "filing/filingmessages.h"
-#include "tags/jobnumbers.h"
-#include "tags/selection.h"
 #include "tags/tagstore.h"
 
 #include <QLockFile>
@@ -12,26 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace t4e {
-
-namespace {
-
-// The current payer starts tagged, when the filing lists it.
-void tagCurrentPayer(RecordStore &store, const Globals &g)
-{
-    if (g.currentPayer <= 0)
-        return;
-    RecordFile *payers = store.open(FileLabel::Payer);
-    if (!payers)
-        return;
-    const std::optional<Record> payer = payers->fetchNumber(g.currentPayer);
-    store.close(FileLabel::Payer);
-    if (!payer || !payerListedForJob(*payer, job::Filing, g.currentTaxYear))
-        return;
-    TagStore tags(store);
-    tags.tagRecord(job::Filing, g.currentPayer, QString::number(g.currentPayer));
-}
-
-} // namespace
 
 QString filingLockPath(const QString &folder)
 {
@@ -65,7 +43,6 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
     result.xmlPath = start.programDir + fileName;
 
     setTagUser(start.user);
-    tagCurrentPayer(store, start);
     if (steps.selectPayers(store) <= 0) {
         result.outcome = FilingOutcome::NothingSelected;
         return result;

@@ -10,7 +10,9 @@
 #include "support/recordingpresenter.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
+#include "tags/tagpayers.h"
 #include "tags/tagstore.h"
+#include "ui/browsepager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,12 +44,16 @@ private:
     // Answers the file-name window once it shows: draws a number and presses
     // OK (or Cancel); the number drawn is kept.
     void answerFileName(bool ok);
+    // Acts on the payer selection once it shows (the action must close it);
+    // the answer tells whether it showed.
+    std::shared_ptr<bool> onSelection(std::function<void(TagPayers &)> act);
     QByteArray xmlFile() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingPresenter> m_presenter;
     qint64 m_firstPayer = 0;
     qint32 m_drawn = 0;
+    std::unique_ptr<QTimer> m_selectionWatch;
 };
 
 void TestFilingDesktop::init()
@@ -74,7 +80,7 @@ void TestFilingDesktop::init()
 
 void TestFilingDesktop::cleanup()
 {
-    setFilingSelection({});
+    m_selectionWatch.reset();
     m_presenter.reset();
     QDir::setCurrent(QDir::tempPath());
     m_dir.reset();
@@ -94,6 +100,25 @@ void TestFilingDesktop::answerFileName(bool ok)
     });
 }
 
+std::shared_ptr<bool> TestFilingDesktop::onSelection(std::function<void(TagPayers &)> act)
+{
+    auto seen = std::make_shared<bool>(false);
+    m_selectionWatch = std::make_unique<QTimer>();
+    m_selectionWatch->setInterval(20);
+    QObject::connect(m_selectionWatch.get(), &QTimer::timeout, [this, seen, act = std::move(act)] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<TagPayers *>(widget); window && window->isVisible()) {
+                m_selectionWatch->stop();
+                *seen = true;
+                act(*window);
+                return;
+            }
+        }
+    });
+    m_selectionWatch->start();
+    return seen;
+}
+
 QByteArray TestFilingDesktop::xmlFile() const
 {
     QFile file(m_dir->filePath(u"work/"_s + globals().xmlFileName));
@@ -103,12 +128,14 @@ QByteArray TestFilingDesktop::xmlFile() const
 void TestFilingDesktop::currentPayerFiledWithTheDrawnNumber()
 {
     answerFileName(true);
+    const auto selected = onSelection([](TagPayers &window) { window.act(SelectionAction::Continue); });
     runFilingJobOnDesktop(nullptr);
+    QVERIFY(*selected);
     QVERIFY(m_drawn >= 10000000);
     QCOMPARE(globals().xmlFileName, u"T4E-2008-%1-001.xml"_s.arg(m_drawn));
     const QByteArray xml = xmlFile();
     QVERIFY(xml.contains("<sbmt_ref_id>" + QByteArray::number(m_drawn) + "</sbmt_ref_id>"));
-    // Without a selection window, the payer tagged in advance is filed.
+    // Continue at once: the payer tagged in advance is filed.
     QCOMPARE(xml.count("<Return>"), 1);
     QCOMPARE(m_presenter->shown.size(), 1);
     QCOMPARE(m_presenter->shown.first().title, u"File on Disk Reports"_s);
@@ -117,28 +144,29 @@ void TestFilingDesktop::currentPayerFiledWithTheDrawnNumber()
 void TestFilingDesktop::selectionWindowChoosesThePayers()
 {
     bool preTagged = false;
-    setFilingSelection([&](RecordStore &store, QWidget *) {
-        TagStore tags(store);
-        preTagged = tags.isTagged(job::Filing, qint32(m_firstPayer));
-        tags.tagRecord(job::Filing, qint32(m_firstPayer + 1), QString::number(m_firstPayer + 1));
-        return confirmPayerSelection(store, job::Filing);
+    const qint64 second = m_firstPayer + 1;
+    const auto selected = onSelection([&](TagPayers &window) {
+        preTagged = window.isTagged(qint32(m_firstPayer)) && !window.isTagged(qint32(second));
+        RecordStore store(currentStoreLocations());
+        window.pager().positionOn(*store.open(FileLabel::Payer)->fetchNumber(second));
+        window.act(SelectionAction::TagOne);
+        window.act(SelectionAction::Continue);
     });
     answerFileName(true);
     runFilingJobOnDesktop(nullptr);
+    QVERIFY(*selected);
     QVERIFY(preTagged);
     QVERIFY(xmlFile().contains("<summ_cnt>000002</summ_cnt>"));
 }
 
 void TestFilingDesktop::cancelledFileNameEndsTheJob()
 {
-    bool selectionOpened = false;
-    setFilingSelection([&](RecordStore &, QWidget *) {
-        selectionOpened = true;
-        return qint64(0);
-    });
+    const auto selectionOpened =
+        onSelection([](TagPayers &window) { window.act(SelectionAction::Continue); });
     answerFileName(false);
     runFilingJobOnDesktop(nullptr);
-    QVERIFY(!selectionOpened);
+    QTest::qWait(100);
+    QVERIFY(!*selectionOpened);
     QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
     QVERIFY(m_presenter->shown.isEmpty());
 }
@@ -146,6 +174,7 @@ void TestFilingDesktop::cancelledFileNameEndsTheJob()
 void TestFilingDesktop::menuItemRunsTheJob()
 {
     answerFileName(true);
+    onSelection([](TagPayers &window) { window.act(SelectionAction::Continue); });
     const QWidget *window =
         defaultCommandTable().run({Command::MakeFilingFile, 0, u"Make RevCan T4E file"_s, nullptr});
     QCOMPARE(window, nullptr); // the job shows its own windows
@@ -155,4 +184,3 @@ void TestFilingDesktop::menuItemRunsTheJob()
 
 QTEST_MAIN(TestFilingDesktop)
 #include "tst_filingdesktop.moc"
-

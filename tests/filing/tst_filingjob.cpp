@@ -40,7 +40,6 @@ private slots:
     void cancelledFileNameWritesNothing();
     void noticeInTheInterfaceLanguage();
     void unwritableFileIsAFileError();
-    void currentPayerIsTaggedInAdvance();
 
 private:
     qint64 addPayer(const QString &name, const std::function<void(Record &)> &fill = {});
@@ -460,25 +459,6 @@ void TestFilingJob::unwritableFileIsAFileError()
              qPrintable(m_presenter->shown.first().text));
     QVERIFY(!QFile::exists(result.xmlPath));
     QCOMPARE(test::fileBytes(work(u"RCSumsT4E"_s)), QByteArray("earlier filing"));
-}
-
-void TestFilingJob::currentPayerIsTaggedInAdvance()
-{
-    const qint64 old = addPayer(u"Old Year"_s, [](Record &p) { p.setText(pyr::YEAR, u"2007"_s); });
-    const qint64 current = addPayer(u"Current"_s);
-    addSlip(current, u"Roy"_s, u"Ann"_s);
-    for (const auto &[payer, tagged] : {std::pair{current, true}, {old, false}}) {
-        SharedGlobals::instance().update([payer](Globals &g) { g.currentPayer = qint32(payer); });
-        FilingJobSteps steps;
-        steps.chooseFileName = [] { return std::optional(SubmissionChoice{48213377, 1}); };
-        bool seen = false;
-        steps.selectPayers = [&](RecordStore &store) {
-            seen = TagStore(store).isTagged(job::Filing, qint32(payer));
-            return qint64(0);
-        };
-        runFilingJob(*m_store, steps);
-        QCOMPARE(seen, tagged);
-    }
 }
 
 QTEST_GUILESS_MAIN(TestFilingJob)

@@ -1,0 +1,153 @@
+#include "cli/commands.h"
+#include "cli/selectionoptions.h"
+#include "data/recordfile.h"
+#include "data/recordrules.h"
+#include "data/recordstore.h"
+#include "support/recordingpresenter.h"
+#include "support/storefixture.h"
+#include "tags/jobnumbers.h"
+#include "tags/selection.h"
+#include "tags/tagstore.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+
+// The command line's selections: what "--payers IDS" and "--recipients IDS"
+// tag and confirm, as the selection windows would.
+class TestSelectionOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void parse_data();
+    void parse();
+    void recipients_data();
+    void recipients();
+
+private:
+    std::unique_ptr<test::StoreFolders> m_folders;
+    std::unique_ptr<RecordStore> m_store;
+    std::unique_ptr<test::RecordingPresenter> m_presenter;
+    QList<qint64> m_slips; // Roy (printed), Aubé (not printed), Lee (printed)
+
+    QList<qint64> printSequence(qint16 job);
+};
+
+void TestSelectionOptions::init()
+{
+    m_folders = std::make_unique<test::StoreFolders>();
+    m_store = std::make_unique<RecordStore>(m_folders->provider());
+    m_presenter = std::make_unique<test::RecordingPresenter>();
+    setTagUser(1);
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    Record payer(payers->layout());
+    applyStartingValues(payer, u"2008"_s);
+    payer.setText(pyr::SLIPNAME_01, u"Acme"_s);
+    QVERIFY(payers->insert(payer));
+    m_slips.clear();
+    for (const auto &[name, printed] : {std::pair{u"Roy"_s, true}, {u"Aubé"_s, false}, {u"Lee"_s, true}}) {
+        Record slip(recipients->layout());
+        applyStartingValues(slip, {});
+        slip.setNumber(emp::PAYERAUTOINC, payer.number(pyr::AUTOINC));
+        slip.setText(emp::NAME_01, name);
+        slip.setNumber(emp::PRINT_T4E, printed ? 1 : 0);
+        QVERIFY(recipients->insert(slip));
+        m_slips << slip.number(emp::AUTOINC);
+    }
+}
+
+void TestSelectionOptions::cleanup()
+{
+    m_store.reset();
+    m_presenter.reset();
+    m_folders.reset();
+}
+
+QList<qint64> TestSelectionOptions::printSequence(qint16 job)
+{
+    QList<qint64> rows;
+    forEachPrintRow(*m_store, 1, job, [&rows](const Record &, const Record &slip, const Record &) {
+        rows << slip.number(emp::AUTOINC);
+        return true;
+    });
+    return rows;
+}
+
+void TestSelectionOptions::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("all") << u"ALL"_s << true << true << QList<qint64>{};
+    QTest::newRow("list, repeats once") << u"3, 1,3"_s << true << false << QList<qint64>{3, 1};
+    QTest::newRow("empty") << QString() << false << false << QList<qint64>{};
+    QTest::newRow("not a number") << u"1,x"_s << false << false << QList<qint64>{};
+    QTest::newRow("zero") << u"0"_s << false << false << QList<qint64>{};
+}
+
+void TestSelectionOptions::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(bool, all);
+    QFETCH(QList<qint64>, ids);
+    const std::optional<cli::RecordChoice> choice = cli::parseRecordChoice(text);
+    QCOMPARE(choice.has_value(), valid);
+    if (choice) {
+        QCOMPARE(choice->all, all);
+        QCOMPARE(choice->ids, ids);
+    }
+}
+
+void TestSelectionOptions::recipients_data()
+{
+    QTest::addColumn<qint16>("job");
+    QTest::addColumn<QString>("picks"); // "all" or slip positions 0..2
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QList<int>>("sequence"); // slip positions, in printing order
+    QTest::newRow("slips: all are the printed ones, by name")
+        << job::Slips << u"all"_s << int(cli::Done) << QList<int>{2, 0};
+    QTest::newRow("slips: two printed") << job::Slips << u"0,2"_s << int(cli::Done) << QList<int>{2, 0};
+    QTest::newRow("slips: one not printed is refused")
+        << job::Slips << u"0,1"_s << int(cli::Refused) << QList<int>{};
+    QTest::newRow("labels list every recipient")
+        << job::RecipientLabels << u"1"_s << int(cli::Done) << QList<int>{1};
+}
+
+void TestSelectionOptions::recipients()
+{
+    QFETCH(qint16, job);
+    QFETCH(QString, picks);
+    QFETCH(int, exitCode);
+    QFETCH(QList<int>, sequence);
+    // An earlier selection of the job is replaced, never added to.
+    {
+        TagStore tags(*m_store);
+        tags.tagRecord(job, qint32(m_slips[2]), {});
+        QCOMPARE(confirmRecipientSelection(*m_store, job), 1);
+    }
+    cli::RecordChoice choice;
+    if (picks == u"all")
+        choice.all = true;
+    for (const QString &position : picks == u"all" ? QStringList() : picks.split(u','))
+        choice.ids << m_slips[position.toInt()];
+
+    qint64 chosen = -1;
+    QCOMPARE(cli::selectRecipients(*m_store, job, choice, chosen), exitCode);
+    if (exitCode != cli::Done)
+        return;
+    QList<qint64> expected;
+    for (int position : sequence)
+        expected << m_slips[position];
+    QCOMPARE(chosen, qint64(expected.size()));
+    QCOMPARE(printSequence(job), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSelectionOptions)
+#include "tst_selectionoptions.moc"
