@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares a working folder of its own under
 # build/demo/ and runs the program there: the desktop program when there is a
-# display, else the start-up of t4e-cli with what it set up.
+# display, else the program's main job on the command line: the electronic
+# filing of the demonstration payers, checked against the tax authority's
+# schema.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -29,3 +31,9 @@ echo "== no display: t4e-cli status shows what the start-up set up"
 "${cli[@]}" status
 echo "== the settings file it keeps: $config/Tilvo.ini"
 cat "$config/Tilvo.ini"
+echo "== t4e-cli file --payers all: the electronic filing of every demonstration payer"
+xml=$("${cli[@]}" file --payers all 2>/dev/null)
+echo "$xml"
+head -n 12 "$xml"
+echo "..."
+xmllint --noout --schema tests/filing/cra-schema/layout-topologie.xsd "$xml"
