@@ -32,21 +32,20 @@ const QStringList &givenNames()
     return names;
 }
 
-const QStringList &cities()
+// Places of the shipped lookup data (topic 4): a city, its province and the
+// first letter of its postal codes.
+struct Place
 {
-    static const QStringList names = {u"Victoria"_s, u"Vancouver"_s, u"Toronto"_s, u"Montréal"_s,
-                                      u"Québec"_s,   u"Halifax"_s,   u"Regina"_s,  u"Winnipeg"_s};
-    return names;
-}
-
-struct Province
-{
-    const char16_t *code;
-    qint64 id;
+    const char16_t *city;
+    const char16_t *province;
+    qint64 provinceId;
+    char16_t postalArea;
 };
-// Provinces of the shipped lookup data (topic 4).
-const Province kProvinces[] = {{u"BC", 183}, {u"AB", 184}, {u"SK", 185}, {u"MB", 186},
-                               {u"ON", 187}, {u"QC", 190}, {u"NS", 192}};
+const Place kPlaces[] = {
+    {u"Victoria", u"BC", 183, u'V'}, {u"Vancouver", u"BC", 183, u'V'}, {u"Calgary", u"AB", 184, u'T'},
+    {u"Regina", u"SK", 185, u'S'},   {u"Winnipeg", u"MB", 186, u'R'},  {u"Toronto", u"ON", 187, u'M'},
+    {u"Montréal", u"QC", 190, u'H'}, {u"Québec", u"QC", 190, u'G'},    {u"Halifax", u"NS", 192, u'B'},
+};
 
 class Generator
 {
@@ -119,14 +118,16 @@ Record demoSlip(Generator &random, const FileLayout &layout, qint64 payer)
     slip.setText(emp::GIVEN_1, random.pick(givenNames()));
     slip.setText(emp::INITIAL_1, QString(QChar(u'A' + random.below(26))));
     slip.setText(emp::ADDR_01, u"%1 %2 St"_s.arg(random.between(1, 9999)).arg(random.pick(surnames())));
-    slip.setText(emp::CITY, random.pick(cities()));
-    const Province &province = kProvinces[random.below(int(std::size(kProvinces)))];
-    slip.setText(emp::PROV, province.code);
-    slip.setNumber(emp::PDL_PROV, province.id);
-    slip.setText(emp::PCODE,
-                 u"V%1A %2B%3"_s.arg(random.below(10)).arg(random.below(10)).arg(random.below(10)));
+    const Place &place = kPlaces[random.below(int(std::size(kPlaces)))];
+    slip.setText(emp::CITY, QStringView(place.city));
+    slip.setText(emp::PROV, QStringView(place.province));
+    slip.setNumber(emp::PDL_PROV, place.provinceId);
+    slip.setText(emp::PCODE, u"%1%2A %3B%4"_s.arg(QChar(place.postalArea))
+                                 .arg(random.below(10))
+                                 .arg(random.below(10))
+                                 .arg(random.below(10)));
     slip.setNumber(emp::SIN_1, withCheckDigit(random.between(10'000'000, 99'999'999)));
-    slip.setNumber(emp::LANGUAGEISFRENCH, province.id == lookupid::Quebec ? 1 : 0);
+    slip.setNumber(emp::LANGUAGEISFRENCH, place.provinceId == lookupid::Quebec ? 1 : 0);
 
     const int kind = random.below(20);
     if (kind == 0) {
@@ -145,7 +146,7 @@ Record demoSlip(Generator &random, const FileLayout &layout, qint64 payer)
             slip.setAmount(emp::T4E_26_OVERPAYMENTREPAID, random.cents(100'000));
             slip.setAmount(emp::T4E_27_REVERSAL_INCOMETAX, random.cents(20'000));
         }
-        if (kind == 5 && province.id == lookupid::Quebec) {
+        if (kind == 5 && place.provinceId == lookupid::Quebec) {
             slip.setAmount(emp::T4E_23_INCOMETAXQUE, random.cents(200'000));
             slip.setAmount(emp::T4E_36_QUEPARENTAL, random.cents(400'000));
         }
@@ -187,7 +188,8 @@ DemoResult makeDemoData(RecordStore &store, const DemoOptions &options, const QS
         payer.setText(pyr::USER_ID, u"D%1"_s.arg(p + 1, 5, 10, QChar(u'0')));
         payer.setText(pyr::SLIPNAME_01, u"%1 %2 Ltd"_s.arg(random.pick(surnames())).arg(p + 1));
         payer.setText(pyr::SLIPADDR_01, u"%1 Main St"_s.arg(random.between(1, 999)));
-        payer.setText(pyr::SLIPCITY, random.pick(cities()));
+        // Payers keep the province of the record's starting values (British Columbia).
+        payer.setText(pyr::SLIPCITY, QStringView(kPlaces[random.below(2)].city));
         payer.setText(pyr::SLIPPCODE, u"V8V 1A1");
         payer.setNumber(pyr::BUSNUMPD7A, withCheckDigit(random.between(10'000'000, 99'999'999)) * 10000 + 1);
         payer.setText(pyr::CONTACTNAME, u"Marie Tremblay");
