@@ -25,6 +25,13 @@ int replaceSelection(RecordStore &store, qint16 job, const QList<TagStore::Pick>
         return StoreError;
     tags.clearTags(job);
     tags.tagRecords(job, picks);
+    // A tag the store failed to remove or add (the user has been told) would
+    // change what the job covers: the job's tags must be the picks exactly.
+    QSet<qint32> picked;
+    for (const TagStore::Pick &pick : picks)
+        picked.insert(pick.record);
+    if (tags.taggedRecords(job) != picked)
+        return StoreError;
     chosen = confirm(store, job);
     return chosen < 0 ? StoreError : Done;
 }

@@ -3,6 +3,8 @@
 #include "data/recordfile.h"
 #include "data/recordrules.h"
 #include "data/recordstore.h"
+#include "data/schema.h"
+#include "data/sqlitedb.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "tags/jobnumbers.h"
@@ -27,11 +29,14 @@ private slots:
     void parse();
     void recipients_data();
     void recipients();
+    void aTagTheStoreKeepsFailsTheSelection_data();
+    void aTagTheStoreKeepsFailsTheSelection();
 
 private:
     std::unique_ptr<test::StoreFolders> m_folders;
     std::unique_ptr<RecordStore> m_store;
     std::unique_ptr<test::RecordingPresenter> m_presenter;
+    qint64 m_acme = 0;     // the payer of the slips
     QList<qint64> m_slips; // Roy (printed), Aubé (not printed), Lee (printed)
 
     QList<qint64> printSequence(qint16 job);
@@ -47,10 +52,10 @@ void TestSelectionOptions::init()
     m_presenter = std::make_unique<test::RecordingPresenter>();
     setTagUser(1);
     m_slips.clear();
-    const qint64 payer = addPayer(u"Acme"_s);
-    QVERIFY(payer != 0);
+    m_acme = addPayer(u"Acme"_s);
+    QVERIFY(m_acme != 0);
     for (const auto &[name, printed] : {std::pair{u"Roy"_s, true}, {u"Aubé"_s, false}, {u"Lee"_s, true}})
-        m_slips << addSlip(payer, name, printed);
+        m_slips << addSlip(m_acme, name, printed);
     QVERIFY(!m_slips.contains(0));
 }
 
@@ -182,6 +187,49 @@ void TestSelectionOptions::recipients()
         expected << m_slips[position];
     QCOMPARE(chosen, qint64(expected.size()));
     QCOMPARE(printSequence(job), expected);
+}
+
+void TestSelectionOptions::aTagTheStoreKeepsFailsTheSelection_data()
+{
+    QTest::addColumn<bool>("byPayers");
+    QTest::newRow("payers") << true;
+    QTest::newRow("recipients") << false;
+}
+
+// When the earlier picks of the job cannot all be removed (the user has
+// been told), the job would cover them too: the selection fails instead.
+void TestSelectionOptions::aTagTheStoreKeepsFailsTheSelection()
+{
+    QFETCH(bool, byPayers);
+    const qint16 job = byPayers ? job::Filing : job::Slips;
+    qint64 chosen = -1;
+    if (byPayers) {
+        QCOMPARE(cli::selectPayers(*m_store, job, cli::RecordChoice{false, {m_acme}}, chosen),
+                 int(cli::Done));
+    } else {
+        QCOMPARE(cli::selectRecipients(*m_store, job, cli::RecordChoice{false, {m_slips[2]}}, chosen),
+                 int(cli::Done));
+    }
+    QCOMPARE(chosen, 1);
+
+    RecordFile *tags = m_store->open(FileLabel::TagFile);
+    QVERIFY(tags->database().exec(
+        u"CREATE TRIGGER keep_tags BEFORE DELETE ON %1 "
+        u"BEGIN SELECT RAISE(ABORT, 'kept'); END"_s.arg(schema::quotedTable(tags->layout()))));
+    m_store->close(FileLabel::TagFile);
+    m_presenter->shown.clear();
+
+    int exitCode = cli::Done;
+    if (byPayers) {
+        const qint64 beta = addPayer(u"Beta"_s);
+        exitCode = cli::selectPayers(*m_store, job, cli::RecordChoice{false, {beta}}, chosen);
+    } else {
+        exitCode = cli::selectRecipients(*m_store, job, cli::RecordChoice{false, {m_slips[0]}}, chosen);
+    }
+    QCOMPARE(exitCode, int(cli::StoreError));
+    QVERIFY(!m_presenter->shown.isEmpty()); // the failed removal was reported
+    if (!byPayers)
+        QCOMPARE(printSequence(job), QList<qint64>{m_slips[2]}); // the earlier sequence stays
 }
 
 QTEST_GUILESS_MAIN(TestSelectionOptions)
