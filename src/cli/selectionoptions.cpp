@@ -7,6 +7,7 @@
 #include "tags/selection.h"
 #include "tags/tagstore.h"
 
+#include <QSet>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,13 @@ int replaceSelection(RecordStore &store, qint16 job, const QList<TagStore::Pick>
         return StoreError;
     tags.clearTags(job);
     tags.tagRecords(job, picks);
+    // A tag the store failed to remove or add (the user has been told) would
+    // change what the job covers: the job's tags must be the picks exactly.
+    QSet<qint32> picked;
+    for (const TagStore::Pick &pick : picks)
+        picked.insert(pick.record);
+    if (tags.taggedRecords(job) != picked)
+        return StoreError;
     chosen = confirm(store, job);
     return chosen < 0 ? StoreError : Done;
 }
@@ -92,14 +100,27 @@ int selectRecipients(RecordStore &store, qint16 job, const RecordChoice &choice,
     if (!recipients)
         return StoreError;
     QList<TagStore::Pick> picks;
+    QSet<qint64> payersOfPicks;
     bool ok = true;
     if (choice.all) {
         ok = recipients->walk(*recipients->layout().key(u"KeyName"), {}, [&](const Record &slip) {
-            if (recipientListedForJob(slip, job))
+            if (recipientListedForJob(slip, job)) {
                 picks.append({qint32(slip.number(emp::AUTOINC)), QString()});
+                payersOfPicks.insert(slip.number(emp::PAYERAUTOINC));
+            }
             return true;
         });
+        // The recipient window lists the recipients of one payer.
+        if (ok && payersOfPicks.size() > 1) {
+            store.close(FileLabel::Employee);
+            return refused({u"The recipients on file belong to more than one payer: name those of one payer "
+                            u"(--recipients IDS) or choose by payers (--payers IDS)."_s,
+                            u"Les bénéficiaires inscrits sont de plus d'un payeur : nommez ceux d'un seul "
+                            u"payeur (--recipients IDS) ou choisissez par payeurs (--payers IDS)."_s});
+        }
     } else {
+        qint64 firstPayer = 0;
+        qint64 firstRecipient = 0;
         for (qint64 id : choice.ids) {
             const std::optional<Record> slip = recipients->fetchNumber(id);
             if (!slip) {
@@ -111,6 +132,21 @@ int selectRecipients(RecordStore &store, qint16 job, const RecordChoice &choice,
                 store.close(FileLabel::Employee);
                 return refused({u"Recipient %1 has no slip to print."_s.arg(id),
                                 u"Le bénéficiaire %1 n'a pas de feuillet à imprimer."_s.arg(id)});
+            }
+            // As in the recipient window, the recipients are those of one payer.
+            const qint64 payer = slip->number(emp::PAYERAUTOINC);
+            if (firstRecipient == 0) {
+                firstPayer = payer;
+                firstRecipient = id;
+            } else if (payer != firstPayer) {
+                store.close(FileLabel::Employee);
+                return refused(
+                    {u"Recipients %1 and %2 belong to different payers: choose the recipients of one payer."_s
+                         .arg(firstRecipient)
+                         .arg(id),
+                     u"Les bénéficiaires %1 et %2 sont de payeurs différents : choisissez les bénéficiaires "
+                     u"d'un seul payeur."_s.arg(firstRecipient)
+                         .arg(id)});
             }
             picks.append({qint32(id), QString()});
         }

@@ -34,7 +34,8 @@ int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint
 // The same for a recipient selection of a print job: the recipients tagged
 // as the recipient window tags them (a slip job lists only the slips to
 // print), then the print sequence made. `chosen` is the number of rows of
-// the print sequence.
+// the print sequence. Recipients of more than one payer are refused, as
+// the window lists those of one payer only.
 int selectRecipients(RecordStore &store, qint16 job, const RecordChoice &choice, qint64 &chosen);
 
 } // namespace t4e::cli
