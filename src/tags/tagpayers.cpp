@@ -1,7 +1,7 @@
 #include "tags/tagpayers.h"
 
+#include "app/currentpayer.h"
 #include "app/globals.h"
-#include "app/mainframe.h"
 #include "data/recordstore.h"
 #include "maint/lookupcodes.h"
 #include "maint/payerrules.h"
@@ -54,12 +54,7 @@ std::optional<Record> preTagCurrentPayer(RecordFile &payers, TagStore &tags, qin
         tags.tagRecord(job, current, QString::number(current));
         return payer;
     }
-    SharedGlobals::instance().update([](Globals &values) {
-        values.currentPayer = 0;
-        values.currentPayerName.clear();
-    });
-    if (MainFrame *frame = MainFrame::current())
-        frame->showPayerName();
+    CurrentPayer::clear(); // the frame's status bar follows
     return std::nullopt;
 }
 
