@@ -67,6 +67,14 @@ void showFileError(const QString &file, const QString &error, Language language)
                       language);
 }
 
+void showFileReadError(const QString &file, const QString &error, Language language)
+{
+    showFilingMessage({kJobTitle,
+                       {u"The file %1 could not be read: %2"_s.arg(file, error),
+                        u"Le fichier %1 n'a pas pu être lu : %2"_s.arg(file, error)}},
+                      language);
+}
+
 void showRejectedValue(const RejectedValue &rejected, const QString &where, Language language)
 {
     const QString text = describeRejectedValue(rejected, where, language);

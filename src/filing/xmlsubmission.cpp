@@ -343,7 +343,7 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
     QFile::remove(xmlPath);
     QFile input(fixedPath);
     if (!input.open(QIODevice::ReadOnly)) {
-        showFileError(fixedPath, input.errorString(), language);
+        showFileReadError(fixedPath, input.errorString(), language);
         return result;
     }
     QSaveFile output(xmlPath);

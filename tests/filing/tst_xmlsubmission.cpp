@@ -1,6 +1,7 @@
 #include "filing/filingrecords.h"
 #include "filing/xmlsubmission.h"
 #include "filingfixture.h"
+#include "support/recordingpresenter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,6 +27,8 @@ private slots:
     void twoPayersTwoReturns();
     void nothingToFile();
     void cancelStillClosesTheSubmission();
+    void missingInputIsAReadError_data();
+    void missingInputIsAReadError();
 
 private:
     // Writes the records as the fixed-format file, converts it and returns
@@ -255,6 +258,32 @@ void TestXmlSubmission::cancelStillClosesTheSubmission()
     QCOMPARE(lines.filter(u"<T4ESlip>"_s).size(), 1);
     QVERIFY(!m_xml.contains("</Return>"));
     QCOMPARE(lines.last(), u"</Submission>"_s);
+}
+
+void TestXmlSubmission::missingInputIsAReadError_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << Language::English << u"could not be read"_s;
+    QTest::newRow("French") << Language::French << u"n'a pas pu être lu :"_s;
+}
+
+// Without the fixed-format file there is nothing to convert: the user is
+// told that it could not be read (not that something could not be written),
+// and no XML file is left behind.
+void TestXmlSubmission::missingInputIsAReadError()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, message);
+    test::RecordingPresenter presenter;
+    test::QuietProgress progress;
+    const QString fixedPath = m_dir.filePath(u"absent/TERCTTAX.001"_s);
+    const XmlResult result = writeXmlSubmission(fixedPath, m_dir.filePath(kFileName), language, progress);
+    QVERIFY(!result.written);
+    QCOMPARE(presenter.shown.size(), 1);
+    const QString text = presenter.shown.first().text;
+    QVERIFY2(text.contains(message) && text.contains(fixedPath), qPrintable(text));
+    QVERIFY(!QFile::exists(m_dir.filePath(kFileName)));
 }
 
 QTEST_APPLESS_MAIN(TestXmlSubmission)
