@@ -59,6 +59,11 @@ FilingMessage reportsNotice()
          u"ne devez les annuler sans raison valable."_s}};
 }
 
+BilingualText filingProgressTitle()
+{
+    return {u"Processing Records"_s, u"Traitement des enregistrements"_s};
+}
+
 void showFileError(const QString &file, const QString &error, Language language)
 {
     showFilingMessage({kJobTitle,
