@@ -27,6 +27,8 @@ private slots:
     void twoPayersTwoReturns();
     void nothingToFile();
     void cancelStillClosesTheSubmission();
+    void businessNumbers_data();
+    void businessNumbers();
     void missingInputIsAReadError_data();
     void missingInputIsAReadError();
 
@@ -258,6 +260,31 @@ void TestXmlSubmission::cancelStillClosesTheSubmission()
     QCOMPARE(lines.filter(u"<T4ESlip>"_s).size(), 1);
     QVERIFY(!m_xml.contains("</Return>"));
     QCOMPARE(lines.last(), u"</Submission>"_s);
+}
+
+void TestXmlSubmission::businessNumbers_data()
+{
+    QTest::addColumn<QByteArray>("remittance");
+    QTest::addColumn<QString>("bn");
+    QTest::newRow("as written") << QByteArray("123456789RP0001") << u"123456789RP0001"_s;
+    QTest::newRow("zero") << QByteArray("000000000RP0000") << u"000000000RP0000"_s;
+    // Blanks read as the number 0, so they take the zero form too.
+    QTest::newRow("blank") << QByteArray(15, ' ') << u"000000000RP0000"_s;
+}
+
+// The business number of slip and summary: the remittance number as it
+// stands, or its zero form when its digits read as 0.
+void TestXmlSubmission::businessNumbers()
+{
+    QFETCH(QByteArray, remittance);
+    QFETCH(QString, bn);
+    const Record slip = recipient(u"Roy"_s);
+    QByteArray slipBytes = slipOf(slip);
+    slipBytes.replace(slip::REMITTANCENUMBER.pos - 1, 15, remittance);
+    QByteArray summaryBytes = summary(payer(u"Acme"_s), {slip});
+    summaryBytes.replace(sums::REMITTANCENUMBER.pos - 1, 15, remittance);
+    const QStringList lines = convert({header(1), slipBytes, summaryBytes});
+    QCOMPARE(lines.filter(u"<bn>"_s), QStringList(2, u"            <bn>%1</bn>"_s.arg(bn)));
 }
 
 void TestXmlSubmission::missingInputIsAReadError_data()
