@@ -7,6 +7,7 @@
 #include "cli/stderrprogress.h"
 #include "data/recordstore.h"
 #include "filing/filingjob.h"
+#include "filing/filingmessages.h"
 #include "tags/jobnumbers.h"
 
 #include <QTextStream>
@@ -91,8 +92,7 @@ int fileCommand(const QStringList &arguments)
         return selectionExit == Done ? chosen : 0;
     };
     steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
-        StderrProgress progress(language == Language::French ? u"Traitement des dossiers"_s
-                                                             : u"Processing Records"_s);
+        StderrProgress progress(filingProgressTitle().in(language));
         pass(progress);
     };
     const FilingJobResult result = runFilingJob(store, steps);

@@ -4,6 +4,7 @@
 #include "app/storelocations.h"
 #include "data/recordstore.h"
 #include "filing/filingjob.h"
+#include "filing/filingmessages.h"
 #include "filing/revcanfilename.h"
 #include "tags/jobnumbers.h"
 #include "tags/selectionwindows.h"
@@ -23,8 +24,7 @@ void runFilingJobOnDesktop(QWidget *parent)
     steps.chooseFileName = [parent] { return RevCanFileName::ask(parent); };
     steps.selectPayers = [](RecordStore &) { return runTagPayers(job::Filing, true); };
     steps.withProgress = [language](const std::function<void(JobProgress &)> &pass) {
-        ProgressWindow window(
-            BilingualText{u"Processing Records"_s, u"Traitement des dossiers"_s}.in(language));
+        ProgressWindow window(filingProgressTitle().in(language));
         window.run([&](JobProgress &progress) {
             pass(progress);
             return progress.cancelled() ? JobEnd::Cancelled : JobEnd::Finished;

@@ -59,11 +59,24 @@ FilingMessage reportsNotice()
          u"ne devez les annuler sans raison valable."_s}};
 }
 
+BilingualText filingProgressTitle()
+{
+    return {u"Processing Records"_s, u"Traitement des enregistrements"_s};
+}
+
 void showFileError(const QString &file, const QString &error, Language language)
 {
     showFilingMessage({kJobTitle,
                        {u"The file %1 could not be written: %2"_s.arg(file, error),
                         u"Le fichier %1 n'a pas pu être écrit : %2"_s.arg(file, error)}},
+                      language);
+}
+
+void showFileReadError(const QString &file, const QString &error, Language language)
+{
+    showFilingMessage({kJobTitle,
+                       {u"The file %1 could not be read: %2"_s.arg(file, error),
+                        u"Le fichier %1 n'a pas pu être lu : %2"_s.arg(file, error)}},
                       language);
 }
 

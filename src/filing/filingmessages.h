@@ -22,7 +22,13 @@ FilingMessage nothingSelectedMessage();
 // The notice shown once both files are written, before the reports.
 FilingMessage reportsNotice();
 
+// The title of the two passes' progress displays.
+BilingualText filingProgressTitle();
+
+// A filing file that could not be created or written, or (the XML pass's
+// input) read.
 void showFileError(const QString &file, const QString &error, Language language);
+void showFileReadError(const QString &file, const QString &error, Language language);
 void showRejectedValue(const RejectedValue &rejected, const QString &where, Language language);
 
 // What was being written when a value was refused, for the user.

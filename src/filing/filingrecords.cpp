@@ -85,9 +85,12 @@ FixedRecord transmitterRecord(const Record &transmitter, QStringView province, Q
     return record;
 }
 
-QByteArray summaryCountField(qint64 summaries)
+FixedRecord summaryCountField(qint64 summaries, Language language)
 {
-    return QByteArray::number(summaries).rightJustified(rct::SUMMARYCOUNT.width, '0');
+    FixedRecord field(rct::SUMMARYCOUNT.width, language);
+    field.putDigits({1, rct::SUMMARYCOUNT.width}, summaries,
+                    FieldName{u"number of summaries", u"nombre de sommaires"});
+    return field;
 }
 
 QList<OtherAmount> otherInformationSlots(const Record &recipient)

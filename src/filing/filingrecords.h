@@ -27,8 +27,10 @@ OperatorContact operatorContact(const std::optional<Record> &user);
 // a record is missing.
 FixedRecord transmitterRecord(const Record &transmitter, QStringView province, QStringView country,
                               Language language);
-// The summary count patched into a transmitter record already written.
-QByteArray summaryCountField(qint64 summaries);
+// The summary count patched into a transmitter record already written: the
+// six digits of RCT:SUMMARYCOUNT, refused (rejected()) beyond them rather
+// than spilling into the transmitter's name.
+FixedRecord summaryCountField(qint64 summaries, Language language);
 
 // The other-information amounts of a slip in the six slots, by box order:
 // codes 18, 24, 26, 27, 30, 33 and 36, those above zero, the first six.

@@ -154,7 +154,10 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
     }
 
     // The summary count goes into the transmitter record, written first.
-    if (!filing.seek(rct::SUMMARYCOUNT.pos - 1) || filing.write(summaryCountField(outcome.summaries)) < 0) {
+    const FixedRecord count = summaryCountField(outcome.summaries, language);
+    if (count.rejected())
+        return refuse(*count.rejected(), transmitterPlace(language));
+    if (!filing.seek(rct::SUMMARYCOUNT.pos - 1) || filing.write(count.bytes()) < 0) {
         outcome.storeError = true;
         showFileError(filing.fileName(), filing.errorString(), language);
         filing.cancelWriting();

@@ -145,15 +145,13 @@ QByteArray phoneNumber(QByteArrayView phone)
     return digits.mid(3, 3) + "-" + digits.mid(6, 4);
 }
 
-// The business number as it stands, or the zero form when its digits are all 0.
+// The business number as it stands, or the zero form when its digits read
+// as 0: all zeros, or none at all (a blank field).
 QByteArray businessNumber(QByteArrayView remittance)
 {
-    QByteArray digits;
-    for (char c : remittance) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-    }
-    return digitValue(digits) == 0 ? QByteArray("000000000RP0000") : remittance.toByteArray();
+    const bool nonZeroDigit =
+        std::any_of(remittance.begin(), remittance.end(), [](char c) { return c >= '1' && c <= '9'; });
+    return nonZeroDigit ? remittance.toByteArray() : QByteArray("000000000RP0000");
 }
 
 // An address group: its six optional lines, one indent deeper than the group.
@@ -343,7 +341,7 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
     QFile::remove(xmlPath);
     QFile input(fixedPath);
     if (!input.open(QIODevice::ReadOnly)) {
-        showFileError(fixedPath, input.errorString(), language);
+        showFileReadError(fixedPath, input.errorString(), language);
         return result;
     }
     QSaveFile output(xmlPath);

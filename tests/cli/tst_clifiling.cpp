@@ -21,6 +21,8 @@ private slots:
     void refusals_data();
     void refusals();
     void busyWorkingFolder();
+    void progressInTheInterfaceLanguage_data();
+    void progressInTheInterfaceLanguage();
 
 private:
     CliRun cli(const QStringList &arguments)
@@ -113,6 +115,25 @@ void TestCliFiling::busyWorkingFolder()
     QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
     lock.unlock();
     QCOMPARE(cli({u"file"_s, u"--payers"_s, u"all"_s}).exitCode, 0);
+}
+
+void TestCliFiling::progressInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << u"en"_s << u"Processing Records"_s;
+    QTest::newRow("French") << u"fr"_s << u"Traitement des enregistrements"_s;
+}
+
+// Both passes, the fixed-format file and the XML file, report their
+// progress under the title of the filing's progress window.
+void TestCliFiling::progressInTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    const CliRun run = cli({u"--lang"_s, language, u"file"_s, u"--payers"_s, u"all"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.count(u"t4e-cli: %1: 100%"_s.arg(title)) == 2, qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliFiling)

@@ -23,6 +23,8 @@ private slots:
     void summaryContact();
     void summaryTotalTooLarge();
     void transmitterRecord();
+    void summaryCounts_data();
+    void summaryCounts();
     void postalCodes_data();
     void postalCodes();
 };
@@ -307,7 +309,7 @@ void TestFixedFormat::transmitterRecord()
     QCOMPARE(field(bytes, rct::TECHPHONE), QByteArray("6135550000"));
     QCOMPARE(field(bytes, rct::LANGCODE), QByteArray("F"));
     QCOMPARE(bytes.mid(215), QByteArray(217, ' '));
-    QCOMPARE(summaryCountField(2), QByteArray("000002"));
+    QCOMPARE(summaryCountField(2, Language::English).bytes(), QByteArray("000002"));
 
     // A missing province record gives "ZZ"; a telephone of 11 digits is refused.
     transmitter.setNumber(tra::TECHPHONE, 16135550000LL);
@@ -315,6 +317,35 @@ void TestFixedFormat::transmitterRecord()
     QCOMPARE(field(refused.bytes(), rct::PROV), QByteArray("ZZ"));
     QVERIFY(refused.rejected());
     QCOMPARE(refused.rejected()->problem, FixedValueProblem::TooManyDigits);
+}
+
+void TestFixedFormat::summaryCounts_data()
+{
+    QTest::addColumn<qint64>("summaries");
+    QTest::addColumn<QByteArray>("expected"); // empty: refused
+    QTest::newRow("none") << qint64(0) << QByteArray("000000");
+    QTest::newRow("two") << qint64(2) << QByteArray("000002");
+    QTest::newRow("six digits") << qint64(999999) << QByteArray("999999");
+    QTest::newRow("seven digits refused") << qint64(1000000) << QByteArray();
+}
+
+// The count patched over six bytes of the transmitter record written
+// first: a seventh digit would overwrite the transmitter's name.
+void TestFixedFormat::summaryCounts()
+{
+    QFETCH(qint64, summaries);
+    QFETCH(QByteArray, expected);
+    const FixedRecord count = summaryCountField(summaries, Language::English);
+    QCOMPARE(count.bytes().size(), rct::SUMMARYCOUNT.width);
+    if (!expected.isEmpty()) {
+        QVERIFY(!count.rejected());
+        QCOMPARE(count.bytes(), expected);
+        return;
+    }
+    QVERIFY(count.rejected());
+    QCOMPARE(count.rejected()->problem, FixedValueProblem::TooManyDigits);
+    QCOMPARE(count.rejected()->field, u"number of summaries"_s);
+    QCOMPARE(count.rejected()->digits, 6);
 }
 
 void TestFixedFormat::postalCodes_data()

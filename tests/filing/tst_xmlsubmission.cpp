@@ -1,6 +1,7 @@
 #include "filing/filingrecords.h"
 #include "filing/xmlsubmission.h"
 #include "filingfixture.h"
+#include "support/recordingpresenter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,6 +27,10 @@ private slots:
     void twoPayersTwoReturns();
     void nothingToFile();
     void cancelStillClosesTheSubmission();
+    void businessNumbers_data();
+    void businessNumbers();
+    void missingInputIsAReadError_data();
+    void missingInputIsAReadError();
 
 private:
     // Writes the records as the fixed-format file, converts it and returns
@@ -56,7 +61,7 @@ Record transmitter()
 QByteArray header(qint64 summaries, const Record &t = transmitter())
 {
     QByteArray bytes = transmitterRecord(t, u"BC", u"CAN", Language::English).bytes();
-    return bytes.replace(rct::SUMMARYCOUNT.pos - 1, 6, summaryCountField(summaries));
+    return bytes.replace(rct::SUMMARYCOUNT.pos - 1, 6, summaryCountField(summaries, Language::English).bytes());
 }
 
 Record recipient(const QString &surname)
@@ -255,6 +260,57 @@ void TestXmlSubmission::cancelStillClosesTheSubmission()
     QCOMPARE(lines.filter(u"<T4ESlip>"_s).size(), 1);
     QVERIFY(!m_xml.contains("</Return>"));
     QCOMPARE(lines.last(), u"</Submission>"_s);
+}
+
+void TestXmlSubmission::businessNumbers_data()
+{
+    QTest::addColumn<QByteArray>("remittance");
+    QTest::addColumn<QString>("bn");
+    QTest::newRow("as written") << QByteArray("123456789RP0001") << u"123456789RP0001"_s;
+    QTest::newRow("zero") << QByteArray("000000000RP0000") << u"000000000RP0000"_s;
+    // Blanks read as the number 0, so they take the zero form too.
+    QTest::newRow("blank") << QByteArray(15, ' ') << u"000000000RP0000"_s;
+}
+
+// The business number of slip and summary: the remittance number as it
+// stands, or its zero form when its digits read as 0.
+void TestXmlSubmission::businessNumbers()
+{
+    QFETCH(QByteArray, remittance);
+    QFETCH(QString, bn);
+    const Record slip = recipient(u"Roy"_s);
+    QByteArray slipBytes = slipOf(slip);
+    slipBytes.replace(slip::REMITTANCENUMBER.pos - 1, 15, remittance);
+    QByteArray summaryBytes = summary(payer(u"Acme"_s), {slip});
+    summaryBytes.replace(sums::REMITTANCENUMBER.pos - 1, 15, remittance);
+    const QStringList lines = convert({header(1), slipBytes, summaryBytes});
+    QCOMPARE(lines.filter(u"<bn>"_s), QStringList(2, u"            <bn>%1</bn>"_s.arg(bn)));
+}
+
+void TestXmlSubmission::missingInputIsAReadError_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << Language::English << u"could not be read"_s;
+    QTest::newRow("French") << Language::French << u"n'a pas pu être lu :"_s;
+}
+
+// Without the fixed-format file there is nothing to convert: the user is
+// told that it could not be read (not that something could not be written),
+// and no XML file is left behind.
+void TestXmlSubmission::missingInputIsAReadError()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, message);
+    test::RecordingPresenter presenter;
+    test::QuietProgress progress;
+    const QString fixedPath = m_dir.filePath(u"absent/TERCTTAX.001"_s);
+    const XmlResult result = writeXmlSubmission(fixedPath, m_dir.filePath(kFileName), language, progress);
+    QVERIFY(!result.written);
+    QCOMPARE(presenter.shown.size(), 1);
+    const QString text = presenter.shown.first().text;
+    QVERIFY2(text.contains(message) && text.contains(fixedPath), qPrintable(text));
+    QVERIFY(!QFile::exists(m_dir.filePath(kFileName)));
 }
 
 QTEST_APPLESS_MAIN(TestXmlSubmission)

@@ -158,6 +158,7 @@ void TestFormWidgets::lookupButtonOpensTheChooser()
 void TestFormWidgets::progressShowsTheSteps()
 {
     ProgressWindow window(u"Reconciliation"_s);
+    QCOMPARE(window.percentLabel()->text(), u"0% Completed"_s);
     QStringList texts;
     const JobEnd end = window.run([](JobProgress &progress) {
         progress.setTotal(4);
@@ -170,7 +171,7 @@ void TestFormWidgets::progressShowsTheSteps()
     QCoreApplication::processEvents();
     QCOMPARE(window.windowTitle(), u"Reconciliation"_s);
     QCOMPARE(window.thermometer()->value(), 75);
-    QCOMPARE(window.percentLabel()->text(), u"75%"_s);
+    QCOMPARE(window.percentLabel()->text(), u"75% Completed"_s);
     QCOMPARE(window.textLabel()->text(), u"Payer 3"_s);
     QVERIFY(!window.isVisible());
 }
