@@ -164,7 +164,6 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
         summaries.cancelWriting();
         return outcome;
     }
-    removeEarlierFiles(request.folder);
     for (QSaveFile *file : {&filing, &summaries}) {
         if (!file->commit()) {
             outcome.storeError = true;
@@ -172,6 +171,8 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
             return outcome;
         }
     }
+    // Only once the new files are in place: a failed replacement keeps them.
+    removeEarlierFiles(request.folder);
     QFile slipWork(request.folder + kSlipWorkFileName);
     if (!slipWork.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         outcome.storeError = true;

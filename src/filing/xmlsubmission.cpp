@@ -359,6 +359,11 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
             break;
         }
         QByteArray record = input.read(kFilingRecordSize);
+        if (record.isEmpty()) {
+            // A read that fails before the end: no XML from part of the file.
+            showFileReadError(fixedPath, input.errorString(), language);
+            return result;
+        }
         // A short last record reads as if blank-padded, as the layouts are.
         if (record.size() < kFilingRecordSize)
             record = record.leftJustified(kFilingRecordSize, ' ');
