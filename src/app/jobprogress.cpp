@@ -11,4 +11,9 @@ int percentOf(qint64 done, qint64 total)
     return int(std::clamp<qint64>(done * 100 / total, 0, 100));
 }
 
+QString percentCompletedText(int percent)
+{
+    return QStringLiteral("%1% Completed").arg(percent);
+}
+
 } // namespace t4e

@@ -24,5 +24,7 @@ enum class JobEnd { Finished, Cancelled, Failed };
 
 // The whole percentage `done` is of `total`, 0 to 100; 0 when the total is unknown.
 int percentOf(qint64 done, qint64 total);
+// The percentage line of a progress window while a pass runs: "40% Completed".
+QString percentCompletedText(int percent);
 
 } // namespace t4e

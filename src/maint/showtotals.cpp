@@ -78,7 +78,7 @@ ShowTotalsWindow::ShowTotalsWindow(QWidget *parent)
     m_thermometer->setTextVisible(false);
     m_percent->setObjectName(u"percentText"_s);
     m_percent->setAlignment(Qt::AlignCenter);
-    m_percent->setText(u"0% Completed"_s);
+    m_percent->setText(percentCompletedText(0));
 
     auto *grid = new QGridLayout;
     int line = 0;
@@ -149,7 +149,7 @@ void ShowTotalsWindow::showProgress(qint64 done, qint64 total)
 {
     const int percent = percentOf(done, total);
     m_thermometer->setValue(percent);
-    m_percent->setText(u"%1% Completed"_s.arg(percent));
+    m_percent->setText(percentCompletedText(percent));
 }
 
 void ShowTotalsWindow::showTotals()

@@ -22,7 +22,7 @@ ProgressWindow::ProgressWindow(const QString &title, QWidget *parent)
     m_thermometer->setRange(0, 100);
     m_thermometer->setTextVisible(false);
     m_percent->setAlignment(Qt::AlignCenter);
-    m_percent->setText(u"0% Completed"_s);
+    m_percent->setText(percentCompletedText(0));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_thermometer);
     layout->addWidget(m_percent);
@@ -37,7 +37,7 @@ void ProgressWindow::show(qint64 done, qint64 total, const QString &text)
 {
     const int percent = percentOf(done, total);
     m_thermometer->setValue(percent);
-    m_percent->setText(u"%1% Completed"_s.arg(percent));
+    m_percent->setText(percentCompletedText(percent));
     m_text->setText(text);
 }
 
