@@ -2,25 +2,20 @@
 
 #include "app/globals.h"
 #include "app/storelocations.h"
-#include "data/picture.h"
 #include "data/recordfile.h"
 #include "data/recordstore.h"
 #include "maint/payercounters.h"
 #include "maint/showtotals.h"
-#include "maint/slipfactlabels.h"
+#include "maint/slipfactspanel.h"
 #include "maint/sliprules.h"
 #include "maint/updateemployee.h"
 #include "ui/browsepager.h"
-#include "ui/formrows.h"
 #include "ui/help.h"
 #include "ui/listform.h"
 #include "ui/listsession.h"
 
 #include <QEventLoop>
-#include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +27,7 @@ namespace {
 
 const QString kFormProcedure = u"UpdateEmployee"_s;
 const QString kTotalsProcedure = u"ShowTotalsT4E"_s;
+constexpr int kFactsWidth = 45; // characters of a name line
 
 BrowseSetup slipListSetup(RecordFile &recipients, qint64 payerId, FormFunction form)
 {
@@ -106,31 +102,8 @@ BrowseEmployees::BrowseEmployees(std::unique_ptr<RecordStore> store, RecordFile 
     totalsLayout->addWidget(m_totals);
     side->addWidget(totals);
 
-    auto *facts = new QGroupBox(BilingualText{u"The facts"_s, u"Les données"_s}.in(language), panel);
-    facts->setObjectName(u"factsGroup"_s);
-    auto *factsLayout = new QVBoxLayout(facts);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        m_lines[i] = valueLabel(u"factLine%1"_s.arg(i + 1), facts);
-        m_lines[i]->setFont(fixed);
-        m_lines[i]->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(45, u'M')));
-        factsLayout->addWidget(m_lines[i]);
-    }
-    auto *boxes = new QGridLayout;
-    int row = 0;
-    for (const SlipFactBox &box : slipFactBoxes()) {
-        auto *label = new QLabel(box.label.in(language), facts);
-        label->setFont(fixed);
-        QLabel *value = valueLabel(u"factValue%1"_s.arg(box.field), facts);
-        value->setFont(fixed);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        boxes->addWidget(label, row, 0);
-        boxes->addWidget(value, row, 1);
-        m_values.emplace_back(box.field, value);
-        ++row;
-    }
-    factsLayout->addLayout(boxes);
-    side->addWidget(facts, 1);
+    m_facts = new SlipFactsPanel(kFactsWidth, language, panel);
+    side->addWidget(m_facts, 1);
     addSidePanel(panel);
 
     connect(m_totals, &QPushButton::clicked, this, &BrowseEmployees::showTotals);
@@ -148,15 +121,6 @@ UpdateEmployee *BrowseEmployees::openForm() const
 ShowTotalsWindow *BrowseEmployees::openTotals() const
 {
     return m_totalsWindow;
-}
-
-QLabel *BrowseEmployees::factValue(int field) const
-{
-    for (const auto &[shown, label] : m_values) {
-        if (shown == field)
-            return label;
-    }
-    return nullptr;
 }
 
 FormResult BrowseEmployees::runSlipForm(FormRequest request, const std::optional<Record> &highlighted)
@@ -196,17 +160,7 @@ void BrowseEmployees::showTotals()
 void BrowseEmployees::showFacts()
 {
     const Record *slip = pager().currentRecord();
-    const QStringList lines = slip ? recipientFactLines(*slip) : QStringList(5);
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i]->setText(lines.value(qsizetype(i)));
-    for (const auto &[field, label] : m_values) {
-        if (!slip)
-            label->clear();
-        else if (field == emp::T4E_07_REPAYMENTRATE)
-            label->setText(formatPicture(u"@n3", slip->number(field)));
-        else
-            label->setText(formatPicture(u"@n-14.2", slip->amount(field)));
-    }
+    m_facts->showSlip(slip, slip ? recipientFactLines(*slip) : QStringList());
 }
 
 QWidget *createSlipList()

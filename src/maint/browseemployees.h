@@ -3,17 +3,15 @@
 #include "ui/browsewindow.h"
 
 #include <QPointer>
-#include <array>
 #include <memory>
-#include <vector>
 
-class QLabel;
 class QPushButton;
 
 namespace t4e {
 
 class RecordStore;
 class ShowTotalsWindow;
+class SlipFactsPanel;
 class UpdateEmployee;
 
 // The slip list, "Browse the Employee File": the slips of the payer that was
@@ -36,9 +34,7 @@ public:
     ~BrowseEmployees() override;
 
     qint64 payerId() const { return m_payerId; }
-    const std::array<QLabel *, 5> &factLines() const { return m_lines; }
-    // The value shown for a slip field in "The facts" (the rate or an amount).
-    QLabel *factValue(int field) const;
+    SlipFactsPanel *factsPanel() const { return m_facts; }
     QPushButton *totalsButton() const { return m_totals; }
 
     // Runs the slip totals and reads the list again once they close.
@@ -55,8 +51,7 @@ private:
 
     RecordStore &m_store;
     qint64 m_payerId;
-    std::array<QLabel *, 5> m_lines{};
-    std::vector<std::pair<int, QLabel *>> m_values;
+    SlipFactsPanel *m_facts = nullptr;
     QPushButton *m_totals = nullptr;
     QPointer<UpdateEmployee> m_form;
     QPointer<ShowTotalsWindow> m_totalsWindow;

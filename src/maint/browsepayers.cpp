@@ -5,19 +5,12 @@
 #include "app/storelocations.h"
 #include "data/recordfile.h"
 #include "data/recordstore.h"
-#include "maint/payerrules.h"
+#include "maint/payerpanel.h"
 #include "maint/updatepayer.h"
 #include "ui/browsepager.h"
-#include "ui/formrows.h"
 #include "ui/help.h"
 #include "ui/listform.h"
 #include "ui/listsession.h"
-
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -83,41 +76,11 @@ BrowsePayers::BrowsePayers(std::unique_ptr<RecordStore> store, RecordFile &payer
     setHelpTopic(this, u"BrowsePayers.htm");
     const Language language = globals().language();
 
-    auto *panel = new QWidget;
-    auto *side = new QVBoxLayout(panel);
-    side->setContentsMargins(0, 0, 0, 0);
-    auto *address = new QWidget(panel);
-    auto *lines = new QVBoxLayout(address);
-    lines->setContentsMargins(0, 0, 0, 0);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        m_lines[i] = valueLabel(u"payerLine%1"_s.arg(i + 1), address);
-        m_lines[i]->setFont(fixed);
-        m_lines[i]->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(35, u'M')));
-        lines->addWidget(m_lines[i]);
-    }
-    side->addWidget(address);
-
-    auto *numbers = new QGroupBox(BilingualText{u"Numbers"_s, u"Nombre"_s}.in(language), panel);
-    numbers->setObjectName(u"numbersGroup"_s);
-    auto *grid = new QGridLayout(numbers);
-    m_onFile = valueLabel(u"onFileCount"_s, numbers);
-    m_slips = valueLabel(u"slipCount"_s, numbers);
-    grid->addWidget(new QLabel(BilingualText{u"On file"_s, u"Tous"_s}.in(language), numbers), 0, 0);
-    grid->addWidget(new QLabel(u"T4E"_s, numbers), 0, 1);
-    grid->addWidget(m_onFile, 1, 0);
-    grid->addWidget(m_slips, 1, 1);
-    side->addWidget(numbers);
-
-    auto *notes = new QGroupBox(BilingualText{u"Notes"_s, u"Notes à vous-même"_s}.in(language), panel);
-    notes->setObjectName(u"notesGroup"_s);
-    auto *notesLayout = new QVBoxLayout(notes);
-    m_notes = valueLabel(u"payerNotes"_s, notes);
-    m_notes->setWordWrap(true);
-    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    notesLayout->addWidget(m_notes, 1);
-    side->addWidget(notes, 1);
-    addSidePanel(panel);
+    m_panel = new PayerPanel({.onFile = {u"On file"_s, u"Tous"_s},
+                              .slips = {u"T4E"_s, u"T4E"_s},
+                              .notes = {u"Notes"_s, u"Notes à vous-même"_s}},
+                             language);
+    addSidePanel(m_panel);
 
     connect(this, &BrowseWindow::highlightChanged, this, &BrowsePayers::showPayer);
     connect(this, &BrowseWindow::finished, this, [this](bool completed) {
@@ -164,23 +127,9 @@ FormResult BrowsePayers::runPayerForm(FormRequest request, const std::optional<R
     return result;
 }
 
-QString BrowsePayers::countryDescription(const Record &payer) const
-{
-    if (!m_lookup)
-        return {};
-    const std::optional<Record> country = m_lookup->fetchNumber(payer.number(pyr::PDL_SLIPCOUNTRY));
-    return country ? country->clippedText(loo::DESC) : QString();
-}
-
 void BrowsePayers::showPayer()
 {
-    const Record *payer = pager().currentRecord();
-    const QStringList lines = payer ? payerAddressLines(*payer, countryDescription(*payer)) : QStringList(5);
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i]->setText(lines.value(qsizetype(i)));
-    m_onFile->setText(payer ? QString::number(payer->number(pyr::NUMBERONFILE)) : QString());
-    m_slips->setText(payer ? QString::number(payer->number(pyr::NUMBERSLIPST4E)) : QString());
-    m_notes->setText(payer ? payer->clippedText(pyr::MEMO) : QString());
+    m_panel->showPayer(pager().currentRecord(), [this] { return m_lookup; });
 }
 
 QWidget *createPayerList()

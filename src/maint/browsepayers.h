@@ -3,14 +3,11 @@
 #include "ui/browsewindow.h"
 
 #include <QPointer>
-#include <array>
 #include <memory>
-
-class QGroupBox;
-class QLabel;
 
 namespace t4e {
 
+class PayerPanel;
 class RecordStore;
 class UpdatePayer;
 
@@ -35,10 +32,8 @@ public:
     static BrowsePayers *open(QWidget *parent = nullptr);
     ~BrowsePayers() override;
 
-    const std::array<QLabel *, 5> &addressLines() const { return m_lines; }
-    QLabel *onFileCount() const { return m_onFile; }
-    QLabel *slipCount() const { return m_slips; }
-    QLabel *notes() const { return m_notes; }
+    // The highlighted payer's facts beside the list.
+    PayerPanel *payerPanel() const { return m_panel; }
 
     // The payer form while one is open from this list; nullptr otherwise.
     UpdatePayer *openForm() const;
@@ -47,14 +42,10 @@ private:
     BrowsePayers(std::unique_ptr<RecordStore> store, RecordFile &payers, QWidget *parent);
     FormResult runPayerForm(FormRequest request, const std::optional<Record> &highlighted);
     void showPayer();
-    QString countryDescription(const Record &payer) const;
 
     RecordStore &m_store;
     RecordFile *m_lookup = nullptr;
-    std::array<QLabel *, 5> m_lines{};
-    QLabel *m_onFile = nullptr;
-    QLabel *m_slips = nullptr;
-    QLabel *m_notes = nullptr;
+    PayerPanel *m_panel = nullptr;
     QPointer<UpdatePayer> m_form;
 };
 

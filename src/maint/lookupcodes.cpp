@@ -27,4 +27,12 @@ QString buildLookupList(RecordFile &lookup, qint64 topicNumber)
     return cp1252::clipped(list).left(kMaxLength).toString();
 }
 
+QString countryDescription(RecordFile &lookup, qint64 lookupId, QStringView code)
+{
+    std::optional<Record> row = lookupId > 0 ? lookup.fetchNumber(lookupId) : std::nullopt;
+    if (!row && !code.trimmed().isEmpty())
+        row = findLookupCode(lookup, topic::Country, code.trimmed());
+    return row ? row->clippedText(loo::DESC) : QString();
+}
+
 } // namespace t4e

@@ -40,6 +40,11 @@ inline constexpr QStringView kOutsideNorthAmerica = u"ZZ";
 // The lookup row of a code under a topic (codes compare without case).
 std::optional<Record> findLookupCode(RecordFile &lookup, qint64 topicNumber, QStringView code);
 
+// The country's description beside an address outside North America: the
+// lookup row of `lookupId`, else the row of `code` under the country topic;
+// empty when neither is on file.
+QString countryDescription(RecordFile &lookup, qint64 lookupId, QStringView code);
+
 // The choices of a drop-down list: the topic's descriptions in code order,
 // joined by "|", at most 255 characters.
 QString buildLookupList(RecordFile &lookup, qint64 topicNumber);

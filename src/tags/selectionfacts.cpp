@@ -8,14 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace t4e {
 
-QString countryDescription(RecordFile &lookup, qint64 lookupId, QStringView code)
-{
-    std::optional<Record> row = lookupId > 0 ? lookup.fetchNumber(lookupId) : std::nullopt;
-    if (!row && !code.trimmed().isEmpty())
-        row = findLookupCode(lookup, topic::Country, code.trimmed());
-    return row ? row->clippedText(loo::DESC) : QString();
-}
-
 QStringList recipientAddressLines(const Record &slip, const QString &countryDescription)
 {
     QStringList lines = recipientFactLines(slip);

@@ -6,13 +6,6 @@
 
 namespace t4e {
 
-class RecordFile;
-
-// The country's description beside an address outside North America: the
-// lookup row of `lookupId`, else the row of `code` under the country topic;
-// empty when neither is on file.
-QString countryDescription(RecordFile &lookup, qint64 lookupId, QStringView code);
-
 // The five address lines the recipient selection shows: the recipient's
 // lines as its list shows them, and for a province "ZZ" the country on the
 // line after the city, or after it on the fifth line when that is the

@@ -3,19 +3,11 @@
 #include "app/currentpayer.h"
 #include "app/globals.h"
 #include "data/recordstore.h"
-#include "maint/lookupcodes.h"
-#include "maint/payerrules.h"
+#include "maint/payerpanel.h"
 #include "tags/selection.h"
-#include "tags/selectionfacts.h"
-#include "tags/selectionpanels.h"
 #include "tags/tagstore.h"
 #include "ui/browsepager.h"
 #include "ui/help.h"
-
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -88,23 +80,11 @@ TagPayers::TagPayers(BrowseSetup setup, qint16 job, Session session)
     setHelpTopic(this, u"TAgging.htm");
     const Language language = BrowseWindow::language();
 
-    m_address = addressLabel();
-    addSidePanel(m_address);
-
-    auto *numbers = new QGroupBox(BilingualText{u"Numbers"_s, u"Nombre"_s}.in(language));
-    auto *numberRows = new QFormLayout(numbers);
-    m_onFile = valueLabel(u"onFile"_s);
-    m_slips = valueLabel(u"slipCount"_s);
-    numberRows->addRow(BilingualText{u"On file"_s, u"Dossiers"_s}.in(language), m_onFile);
-    numberRows->addRow(BilingualText{u"T4E"_s, u"T4"_s}.in(language), m_slips);
-    addSidePanel(numbers);
-
-    auto *notes = new QGroupBox(BilingualText{u"Notes"_s, u"Notes"_s}.in(language));
-    m_notes = valueLabel(u"notes"_s);
-    m_notes->setWordWrap(true);
-    m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(notes))->addWidget(m_notes);
-    addSidePanel(notes);
+    m_panel = new PayerPanel({.onFile = {u"On file"_s, u"Dossiers"_s},
+                              .slips = {u"T4E"_s, u"T4"_s},
+                              .notes = {u"Notes"_s, u"Notes"_s}},
+                             language);
+    addSidePanel(m_panel);
 
     connect(this, &BrowseWindow::highlightChanged, this, &TagPayers::showPayer);
     showPayer();
@@ -129,22 +109,7 @@ qint64 TagPayers::confirm()
 
 void TagPayers::showPayer()
 {
-    const Record *payer = pager().currentRecord();
-    if (!payer) {
-        m_address->clear();
-        m_onFile->clear();
-        m_slips->clear();
-        m_notes->clear();
-        return;
-    }
-    RecordFile *lookup = payer->clippedText(pyr::SLIPPROV) == kOutsideNorthAmerica ? lookupFile() : nullptr;
-    const QString country = lookup ? countryDescription(*lookup, payer->number(pyr::PDL_SLIPCOUNTRY),
-                                                        payer->clippedText(pyr::SLIPCOUNTRY_CODE))
-                                   : QString();
-    showAddressLines(m_address, payerAddressLines(*payer, country));
-    m_onFile->setText(QString::number(payer->number(pyr::NUMBERONFILE)));
-    m_slips->setText(QString::number(payer->number(pyr::NUMBERSLIPST4E)));
-    m_notes->setText(payer->clippedText(pyr::MEMO));
+    m_panel->showPayer(pager().currentRecord(), [this] { return lookupFile(); });
 }
 
 } // namespace t4e

@@ -2,10 +2,9 @@
 
 #include "tags/selectionwindow.h"
 
-class QGroupBox;
-class QLabel;
-
 namespace t4e {
+
+class PayerPanel;
 
 // "Select for <job> - All Payers": the payers a batch job covers. The list
 // shows the payers the job lists (the audit only payers with slips, the
@@ -28,10 +27,7 @@ public:
     static TagPayers *open(qint16 job, bool preTag);
     ~TagPayers() override;
 
-    QLabel *addressBlock() const { return m_address; }
-    QLabel *onFileCount() const { return m_onFile; }
-    QLabel *slipCount() const { return m_slips; }
-    QLabel *notes() const { return m_notes; }
+    PayerPanel *payerPanel() const { return m_panel; }
 
 protected:
     QString tagValue(const Record &record) const override;
@@ -43,10 +39,7 @@ private:
     void showPayer();
 
     QString m_taxYear;
-    QLabel *m_address = nullptr;
-    QLabel *m_onFile = nullptr;
-    QLabel *m_slips = nullptr;
-    QLabel *m_notes = nullptr;
+    PayerPanel *m_panel = nullptr;
 };
 
 } // namespace t4e

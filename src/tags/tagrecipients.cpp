@@ -1,27 +1,22 @@
 #include "tags/tagrecipients.h"
 
 #include "app/globals.h"
-#include "data/picture.h"
 #include "data/recordstore.h"
 #include "maint/lookupcodes.h"
-#include "maint/slipfactlabels.h"
+#include "maint/slipfactspanel.h"
 #include "tags/selection.h"
 #include "tags/selectionfacts.h"
-#include "tags/selectionpanels.h"
 #include "tags/tagstore.h"
 #include "ui/browsepager.h"
 #include "ui/help.h"
-
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace t4e {
 
 namespace {
+
+constexpr int kAddressWidth = 35; // as the recipient labels print the lines
 
 BrowseSetup recipientSelectionSetup(RecordFile &recipients, qint16 job, qint32 payer,
                                     const std::shared_ptr<QSet<qint32>> &tagged)
@@ -40,14 +35,6 @@ BrowseSetup recipientSelectionSetup(RecordFile &recipients, qint16 job, qint32 p
                   {{u"Identifie&r"_s, u"Code de t&ri"_s}, recipients.layout().key(u"KeyUser"), {}}};
     setup.buttons = {.close = {u"Cancel"_s, u"&Annuler"_s}};
     return setup;
-}
-
-QString boxText(const Record &slip, int field)
-{
-    const FieldDef &def = slip.layout().fields.at(std::size_t(field));
-    if (def.isAmount())
-        return formatPicture(u"@n12.2", slip.amount(field)).trimmed();
-    return formatPicture(u"@n3", slip.number(field)).trimmed();
 }
 
 } // namespace
@@ -77,25 +64,7 @@ TagRecipients::TagRecipients(BrowseSetup setup, qint16 job, Session session)
     setHelpTopic(this, u"BrowseRecipients.htm");
     const Language language = BrowseWindow::language();
 
-    m_facts = new QGroupBox(BilingualText{u"The facts"_s, u"Les données"_s}.in(language));
-    m_facts->setObjectName(u"theFacts"_s);
-    auto *facts = new QVBoxLayout(m_facts);
-    m_address = addressLabel();
-    facts->addWidget(m_address);
-    auto *boxes = new QGridLayout;
-    int row = 0;
-    for (const SlipFactBox &box : slipFactBoxes()) {
-        QLabel *value = valueLabel(u"box%1"_s.arg(box.field));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QLabel *caption = valueLabel(u"boxLabel%1"_s.arg(box.field));
-        caption->setText(box.label.in(language));
-        boxes->addWidget(caption, row, 0);
-        boxes->addWidget(value, row, 1);
-        m_boxes.emplace_back(box.field, value);
-        ++row;
-    }
-    facts->addLayout(boxes);
-    facts->addStretch(1);
+    m_facts = new SlipFactsPanel(kAddressWidth, language);
     addSidePanel(m_facts);
 
     connect(this, &BrowseWindow::highlightChanged, this, &TagRecipients::showRecipient);
@@ -103,15 +72,6 @@ TagRecipients::TagRecipients(BrowseSetup setup, qint16 job, Session session)
 }
 
 TagRecipients::~TagRecipients() = default;
-
-QLabel *TagRecipients::boxValue(int field) const
-{
-    for (const auto &[boxField, label] : m_boxes) {
-        if (boxField == field)
-            return label;
-    }
-    return nullptr;
-}
 
 QString TagRecipients::tagValue(const Record &) const
 {
@@ -132,18 +92,14 @@ void TagRecipients::showRecipient()
 {
     const Record *slip = pager().currentRecord();
     if (!slip) {
-        m_address->clear();
-        for (const auto &[field, label] : m_boxes)
-            label->clear();
+        m_facts->showSlip(nullptr, {});
         return;
     }
     RecordFile *lookup = slip->clippedText(emp::PROV) == kOutsideNorthAmerica ? lookupFile() : nullptr;
     const QString country = lookup ? countryDescription(*lookup, slip->number(emp::PDL_COUNTRY),
                                                         slip->clippedText(emp::COUNTRY_CODE))
                                    : QString();
-    showAddressLines(m_address, recipientAddressLines(*slip, country));
-    for (const auto &[field, label] : m_boxes)
-        label->setText(boxText(*slip, field));
+    m_facts->showSlip(slip, recipientAddressLines(*slip, country));
 }
 
 } // namespace t4e

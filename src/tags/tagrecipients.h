@@ -2,12 +2,9 @@
 
 #include "tags/selectionwindow.h"
 
-#include <vector>
-
-class QGroupBox;
-class QLabel;
-
 namespace t4e {
+
+class SlipFactsPanel;
 
 // "Select for <job> - All Employees": the recipients of the current payer
 // that a print job covers (the slip job only the slips to print), by name
@@ -28,10 +25,7 @@ public:
     static TagRecipients *open(qint16 job);
     ~TagRecipients() override;
 
-    QGroupBox *factsPanel() const { return m_facts; }
-    QLabel *addressBlock() const { return m_address; }
-    // The value shown for a slip box (an emp:: field of slipFactBoxes()).
-    QLabel *boxValue(int field) const;
+    SlipFactsPanel *factsPanel() const { return m_facts; }
 
 protected:
     QString tagValue(const Record &record) const override;
@@ -42,9 +36,7 @@ private:
     TagRecipients(BrowseSetup setup, qint16 job, Session session);
     void showRecipient();
 
-    QGroupBox *m_facts = nullptr;
-    QLabel *m_address = nullptr;
-    std::vector<std::pair<int, QLabel *>> m_boxes;
+    SlipFactsPanel *m_facts = nullptr;
 };
 
 } // namespace t4e

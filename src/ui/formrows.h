@@ -23,6 +23,6 @@ void fitPattern(QLineEdit *editor);
 QLabel *prompt(const QString &text, QWidget *buddy);
 
 // A label that shows a value of the highlighted record as plain text.
-QLabel *valueLabel(const QString &objectName, QWidget *parent);
+QLabel *valueLabel(const QString &objectName, QWidget *parent = nullptr);
 
 } // namespace t4e

@@ -8,8 +8,10 @@
 #include "maint/addressentries.h"
 #include "maint/browsepayers.h"
 #include "maint/lookupcodes.h"
+#include "maint/payerpanel.h"
 #include "maint/updatepayer.h"
 #include "maintfixture.h"
+#include "ui/addressblock.h"
 #include "ui/browsepager.h"
 #include "ui/dropdownlist.h"
 #include "ui/lookupentry.h"
@@ -203,14 +205,13 @@ void TestPayerWindows::sidePanelShowsTheHighlightedPayer()
     });
     auto list = openList();
     QVERIFY(list);
-    QStringList lines;
-    for (QLabel *line : list->addressLines())
-        lines << line->text();
+    const PayerPanel &panel = *list->payerPanel();
     // A foreign payer: the country's description under the city, no postal code.
-    QCOMPARE(lines, (QStringList{u"Maison Dupré"_s, u"Paris"_s, u"France"_s, QString(), QString()}));
-    QCOMPARE(list->onFileCount()->text(), u"12"_s);
-    QCOMPARE(list->slipCount()->text(), u"9"_s);
-    QCOMPARE(list->notes()->text(), u"Call before filing"_s);
+    QCOMPARE(panel.addressBlock()->lines(),
+             (QStringList{u"Maison Dupré"_s, u"Paris"_s, u"France"_s, QString(), QString()}));
+    QCOMPARE(panel.onFileCount()->text(), u"12"_s);
+    QCOMPARE(panel.slipCount()->text(), u"9"_s);
+    QCOMPARE(panel.notes()->text(), u"Call before filing"_s);
 }
 
 void TestPayerWindows::newPayerTakesThePreferences_data()

@@ -7,8 +7,10 @@
 #include "listfixture.h"
 #include "maint/browseemployees.h"
 #include "maint/showtotals.h"
+#include "maint/slipfactspanel.h"
 #include "maint/updateemployee.h"
 #include "maintfixture.h"
+#include "ui/addressblock.h"
 #include "ui/browsepager.h"
 
 #include <QGroupBox>
@@ -170,9 +172,10 @@ void TestSlipWindows::listTextsAndFacts()
                                labels.contains(texts.at(6)) ? texts.at(6) : QString()};
     QCOMPARE(shown, texts);
     QCOMPARE(list->button(BrowseButton::Select), nullptr);
-    QCOMPARE(list->factLines()[0]->text(), u"Tremblay"_s);
-    QCOMPARE(list->factLines()[1]->text(), u"Ottawa  ON  K1A 0B1"_s);
-    QCOMPARE(list->factValue(emp::T4E_15_REGULARBENEFITS)->text().trimmed(), u"1,234.56"_s);
+    const QStringList lines = list->factsPanel()->addressBlock()->lines();
+    QCOMPARE(lines[0], u"Tremblay"_s);
+    QCOMPARE(lines[1], u"Ottawa  ON  K1A 0B1"_s);
+    QCOMPARE(list->factsPanel()->boxValue(emp::T4E_15_REGULARBENEFITS)->text().trimmed(), u"1,234.56"_s);
 }
 
 void TestSlipWindows::listShowsThePayerOfItsOpening()

@@ -4,6 +4,8 @@
 #include "data/recordrules.h"
 #include "data/recordstore.h"
 #include "maint/maintfixture.h"
+#include "maint/payerpanel.h"
+#include "maint/slipfactspanel.h"
 #include "maint/sliprules.h"
 #include "selectionfixture.h"
 #include "tags/jobnumbers.h"
@@ -12,6 +14,7 @@
 #include "tags/tagpayers.h"
 #include "tags/tagrecipients.h"
 #include "tags/tagstore.h"
+#include "ui/addressblock.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
 #include "ui/help.h"
@@ -638,8 +641,8 @@ void TestSelectionWindows::recipientSelection()
     QVERIFY(slips);
     QCOMPARE(listed(*slips), (QStringList{u"Adams, Ann"_s, u"Young, Ann"_s}));
     QCOMPARE(helpTopicOf(slips.get()), u"BrowseRecipients.htm"_s);
-    QCOMPARE(slips->addressBlock()->text().section(u'\n', 0, 0), u"Adams, Ann"_s);
-    QCOMPARE(slips->boxValue(emp::T4E_15_REGULARBENEFITS)->text(), u"123.45"_s);
+    QCOMPARE(slips->factsPanel()->addressBlock()->text().section(u'\n', 0, 0), u"Adams, Ann"_s);
+    QCOMPARE(slips->factsPanel()->boxValue(emp::T4E_15_REGULARBENEFITS)->text(), u"123.45"_s);
     slips->act(SelectionAction::TagAll);
     slips->act(SelectionAction::Continue);
     QCOMPARE(slips->result(), 2);
@@ -736,16 +739,18 @@ void TestSelectionWindows::besideTheListTheHighlightedRecord()
 
     auto payerWindow = shown(TagPayers::open(job::PayerLabels, true));
     QVERIFY(payerWindow);
-    QCOMPARE(payerWindow->addressBlock()->text(), u"Société X\n1 rue de Rivoli\nParis\nFrance\n"_s);
-    QCOMPARE(payerWindow->onFileCount()->text(), u"4"_s);
-    QCOMPARE(payerWindow->slipCount()->text(), u"3"_s);
-    QCOMPARE(payerWindow->notes()->text(), u"Call before filing"_s);
+    QCOMPARE(payerWindow->payerPanel()->addressBlock()->text(),
+             u"Société X\n1 rue de Rivoli\nParis\nFrance\n"_s);
+    QCOMPARE(payerWindow->payerPanel()->onFileCount()->text(), u"4"_s);
+    QCOMPARE(payerWindow->payerPanel()->slipCount()->text(), u"3"_s);
+    QCOMPARE(payerWindow->payerPanel()->notes()->text(), u"Call before filing"_s);
 
     auto slipWindow = shown(TagRecipients::open(job::RecipientLabels));
     QVERIFY(slipWindow);
-    QCOMPARE(slipWindow->addressBlock()->text(), u"Adams, Ann\n2 quai Voltaire\nLyon\nFrance\n"_s);
-    QCOMPARE(slipWindow->boxValue(emp::T4E_15_REGULARBENEFITS)->text(), u"123.45"_s);
-    QCOMPARE(slipWindow->boxValue(emp::T4E_22_INCOMETAX)->text(), u"0.00"_s);
+    QCOMPARE(slipWindow->factsPanel()->addressBlock()->text(),
+             u"Adams, Ann\n2 quai Voltaire\nLyon\nFrance\n"_s);
+    QCOMPARE(slipWindow->factsPanel()->boxValue(emp::T4E_15_REGULARBENEFITS)->text(), u"123.45"_s);
+    QCOMPARE(slipWindow->factsPanel()->boxValue(emp::T4E_22_INCOMETAX)->text(), u"0.00"_s);
     QVERIFY(m_program->presenter->shown.isEmpty());
 }
 
