@@ -7,6 +7,7 @@
 #include "maint/lookupbrowse.h"
 #include "maint/lookupcodes.h"
 #include "ui/entryform.h"
+#include "ui/formrows.h"
 #include "ui/lookupentry.h"
 #include "ui/textfieldvalidator.h"
 
@@ -14,7 +15,6 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -26,19 +26,6 @@ namespace {
 constexpr int kProvinceWidth = 2;
 constexpr int kCountryWidth = 30;
 constexpr int kEditorPadding = 12; // pixels around an entry's text
-const QColor kRefused(255, 0, 0);
-
-void paint(LookupEntry *entry, bool refused)
-{
-    QLineEdit *editor = entry->editor();
-    if (refused) {
-        QPalette palette = editor->palette();
-        palette.setColor(QPalette::Base, kRefused);
-        editor->setPalette(palette);
-    } else {
-        editor->setPalette(QPalette()); // the inherited colours again
-    }
-}
 
 bool sameText(const QString &a, const QString &b)
 {
@@ -242,8 +229,8 @@ std::optional<FieldFailure> AddressEntries::check(Record &record)
 
 void AddressEntries::markMismatch(bool refused)
 {
-    paint(m_province, refused);
-    paint(m_country, refused);
+    markRefused(m_province->editor(), refused);
+    markRefused(m_country->editor(), refused);
 }
 
 } // namespace t4e

@@ -232,8 +232,7 @@ void TransmitterForm::build()
           << accountingExtension << mmNumber << m_federalDataType << federalType << laser << disk << npNumber
           << enterprise << quebecDataType << identifier << quebecType << source << okButton()
           << cancelButton();
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder(order);
 }
 
 bool TransmitterForm::open(std::optional<FormRequest> request)

@@ -128,8 +128,7 @@ QGroupBox *UpdateEmployee::buildNameAndAddress()
     // The lookup entries take their places among the bound fields.
     const QList<QWidget *> order = {city,     province->editor(), province->button(),
                                     postCode, country->editor(),  country->button()};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder(order);
     return group;
 }
 
@@ -257,12 +256,8 @@ void UpdateEmployee::markSharedBoxes(bool refused)
 {
     m_sharedMarked = refused;
     for (int field : sharedSlipBoxes()) {
-        QLineEdit *editor = editorFor(field);
-        if (!editor)
-            continue;
-        QPalette palette = editor->palette();
-        palette.setColor(QPalette::Base, refused ? QColor(255, 0, 0) : this->palette().color(QPalette::Base));
-        editor->setPalette(palette);
+        if (QLineEdit *editor = editorFor(field))
+            markRefused(editor, refused);
     }
 }
 

@@ -176,8 +176,7 @@ void UpdatePayer::buildNameTab(QWidget *tab)
                                     m_years->button(1),
                                     m_years->button(2),
                                     memo};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder(order);
 }
 
 void UpdatePayer::buildMiscTab(QWidget *tab)

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,23 @@ void fitPattern(QLineEdit *editor)
 {
     const int characters = editor->inputMask().section(u';', 0, 0).remove(u'\\').size();
     editor->setMinimumWidth(editor->fontMetrics().horizontalAdvance(QString(characters + 1, u'9')) + 12);
+}
+
+void markRefused(QLineEdit *editor, bool refused)
+{
+    if (refused) {
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Base, QColor(255, 0, 0));
+        editor->setPalette(palette);
+    } else {
+        editor->setPalette(QPalette()); // the inherited colours again
+    }
+}
+
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 QLabel *prompt(const QString &text, QWidget *buddy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <initializer_list>
 
 class QLabel;
@@ -21,6 +22,13 @@ void fitPattern(QLineEdit *editor);
 
 // The prompt of a field: "&" in `text` gives the field its shortcut.
 QLabel *prompt(const QString &text, QWidget *buddy);
+
+// An entry shown as refused (red, as the forms mark the entries a check
+// turned down), or with its normal colours again.
+void markRefused(QLineEdit *editor, bool refused);
+
+// The tab order of `widgets`, one after the other.
+void chainTabOrder(const QList<QWidget *> &widgets);
 
 // A label that shows a value of the highlighted record as plain text.
 QLabel *valueLabel(const QString &objectName, QWidget *parent = nullptr);
