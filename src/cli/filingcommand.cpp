@@ -37,7 +37,7 @@ std::optional<qint64> wholeNumber(const QString &text)
 // as options: the file name's numbers, the payers of the selection.
 int fileCommand(const QStringList &arguments)
 {
-    std::optional<PayerChoice> payers;
+    std::optional<RecordChoice> payers;
     SubmissionChoice choice{drawRandomNumber(), 1};
     bool reports = false;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
@@ -46,7 +46,7 @@ int fileCommand(const QStringList &arguments)
         const QString &option = arguments[i];
         const QString &value = arguments[i + 1];
         if (option == u"--payers") {
-            payers = parsePayerChoice(value);
+            payers = parseRecordChoice(value);
             if (!payers)
                 return usage();
         } else if (option == u"--random" || option == u"--submission") {

@@ -53,7 +53,7 @@ std::optional<RecordChoice> parseRecordChoice(const QString &text)
     return choice.ids.isEmpty() ? std::nullopt : std::optional(choice);
 }
 
-int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint64 &chosen)
+int selectPayers(RecordStore &store, qint16 job, const RecordChoice &choice, qint64 &chosen)
 {
     chosen = 0;
     const QString taxYear = globals().currentTaxYear;

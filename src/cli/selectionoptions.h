@@ -17,19 +17,14 @@ struct RecordChoice
     bool all = false;
     QList<qint64> ids;
 };
-using PayerChoice = RecordChoice;
 std::optional<RecordChoice> parseRecordChoice(const QString &text);
-inline std::optional<PayerChoice> parsePayerChoice(const QString &text)
-{
-    return parseRecordChoice(text);
-}
 
 // Makes the current operator's selection for `job` what the selection
 // window would make of the same picks (the job's earlier tags cleared, each
 // payer tagged, the selection confirmed). `chosen` is the number of payers
 // confirmed. Returns the exit status: a payer that does not exist or that
 // the job does not list is refused with a message.
-int selectPayers(RecordStore &store, qint16 job, const PayerChoice &choice, qint64 &chosen);
+int selectPayers(RecordStore &store, qint16 job, const RecordChoice &choice, qint64 &chosen);
 
 // The same for a recipient selection of a print job: the recipients tagged
 // as the recipient window tags them (a slip job lists only the slips to
