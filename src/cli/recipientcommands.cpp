@@ -6,11 +6,13 @@
 #include "cli/recordcommand.h"
 #include "cli/stderrprogress.h"
 #include "data/picture.h"
+#include "data/recordrules.h"
 #include "data/recordstore.h"
 #include "i18n/messageservice.h"
 #include "maint/identifiers.h"
 #include "maint/payercounters.h"
 #include "maint/sliprules.h"
+#include "ui/formsession.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -106,6 +108,32 @@ std::optional<QString> takePayerOption(QStringList &arguments)
     return id;
 }
 
+// A slip written as its form writes it: with its payer's counters, in one
+// transaction over the two files.
+struct SlipWrite
+{
+    explicit SlipWrite(RecordStore &store, FormRequest request) : form(store, FileLabel::Employee, request)
+    {
+        form.setCompanion(payerCountersCompanion());
+        form.setConflictReport(ConflictReport::Plain);
+    }
+    int commit()
+    {
+        switch (form.commit()) {
+        case FormSession::Commit::Written:
+            return Done;
+        case FormSession::Commit::Conflict:
+        case FormSession::Commit::Vanished:
+            return Refused;
+        case FormSession::Commit::Failed:
+            break;
+        }
+        // A field check is a refusal; anything else is the store's failure.
+        return checkRecord(form.working()) ? Refused : StoreError;
+    }
+    FormSession form;
+};
+
 int addRecipient(QStringList arguments)
 {
     const std::optional<QString> payerId = takePayerOption(arguments);
@@ -123,23 +151,19 @@ int addRecipient(QStringList arguments)
     if (!payer)
         return Refused;
 
-    const std::optional<Record> provisional = session.recipients->primeForInsert(globals().currentTaxYear);
-    if (!provisional)
+    // No form stays open here, so the slip is numbered when it is stored:
+    // a command ended half way leaves no blank slip behind.
+    SlipWrite write(session.store, FormRequest::Insert);
+    if (!write.form.begin(std::nullopt, globals().currentTaxYear, FormSession::Numbering::AtSave))
         return StoreError;
-    Record slip = *provisional;
+    Record &slip = write.form.working();
     applyRecipientPreferences(slip, payer->number(pyr::AUTOINC), globals());
-
     int status = applySlipValues(slip, *session.lookup, assignments);
     if (status == Done)
-        status = writeRecord(*session.recipients, *provisional, slip);
-    if (status != Done) {
-        session.recipients->cancelInsert(*provisional);
-        return status;
-    }
-    applyCounterChange(*session.payers, payer->number(pyr::AUTOINC),
-                       counterChange(SlipEdit::Insert, false, slip.number(emp::PRINT_T4E) != 0));
-    QTextStream(stdout) << slip.number(emp::AUTOINC) << '\n';
-    return Done;
+        status = write.commit();
+    if (status == Done)
+        QTextStream(stdout) << write.form.working().number(emp::AUTOINC) << '\n';
+    return status;
 }
 
 int setRecipient(const QStringList &arguments)
@@ -153,15 +177,11 @@ int setRecipient(const QStringList &arguments)
     const std::optional<Record> stored = storedRecipient(*session.recipients, arguments.value(0));
     if (!stored)
         return Refused;
-    Record slip = *stored;
-    int status = applySlipValues(slip, *session.lookup, assignments);
-    if (status == Done)
-        status = writeRecord(*session.recipients, *stored, slip);
-    if (status == Done)
-        applyCounterChange(*session.payers, slip.number(emp::PAYERAUTOINC),
-                           counterChange(SlipEdit::Change, stored->number(emp::PRINT_T4E) != 0,
-                                         slip.number(emp::PRINT_T4E) != 0));
-    return status;
+    SlipWrite write(session.store, FormRequest::Change);
+    if (!write.form.begin(stored))
+        return StoreError;
+    const int status = applySlipValues(write.form.working(), *session.lookup, assignments);
+    return status == Done ? write.commit() : status;
 }
 
 int showRecipient(const QStringList &arguments)
@@ -208,11 +228,10 @@ int deleteRecipient(const QStringList &arguments)
     const std::optional<Record> slip = storedRecipient(*session.recipients, arguments.value(0));
     if (!slip)
         return Refused;
-    if (!session.recipients->remove(*slip))
+    SlipWrite write(session.store, FormRequest::Delete);
+    if (!write.form.begin(slip))
         return StoreError;
-    applyCounterChange(*session.payers, slip->number(emp::PAYERAUTOINC),
-                       counterChange(SlipEdit::Delete, slip->number(emp::PRINT_T4E) != 0, false));
-    return Done;
+    return write.commit();
 }
 
 } // namespace

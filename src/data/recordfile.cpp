@@ -1,5 +1,6 @@
 #include "data/recordfile.h"
 
+#include "data/collation.h"
 #include "data/cp1252.h"
 #include "data/schema.h"
 #include "data/sqlitedb.h"
@@ -36,31 +37,32 @@ constexpr qint64 kLargeCacheSize = -65536;
 // tried again; this bounds the loop should something keep answering so.
 constexpr int kNumberAttempts = 100;
 
-QString insertSql(const FileLayout &layout)
+QString insertSql(const FileLayout &layout, const QString &table)
 {
     QStringList marks;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         marks << u"?"_s;
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(schema::quotedTable(layout), schema::columnList(layout),
-                                                    marks.join(u", "_s));
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, schema::columnList(layout), marks.join(u", "_s));
 }
 
-QString updateSql(const FileLayout &layout)
+QString updateSql(const FileLayout &layout, const QString &table)
 {
     QStringList assignments;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         assignments << schema::columnName(layout, int(i)) + u" = ?"_s;
-    return u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(schema::quotedTable(layout), assignments.join(u", "_s));
+    return u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(table, assignments.join(u", "_s));
 }
 
 } // namespace
 
-RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::unique_ptr<SqliteDb> db)
+RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<SqliteDb> db,
+                       QString schemaName)
     : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db)),
-      m_selectSql(u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(layout), schema::quotedTable(layout))),
-      m_selectRowSql(m_selectSql + u" WHERE rowid = ?"_s), m_insertSql(insertSql(layout)),
-      m_updateSql(updateSql(layout)),
-      m_nextNumberSql(u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + schema::quotedTable(layout))
+      m_schema(std::move(schemaName)), m_table(u"\"%1\".%2"_s.arg(m_schema, schema::quotedTable(layout))),
+      m_selectSql(u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(layout), m_table)),
+      m_selectRowSql(m_selectSql + u" WHERE rowid = ?"_s), m_insertSql(insertSql(layout, m_table)),
+      m_updateSql(updateSql(layout, m_table)),
+      m_nextNumberSql(u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + m_table)
 {
 }
 
@@ -68,7 +70,7 @@ RecordFile::~RecordFile() = default;
 
 bool RecordFile::isReadOnly() const
 {
-    return m_db->isReadOnly();
+    return m_db->isReadOnly(m_schema);
 }
 
 Record RecordFile::recordFromRow(const SqlStatement &statement) const
@@ -450,8 +452,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
 bool RecordFile::remove(const Record &record, const QString &fileForMessages)
 {
     const QString file = fileForMessages.isEmpty() ? m_externalName : fileForMessages;
-    SqlStatement *statement =
-        m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(schema::quotedTable(m_layout)));
+    SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(m_table));
     if (!statement) {
         MessageService::instance().raise(kDeleteError, {.file = file, .errorText = m_db->errorText()});
         return false;
@@ -470,7 +471,7 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
     QStringList conditions;
     for (qsizetype i = 0; i < range.size(); ++i)
         conditions << schema::columnName(m_layout, key.components[std::size_t(i)]) + u" = ?"_s;
-    QString sql = u"DELETE FROM "_s + schema::quotedTable(m_layout);
+    QString sql = u"DELETE FROM "_s + m_table;
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
     SqlStatement *statement = m_db->prepare(sql);
@@ -493,7 +494,7 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
 
 qint64 RecordFile::count()
 {
-    const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + schema::quotedTable(m_layout));
+    const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + m_table);
     if (!value.isValid()) {
         MessageService::instance().raise(kReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -502,13 +503,45 @@ qint64 RecordFile::count()
     return value.toLongLong();
 }
 
+bool RecordFile::addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> &deltas)
+{
+    QStringList assignments;
+    for (const auto &[field, delta] : deltas) {
+        Q_ASSERT(m_layout.fields[std::size_t(field)].isWholeNumber());
+        const QString column = schema::columnName(m_layout, field);
+        assignments << u"%1 = %1 + ?"_s.arg(column);
+    }
+    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
+                               SqlTransaction::Nesting::OneWriteStatement);
+    SqlStatement *statement =
+        transaction.isActive()
+            ? m_db->prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(m_table, assignments.join(u", "_s)))
+            : nullptr;
+    bool done = statement != nullptr;
+    if (done) {
+        int position = 1;
+        for (const auto &[field, delta] : deltas)
+            statement->bind(position++, delta);
+        statement->bind(position, rowId);
+        done = statement->step() == SqlStatement::Step::Done;
+        statement->reset();
+    }
+    if (!done || !transaction.commit()) {
+        const QString errorText = m_db->errorText();
+        transaction.rollback();
+        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = errorText});
+        return false;
+    }
+    return true;
+}
+
 bool RecordFile::empty()
 {
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Exclusive);
-    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + schema::quotedTable(m_layout)) ||
-        !transaction.commit()) {
-        MessageService::instance().raise(kDeleteError,
-                                         {.file = m_externalName, .errorText = m_db->errorText()});
+    if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + m_table) || !transaction.commit()) {
+        const QString errorText = m_db->errorText();
+        transaction.rollback(); // the lock goes before the message comes
+        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = errorText});
         return false;
     }
     return true;
@@ -516,48 +549,66 @@ bool RecordFile::empty()
 
 bool RecordFile::rebuildKeys()
 {
+    // On a connection of its own: the rebuild may replace the file's pages,
+    // which it does on the connection's main database.
     QString error;
-    if (schema::rebuildKeys(*m_db, m_layout, &error))
-        return true;
+    int code = 0;
+    std::unique_ptr<SqliteDb> own = SqliteDb::open(m_externalName, SqliteDb::Mode::ReadWrite, &error, &code);
+    if (own) {
+        collation::registerCollations(own->handle());
+        own->setBusyTimeout(kStationLockWaitMs);
+        if (schema::rebuildKeys(*own, m_layout, &error))
+            return true;
+    }
     MessageService::instance().raise(29, {.file = m_externalName, .errorText = error});
     return false;
 }
 
 RecordFile::Batch::Batch(RecordFile &file) : m_file(file)
 {
-    m_active = file.m_db->exec(u"BEGIN EXCLUSIVE"_s);
-    if (!m_active)
+    m_transaction = std::make_unique<SqlTransaction>(*file.m_db, SqlTransaction::Kind::Exclusive,
+                                                     SqlTransaction::Nesting::Join);
+    if (!m_transaction->isActive())
         return;
-    const QVariant cacheSize = file.m_db->scalar(u"PRAGMA cache_size"_s);
+    const QString pragma = u"PRAGMA \"%1\".cache_size"_s.arg(file.m_schema);
+    const QVariant cacheSize = file.m_db->scalar(pragma);
     if (cacheSize.isValid() && cacheSize.toLongLong() != kLargeCacheSize &&
-        file.m_db->exec(u"PRAGMA cache_size = %1"_s.arg(kLargeCacheSize)))
+        file.m_db->exec(pragma + u" = %1"_s.arg(kLargeCacheSize)))
         m_cacheSize = cacheSize;
 }
 
 RecordFile::Batch::~Batch()
 {
-    if (m_active)
-        m_file.m_db->exec(u"ROLLBACK"_s);
+    m_transaction.reset(); // rolled back unless finished
     restoreCache();
 }
 
 void RecordFile::Batch::restoreCache()
 {
     if (m_cacheSize.isValid())
-        m_file.m_db->exec(u"PRAGMA cache_size = %1"_s.arg(m_cacheSize.toLongLong()));
+        m_file.m_db->exec(
+            u"PRAGMA \"%1\".cache_size = %2"_s.arg(m_file.m_schema).arg(m_cacheSize.toLongLong()));
     m_cacheSize = QVariant();
 }
 
 bool RecordFile::Batch::finish()
 {
-    if (!m_active)
+    if (!m_transaction || !m_transaction->isActive())
         return false;
-    if (!m_file.m_db->exec(u"COMMIT"_s)) {
-        MessageService::instance().raise(
-            kInsertError, {.file = m_file.m_externalName, .errorText = m_file.m_db->errorText()});
+    if (m_transaction->isJoined()) {
+        // Written by the transaction it joined, whose end comes later: the
+        // cache stays large until then (given back when the batch goes).
+        return m_transaction->commit();
+    }
+    if (!m_transaction->commit()) {
+        const QString errorText = m_file.m_db->errorText();
+        m_transaction.reset(); // nothing of the batch is kept, and its lock goes first
+        restoreCache();
+        MessageService::instance().raise(kInsertError,
+                                         {.file = m_file.m_externalName, .errorText = errorText});
         return false;
     }
-    m_active = false;
+    m_transaction.reset();
     restoreCache();
     return true;
 }
@@ -568,7 +619,7 @@ std::unique_ptr<RecordFile::Batch> RecordFile::tryBatch(int lockWaitMs)
     m_db->setBusyTimeout(lockWaitMs);
     std::unique_ptr<Batch> batch(new Batch(*this));
     m_db->setBusyTimeout(kStationLockWaitMs);
-    if (!batch->m_active)
+    if (!batch->m_transaction->isActive())
         return nullptr;
     return batch;
 }
@@ -576,7 +627,7 @@ std::unique_ptr<RecordFile::Batch> RecordFile::tryBatch(int lockWaitMs)
 std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
 {
     std::unique_ptr<Batch> batch(new Batch(*this));
-    if (!batch->m_active) {
+    if (!batch->m_transaction->isActive()) {
         MessageService::instance().raise(24, {.file = m_externalName, .errorText = m_db->errorText()});
         return nullptr;
     }
@@ -586,7 +637,8 @@ std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
 void RecordFile::setQuickScan(bool on)
 {
     // A large page cache lets a long pass in key order read ahead.
-    m_db->exec(u"PRAGMA cache_size = %1"_s.arg(on ? kLargeCacheSize : kOrdinaryCacheSize));
+    m_db->exec(
+        u"PRAGMA \"%1\".cache_size = %2"_s.arg(m_schema).arg(on ? kLargeCacheSize : kOrdinaryCacheSize));
 }
 
 } // namespace t4e

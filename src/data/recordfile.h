@@ -13,6 +13,7 @@
 namespace t4e {
 
 class SqliteDb;
+class SqlTransaction;
 
 // One page of a walk over a key: the components of `range` are held fixed
 // (for example the payer of a recipient list), the walk starts at `from`
@@ -53,14 +54,18 @@ struct UpdateResult
 // their own entries (message 8).
 enum class ConflictReport { Plain, ShowTheirs };
 
-// One file opened by one session: its own connection, so that walks and
-// changes of another window never move this one. Failures are reported to
-// the user through the standard messages, in the interface language, and
-// returned to the caller.
+// One file opened by one session, on a connection of the session's own, so
+// that walks and changes of another window never move this one. The file is
+// the connection's main database, or a file attached to it under `schemaName`
+// (the data directory's payer and recipient files share one connection, so
+// that one transaction covers both). Failures are reported to the user
+// through the standard messages, in the interface language, and returned to
+// the caller.
 class RecordFile
 {
 public:
-    RecordFile(const FileLayout &layout, QString externalName, std::unique_ptr<SqliteDb> db);
+    RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<SqliteDb> db,
+               QString schemaName = QStringLiteral("main"));
     ~RecordFile();
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
@@ -105,6 +110,13 @@ public:
     // The field checks; shows the check's message when one fails.
     std::optional<FieldCheckFailure> validate(const Record &record);
 
+    // Adds `delta` to each number field in one statement, over whatever the
+    // record holds at that moment (never a value read earlier and written
+    // back, which would lose another station's change made in between).
+    // False, with message 28, when the record cannot be written; a record
+    // that is gone changes nothing and counts as done.
+    bool addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> &deltas);
+
     qint64 count();
     // Removes every record whose leading key components equal `range`, in
     // one statement; the number removed, or -1 when it failed (message 13).
@@ -115,6 +127,9 @@ public:
     // Exclusive, buffered writing for bulk changes: inserts and changes go
     // into one transaction that holds the file's lock until finish()
     // writes everything (or the batch is dropped and nothing is written).
+    // A batch begun while the connection is in a transaction already (the
+    // payer file's batch, when the recipient file shares its connection)
+    // joins it: that transaction's end writes or drops both.
     // For its length the connection keeps the large page cache of a quick
     // scan, so that a long batch does not write pages out and read them
     // back before its commit.
@@ -129,7 +144,7 @@ public:
         explicit Batch(RecordFile &file);
         void restoreCache();
         RecordFile &m_file;
-        bool m_active = false;
+        std::unique_ptr<SqlTransaction> m_transaction;
         QVariant m_cacheSize; // the connection's own, while the batch has raised it
     };
     std::unique_ptr<Batch> beginBatch();
@@ -144,8 +159,13 @@ public:
     // that check a list never reads the whole file.
     qint64 recordsRead() const { return m_recordsRead; }
 
-    // The connection, for the few operations that span two files.
+    // The connection, for the few operations that span two files, and the
+    // name the file has on it ("main", or the name it is attached under).
     SqliteDb &database() { return *m_db; }
+    const std::shared_ptr<SqliteDb> &sharedDatabase() const { return m_db; }
+    const QString &schemaName() const { return m_schema; }
+    // The file's table as SQL on the connection names it: "main"."Payer".
+    const QString &qualifiedTable() const { return m_table; }
 
     // A record from the current row of a statement that selected
     // "rowid, <columnList>".
@@ -159,7 +179,9 @@ private:
 
     const FileLayout &m_layout;
     QString m_externalName;
-    std::unique_ptr<SqliteDb> m_db;
+    std::shared_ptr<SqliteDb> m_db;
+    const QString m_schema;
+    const QString m_table;
     qint64 m_recordsRead = 0;
     // The texts of the statements every record goes through, made once.
     const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"

@@ -24,7 +24,50 @@ enum : int {
     kConfirmDelete = 11,
     kDeleteError = 13,
     kTransactionError = 24,
+    kUpdateError = 28,
 };
+
+// The two files of a data directory, which a session keeps on one connection.
+std::optional<FileLabel> partnerOf(FileLabel label)
+{
+    if (label == FileLabel::Payer)
+        return FileLabel::Employee;
+    if (label == FileLabel::Employee)
+        return FileLabel::Payer;
+    return std::nullopt;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+// A commit over several files is all-or-nothing only in rollback-journal
+// mode; another tool may have switched a file to write-ahead logging, which
+// lives in the file. Such a file is put back, or refused with the reason.
+bool keepRollbackJournal(SqliteDb &db, QString *errorText)
+{
+    SqlStatement *mode = db.prepare(u"PRAGMA journal_mode"_s);
+    if (!mode || mode->step() != SqlStatement::Step::Row) {
+        *errorText = db.errorText();
+        return false;
+    }
+    const QString current = mode->text(0);
+    mode->reset();
+    if (current.compare(u"wal"_s, Qt::CaseInsensitive) != 0)
+        return true;
+    SqlStatement *back = db.isReadOnly() ? nullptr : db.prepare(u"PRAGMA journal_mode = DELETE"_s);
+    const bool changed = back && back->step() == SqlStatement::Step::Row &&
+                         back->text(0).compare(u"delete"_s, Qt::CaseInsensitive) == 0;
+    if (back)
+        back->reset();
+    if (!changed)
+        *errorText =
+            u"the file is in write-ahead-log journal mode and could not be put back to rollback-journal "
+            u"mode (%1)"_s.arg(db.errorText());
+    return changed;
+}
 
 // The full check of a file's keys reads all of it; up to this size it costs
 // tens of milliseconds. Larger files get the check of their key definitions
@@ -183,6 +226,10 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     }
     switch (check.state) {
     case schema::State::Ok:
+        if (QString journalError; !keepRollbackJournal(*db, &journalError)) {
+            m_reporter->otherFailure(path, journalError);
+            break;
+        }
         return std::make_unique<RecordFile>(layout, path, std::move(db));
     case schema::State::NotOurs:
     case schema::State::Newer:
@@ -203,16 +250,40 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
 
 RecordFile *RecordStore::open(FileLabel label)
 {
-    Open &entry = m_open[label];
-    if (!entry.file) {
-        entry.file = openFile(label);
-        if (!entry.file) {
+    if (!m_open[label].file) {
+        std::unique_ptr<RecordFile> file = openFile(label);
+        if (!file) {
             m_open.erase(label);
             return nullptr;
         }
+        m_open[label].file = joinPartner(std::move(file));
     }
+    Open &entry = m_open[label];
     ++entry.count;
     return entry.file.get();
+}
+
+std::unique_ptr<RecordFile> RecordStore::joinPartner(std::unique_ptr<RecordFile> file)
+{
+    const std::optional<FileLabel> partner = partnerOf(file->layout().label);
+    const auto it = partner ? m_open.find(*partner) : m_open.end();
+    if (it == m_open.end() || !it->second.file)
+        return file; // the first of the two: its connection is the one the other joins
+    RecordFile &other = *it->second.file;
+    SqliteDb &db = other.database();
+    // An attachment cannot be made inside a transaction, and a file attached
+    // to a read-only connection could not be written: such a file keeps its
+    // own connection, and a transaction over both is refused.
+    if (db.inTransaction() || db.isReadOnly(other.schemaName()) != file->isReadOnly())
+        return file;
+    const QString path = file->externalName();
+    QString schemaName = schema::attachedName(file->layout().label);
+    if (sameFile(db.fileName(u"main"_s), path))
+        schemaName = u"main"_s; // it was the connection's own file, opened first and closed since
+    else if (db.isAttached(schemaName) ? !sameFile(db.fileName(schemaName), path)
+                                       : !db.attach(path, schemaName))
+        return file; // another data directory's file is attached there, or attaching failed
+    return std::make_unique<RecordFile>(file->layout(), path, other.sharedDatabase(), schemaName);
 }
 
 void RecordStore::close(FileLabel label)
@@ -220,14 +291,8 @@ void RecordStore::close(FileLabel label)
     auto it = m_open.find(label);
     if (it == m_open.end())
         return;
-    if (--it->second.count <= 0) {
-        // A parent's connection goes with it, and its attachments too.
-        for (const Relation &relation : relations()) {
-            if (relation.parent == label)
-                m_attached.erase(relation.child);
-        }
-        m_open.erase(it);
-    }
+    if (--it->second.count <= 0)
+        m_open.erase(it); // a connection its partner file shares stays with the partner
 }
 
 int RecordStore::openCount(FileLabel label) const
@@ -270,25 +335,23 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
             close(label);
     });
     SqliteDb &db = parent->database();
+    std::map<FileLabel, QString> childTables; // each child's table as the parent's connection names it
     for (const Relation *relation : cascades) {
         RecordFile *child = open(relation->child); // created when missing
         if (!child)
             return false;
         opened.push_back(relation->child);
-        if (m_attached.count(relation->child))
+        if (child->sharedDatabase() == parent->sharedDatabase()) {
+            childTables[relation->child] = child->qualifiedTable();
             continue;
-        SqlStatement *attach = db.prepare(u"ATTACH DATABASE ? AS "_s + schema::attachedName(relation->child));
-        bool attached = attach != nullptr;
-        if (attached) {
-            attach->bind(1, child->externalName());
-            attached = attach->step() == SqlStatement::Step::Done;
-            attach->reset();
         }
-        if (!attached) {
+        const QString schemaName = schema::attachedName(relation->child);
+        if (!db.attach(child->externalName(), schemaName)) {
             messages.raise(kTransactionError, {.file = parent->externalName(), .errorText = db.errorText()});
             return false;
         }
-        m_attached[relation->child] = child->externalName();
+        childTables[relation->child] =
+            u"\"%1\".%2"_s.arg(schemaName, schema::quotedTable(layoutOf(relation->child)));
     }
 
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
@@ -297,8 +360,9 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         return false;
     }
     const auto failed = [&](const QString &file) {
-        messages.raise(kDeleteError, {.file = file, .errorText = db.errorText()});
-        transaction.rollback();
+        const QString errorText = db.errorText();
+        transaction.rollback(); // nothing removed, and no lock held while the message is read
+        messages.raise(kDeleteError, {.file = file, .errorText = errorText});
         return false;
     };
     for (const Relation *relation : cascades) {
@@ -306,11 +370,11 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         QStringList conditions;
         for (const auto &[parentField, childField] : relation->links)
             conditions << schema::columnName(childLayout, childField) + u" = ?"_s;
-        SqlStatement *children = db.prepare(u"DELETE FROM %1.\"%2\" WHERE %3"_s.arg(
-            schema::attachedName(relation->child), childLayout.table.toString(),
-            conditions.join(u" AND "_s)));
+        SqlStatement *children = db.prepare(
+            u"DELETE FROM %1 WHERE %2"_s.arg(childTables[relation->child], conditions.join(u" AND "_s)));
+        const QString childFile = externalName(relation->child, m_locations());
         if (!children)
-            return failed(m_attached[relation->child]);
+            return failed(childFile);
         int position = 1;
         for (const auto &[parentField, childField] : relation->links) {
             if (record.layout().fields.at(std::size_t(parentField)).isText())
@@ -321,11 +385,10 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         const bool gone = children->step() == SqlStatement::Step::Done;
         children->reset();
         if (!gone)
-            return failed(m_attached[relation->child]);
+            return failed(childFile);
     }
 
-    SqlStatement *remove =
-        db.prepare(u"DELETE FROM main.\"%1\" WHERE rowid = ?"_s.arg(record.layout().table.toString()));
+    SqlStatement *remove = db.prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(parent->qualifiedTable()));
     if (!remove)
         return failed(parent->externalName());
     remove->bind(1, record.rowId());
@@ -334,6 +397,63 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
     if (!removed || !transaction.commit())
         return failed(parent->externalName());
     return true;
+}
+
+std::unique_ptr<RecordStore::Transaction> RecordStore::beginTransaction(const QList<FileLabel> &labels)
+{
+    std::unique_ptr<Transaction> transaction(new Transaction(*this));
+    RecordFile *first = nullptr;
+    for (FileLabel label : labels) {
+        RecordFile *file = open(label);
+        if (!file)
+            return nullptr; // the files opened so far are closed with the transaction
+        transaction->m_files[label] = file;
+        if (!first)
+            first = file;
+        if (file->sharedDatabase() != first->sharedDatabase()) {
+            MessageService::instance().raise(
+                kTransactionError,
+                {.file = file->externalName(),
+                 .errorText = u"the file cannot be written together with %1"_s.arg(first->externalName())});
+            return nullptr;
+        }
+    }
+    Q_ASSERT(first);
+    transaction->m_transaction =
+        std::make_unique<SqlTransaction>(first->database(), SqlTransaction::Kind::Immediate);
+    if (!transaction->m_transaction->isActive()) {
+        MessageService::instance().raise(
+            kTransactionError, {.file = first->externalName(), .errorText = first->database().errorText()});
+        return nullptr;
+    }
+    return transaction;
+}
+
+RecordStore::Transaction::Transaction(RecordStore &store) : m_store(store) {}
+
+RecordStore::Transaction::~Transaction()
+{
+    m_transaction.reset(); // rolled back unless committed
+    for (const auto &[label, file] : m_files)
+        m_store.close(label);
+}
+
+RecordFile *RecordStore::Transaction::file(FileLabel label) const
+{
+    const auto it = m_files.find(label);
+    return it == m_files.end() ? nullptr : it->second;
+}
+
+bool RecordStore::Transaction::commit()
+{
+    if (m_transaction->commit())
+        return true;
+    SqliteDb &db = m_files.begin()->second->database();
+    const QString errorText = db.errorText();
+    const QString file = m_files.begin()->second->externalName();
+    m_transaction->rollback(); // nothing is kept, and the lock goes before the message
+    MessageService::instance().raise(kUpdateError, {.file = file, .errorText = errorText});
+    return false;
 }
 
 } // namespace t4e

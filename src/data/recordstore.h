@@ -11,6 +11,8 @@
 
 namespace t4e {
 
+class SqlTransaction;
+
 // Where the files of the data model are, at the moment a file is opened.
 // Directory values end with "/".
 struct StoreLocations
@@ -62,8 +64,37 @@ public:
     bool deleteRecord(const Record &record, bool askFirst);
     bool deletePayer(const Record &payer, bool askFirst) { return deleteRecord(payer, askFirst); }
 
+    // One write transaction over several files of the session, for a user's
+    // action that changes more than one (a slip and its payer's counters):
+    // every change made through the files' operations meanwhile is written
+    // at commit() or not at all. The files are opened for its length.
+    class Transaction
+    {
+    public:
+        ~Transaction(); // rolled back unless committed
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        RecordFile *file(FileLabel label) const;
+        // False, with message 28, when the commit failed: nothing is written.
+        bool commit();
+
+    private:
+        friend class RecordStore;
+        explicit Transaction(RecordStore &store);
+        RecordStore &m_store;
+        std::map<FileLabel, RecordFile *> m_files;
+        std::unique_ptr<SqlTransaction> m_transaction;
+    };
+    // Nothing, with the store's message shown, when a file cannot be opened,
+    // the files do not share one connection (only the data directory's payer
+    // and recipient files do) or the transaction cannot begin (message 24).
+    std::unique_ptr<Transaction> beginTransaction(const QList<FileLabel> &labels);
+
 private:
     std::unique_ptr<RecordFile> openFile(FileLabel label);
+    // The data directory's payer and recipient files share a connection in a
+    // session: the file opened second is attached to the first one's.
+    std::unique_ptr<RecordFile> joinPartner(std::unique_ptr<RecordFile> file);
 
     LocationProvider m_locations;
     std::unique_ptr<OpenReporter> m_reporter;
@@ -74,7 +105,6 @@ private:
     };
     std::map<FileLabel, Open> m_open;
     std::vector<std::unique_ptr<RecordFile>> m_secondViews;
-    std::map<FileLabel, QString> m_attached; // child files attached to a parent's connection
 };
 
 } // namespace t4e

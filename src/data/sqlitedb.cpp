@@ -108,9 +108,9 @@ SqliteDb::~SqliteDb()
     sqlite3_close(m_db);
 }
 
-bool SqliteDb::isReadOnly() const
+bool SqliteDb::isReadOnly(const QString &schemaName) const
 {
-    return sqlite3_db_readonly(m_db, "main") == 1;
+    return sqlite3_db_readonly(m_db, schemaName.toUtf8().constData()) == 1;
 }
 
 bool SqliteDb::inTransaction() const
@@ -185,6 +185,32 @@ bool SqliteDb::attachReadOnly(const QString &path, const QString &schemaName)
     return true;
 }
 
+bool SqliteDb::attach(const QString &path, const QString &schemaName)
+{
+    if (isAttached(schemaName))
+        return true;
+    // A file URI, its path percent-encoded, so that a "?" or "#" in a folder
+    // name stays part of the path; it opens as the connection's own file does.
+    SqlStatement *attach = prepare(u"ATTACH DATABASE ? AS \"%1\""_s.arg(schemaName));
+    if (!attach)
+        return false;
+    attach->bind(1, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    const bool attached = attach->step() == SqlStatement::Step::Done;
+    attach->reset();
+    return attached;
+}
+
+bool SqliteDb::isAttached(const QString &schemaName) const
+{
+    return sqlite3_db_filename(m_db, schemaName.toUtf8().constData()) != nullptr;
+}
+
+QString SqliteDb::fileName(const QString &schemaName) const
+{
+    const char *name = sqlite3_db_filename(m_db, schemaName.toUtf8().constData());
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 bool SqliteDb::detach(const QString &schemaName)
 {
     SqlStatement *statement = prepare(u"DETACH DATABASE \"%1\""_s.arg(schemaName));
@@ -204,14 +230,17 @@ SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting) : m_db(
 {
     static std::atomic<int> counter{0};
     m_nested = db.inTransaction();
-    if (m_nested && nesting == Nesting::OneWriteStatement) {
+    if (m_nested && nesting != Nesting::Savepoint) {
         m_joined = true;
         m_active = true;
     } else if (m_nested) {
         m_savepoint = u"t4e_%1"_s.arg(++counter);
         m_active = db.exec(u"SAVEPOINT "_s + m_savepoint);
     } else {
+        m_deferral.emplace();
         m_active = db.exec(kind == Kind::Exclusive ? u"BEGIN EXCLUSIVE"_s : u"BEGIN IMMEDIATE"_s);
+        if (!m_active)
+            m_deferral.reset();
     }
 }
 
@@ -229,10 +258,10 @@ bool SqlTransaction::commit()
         m_active = false; // the caller's transaction commits
         return true;
     }
-    const bool ok = m_db.exec(m_nested ? u"RELEASE "_s + m_savepoint : u"COMMIT"_s);
-    if (ok)
-        m_active = false;
-    return ok;
+    if (!m_db.exec(m_nested ? u"RELEASE "_s + m_savepoint : u"COMMIT"_s))
+        return false; // still open: the caller rolls back, then reports
+    end();
+    return true;
 }
 
 void SqlTransaction::rollback()
@@ -248,7 +277,13 @@ void SqlTransaction::rollback()
     } else {
         m_db.exec(u"ROLLBACK"_s);
     }
+    end();
+}
+
+void SqlTransaction::end()
+{
     m_active = false;
+    m_deferral.reset(); // the notices held back during the transaction are shown now
 }
 
 } // namespace t4e

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "i18n/messageservice.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -57,7 +60,9 @@ public:
 
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
-    bool isReadOnly() const;
+    // Whether the connection may not write to the file it opened ("main") or
+    // to the one attached under `schemaName`.
+    bool isReadOnly(const QString &schemaName = QStringLiteral("main")) const;
     bool inTransaction() const;
 
     // A statement from the connection's cache, reset and ready to bind;
@@ -79,6 +84,15 @@ public:
     // that such a statement can never change the file it reads. Not inside
     // a transaction (SQLite refuses it there).
     bool attachReadOnly(const QString &path, const QString &schemaName);
+    // Another record file on this connection for reading and writing, so that
+    // one transaction covers both files (SQLite commits attached files
+    // atomically in rollback-journal mode). True when it is attached there
+    // already. Not inside a transaction.
+    bool attach(const QString &path, const QString &schemaName);
+    bool isAttached(const QString &schemaName) const;
+    // The path of the file the connection has under `schemaName`; empty
+    // when there is none.
+    QString fileName(const QString &schemaName) const;
     bool detach(const QString &schemaName);
 
     // Milliseconds to wait for another station's lock before giving up.
@@ -94,7 +108,8 @@ private:
 
 // A transaction on one connection, rolled back unless committed. Inside an
 // open transaction it nests as a savepoint, so a store operation can run
-// inside a caller's batch.
+// inside a caller's batch. The store's notices raised while the outermost
+// one is open are shown only once it has ended (MessageService::Deferral).
 class SqlTransaction
 {
 public:
@@ -103,23 +118,31 @@ public:
     // write is one statement may join the caller's transaction instead of
     // opening a savepoint: SQLite undoes a failed statement by itself, so
     // the outcome is the same, without the cost of a savepoint per record
-    // (its statement journal) in a long batch.
-    enum class Nesting { Savepoint, OneWriteStatement };
+    // (its statement journal) in a long batch. A batch inside a caller's
+    // transaction joins it the same way: its writes commit or roll back with
+    // the caller's.
+    enum class Nesting { Savepoint, OneWriteStatement, Join };
     SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting = Nesting::Savepoint);
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction &) = delete;
     SqlTransaction &operator=(const SqlTransaction &) = delete;
 
     bool isActive() const { return m_active; }
+    // Whether this transaction joined one that was open already, which
+    // commits or rolls back for it.
+    bool isJoined() const { return m_joined; }
     bool commit();
     void rollback();
 
 private:
+    void end();
+
     SqliteDb &m_db;
     bool m_nested = false;
     bool m_joined = false; // nested without a savepoint of its own
     bool m_active = false;
     QString m_savepoint;
+    std::optional<MessageService::Deferral> m_deferral; // the outermost transaction's
 };
 
 } // namespace t4e

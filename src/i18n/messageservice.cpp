@@ -24,7 +24,35 @@ MessageIcon iconFor(MessageKind kind)
     return MessageIcon::Warning;
 }
 
+// The notices held back on this thread while a deferral lives.
+struct DeferredNotices
+{
+    int depth = 0;
+    QList<MessageRequest> waiting;
+};
+thread_local DeferredNotices t_deferred;
+
+bool isQuestion(const MessageRequest &request)
+{
+    return request.buttons.size() > 1;
+}
+
 } // namespace
+
+MessageService::Deferral::Deferral()
+{
+    ++t_deferred.depth;
+}
+
+MessageService::Deferral::~Deferral()
+{
+    if (--t_deferred.depth > 0)
+        return;
+    // Shown one by one; a notice shown here may itself start a transaction
+    // whose own notices then wait for it.
+    while (!t_deferred.waiting.isEmpty() && t_deferred.depth == 0)
+        MessageService::instance().show(t_deferred.waiting.takeFirst());
+}
 
 MessageService &MessageService::instance()
 {
@@ -88,6 +116,10 @@ MessageButton MessageService::raise(int number, const MessageValues &values)
 
 MessageButton MessageService::show(const MessageRequest &request)
 {
+    if (t_deferred.depth > 0 && !isQuestion(request)) {
+        t_deferred.waiting.append(request);
+        return request.defaultButton;
+    }
     MessagePresenter *presenter = nullptr;
     FatalHandler onFatal;
     {

@@ -78,6 +78,21 @@ public:
     // Shows a text of the program's own (not from the table).
     MessageButton show(const MessageRequest &request);
 
+    // While one of these lives on a thread, the notices that thread raises
+    // (messages without a question, fatal ones too) wait and are shown, in
+    // order, when the last one ends. The record store keeps one for the
+    // length of each write transaction, so that no station waits on a lock
+    // while a message box is open: the transaction ends, then the user reads.
+    // A question cannot wait for its answer and is shown at once.
+    class Deferral
+    {
+    public:
+        Deferral();
+        ~Deferral();
+        Deferral(const Deferral &) = delete;
+        Deferral &operator=(const Deferral &) = delete;
+    };
+
 private:
     MessageService() = default;
 

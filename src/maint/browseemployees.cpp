@@ -50,18 +50,6 @@ BrowseSetup slipListSetup(RecordFile &recipients, qint64 payerId, FormFunction f
     return setup;
 }
 
-SlipEdit slipEditOf(FormRequest request)
-{
-    switch (request) {
-    case FormRequest::Insert:
-        return SlipEdit::Insert;
-    case FormRequest::Delete:
-        return SlipEdit::Delete;
-    default:
-        return SlipEdit::Change;
-    }
-}
-
 } // namespace
 
 BrowseEmployees *BrowseEmployees::open(QWidget *parent)
@@ -125,22 +113,10 @@ ShowTotalsWindow *BrowseEmployees::openTotals() const
 
 FormResult BrowseEmployees::runSlipForm(FormRequest request, const std::optional<Record> &highlighted)
 {
-    const bool printedBefore =
-        request != FormRequest::Insert && highlighted && highlighted->number(emp::PRINT_T4E) != 0;
+    // The form writes its payer's counters with the slip.
     auto form = std::make_unique<UpdateEmployee>(m_store, m_payerId);
     m_form = form.get();
-    const FormResult result = runListForm(std::move(form), request, highlighted, this, kFormProcedure);
-
-    if (request != FormRequest::View && result.completed && result.record) {
-        const bool printedAfter =
-            request != FormRequest::Delete && result.record->number(emp::PRINT_T4E) != 0;
-        if (RecordFile *payers = m_store.open(FileLabel::Payer)) {
-            applyCounterChange(*payers, result.record->number(emp::PAYERAUTOINC),
-                               counterChange(slipEditOf(request), printedBefore, printedAfter));
-            m_store.close(FileLabel::Payer);
-        }
-    }
-    return result;
+    return runListForm(std::move(form), request, highlighted, this, kFormProcedure);
 }
 
 void BrowseEmployees::showTotals()

@@ -8,6 +8,18 @@ using namespace Qt::StringLiterals;
 
 namespace t4e {
 
+SlipEdit slipEditOf(FormRequest request)
+{
+    switch (request) {
+    case FormRequest::Insert:
+        return SlipEdit::Insert;
+    case FormRequest::Delete:
+        return SlipEdit::Delete;
+    default:
+        return SlipEdit::Change;
+    }
+}
+
 CounterChange counterChange(SlipEdit edit, bool printedBefore, bool printedAfter)
 {
     switch (edit) {
@@ -39,10 +51,20 @@ bool applyCounterChange(RecordFile &payers, qint64 payerId, CounterChange change
 {
     if (change.onFile == 0 && change.slips == 0)
         return true;
-    return writeCounters(payers, payerId, [change](Record &payer) {
-        payer.setNumber(pyr::NUMBERONFILE, payer.number(pyr::NUMBERONFILE) + change.onFile);
-        payer.setNumber(pyr::NUMBERSLIPST4E, payer.number(pyr::NUMBERSLIPST4E) + change.slips);
-    });
+    return payers.addToNumbers(payerId,
+                               {{pyr::NUMBERONFILE, change.onFile}, {pyr::NUMBERSLIPST4E, change.slips}});
+}
+
+FormSession::Companion payerCountersCompanion()
+{
+    return {FileLabel::Payer,
+            [](RecordFile &payers, FormRequest request, const Record &before, const Record &after) {
+                const bool printedBefore =
+                    request != FormRequest::Insert && before.number(emp::PRINT_T4E) != 0;
+                const bool printedAfter = request != FormRequest::Delete && after.number(emp::PRINT_T4E) != 0;
+                return applyCounterChange(payers, after.number(emp::PAYERAUTOINC),
+                                          counterChange(slipEditOf(request), printedBefore, printedAfter));
+            }};
 }
 
 const std::array<int, 14> &totalledBoxes()

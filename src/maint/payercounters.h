@@ -2,6 +2,8 @@
 
 #include "app/jobprogress.h"
 #include "data/money.h"
+#include "ui/formrequest.h"
+#include "ui/formsession.h"
 
 #include <array>
 
@@ -18,11 +20,18 @@ struct CounterChange
     int slips = 0;
 };
 enum class SlipEdit { Insert, Change, Delete };
+SlipEdit slipEditOf(FormRequest request);
 CounterChange counterChange(SlipEdit edit, bool printedBefore, bool printedAfter);
 
-// Adds the change to the payer's counters and writes the payer. A payer
-// that cannot be fetched is skipped without a word, as the slip form does.
+// Adds the change to the payer's counters, in one statement over what they
+// hold at that moment, so that two stations' slips both count. A payer that
+// is gone is skipped without a word, as the slip form does.
 bool applyCounterChange(RecordFile &payers, qint64 payerId, CounterChange change);
+
+// The slip form's counters, written with the slip in its transaction: the
+// difference the completed form made (a new slip, a slip whose print flag
+// changed, a deleted slip). The command line's slip commands use it too.
+FormSession::Companion payerCountersCompanion();
 
 // The totals of a payer's slips: recipients read, printed slips, and the
 // fourteen boxes summed over the printed slips (box 7 is a rate, never

@@ -5,6 +5,7 @@
 #include "data/recordstore.h"
 #include "maint/addressentries.h"
 #include "maint/identifiers.h"
+#include "maint/payercounters.h"
 #include "maint/sliprules.h"
 #include "ui/formrows.h"
 #include "ui/help.h"
@@ -53,6 +54,7 @@ UpdateEmployee::UpdateEmployee(RecordStore &store, qint64 payerId, QWidget *pare
     installHooks();
     setPrepareHook([this](Record &record) { prepare(record); });
     setCompletionHook([this](Record &record) { return complete(record); });
+    setCompanion(payerCountersCompanion());
 }
 
 UpdateEmployee::~UpdateEmployee()

@@ -180,6 +180,8 @@ bool EntryForm::start(FormRequest request, const std::optional<Record> &record)
         return false;
     }
     m_session = std::make_unique<FormSession>(m_store, m_label, request);
+    if (m_companion)
+        m_session->setCompanion(*m_companion);
     if (!m_session->begin(record, globals().currentTaxYear)) {
         finish(FormOutcome::Cancelled);
         return false;

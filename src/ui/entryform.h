@@ -6,6 +6,7 @@
 #include "ui/fieldfailure.h"
 #include "ui/fieldformat.h"
 #include "ui/formrequest.h"
+#include "ui/formsession.h"
 #include "ui/toolbarcommand.h"
 
 #include <QList>
@@ -87,6 +88,8 @@ public:
     // is no entry of the user's: Cancel does not ask about it (and writes
     // nothing), OK writes it with the rest.
     void setPrepareHook(PrepareHook hook) { m_prepare = std::move(hook); }
+    // Another file's change that OK writes together with the record.
+    void setCompanion(FormSession::Companion companion) { m_companion = std::move(companion); }
 
     // Opens the form on a request. An insert numbers a new record; the
     // other requests work on `record` as the caller read it. False (and the
@@ -171,6 +174,7 @@ private:
     FieldHook m_noHook;
     CompletionHook m_completion;
     PrepareHook m_prepare;
+    std::optional<FormSession::Companion> m_companion;
     QWidget *m_body;
     QFormLayout *m_rows = nullptr;
     QPushButton *m_ok;

@@ -1,5 +1,6 @@
 #include "ui/formsession.h"
 
+#include "data/recordrules.h"
 #include "data/recordstore.h"
 #include "i18n/messageservice.h"
 
@@ -35,12 +36,15 @@ FormSession::~FormSession()
         m_store.close(m_label);
 }
 
-bool FormSession::begin(const std::optional<Record> &record, const QString &taxYear)
+bool FormSession::begin(const std::optional<Record> &record, const QString &taxYear, Numbering numbering)
 {
     m_file = m_store.open(m_label);
     if (!m_file)
         return false;
-    if (m_request == FormRequest::Insert) {
+    if (m_request == FormRequest::Insert && numbering == Numbering::AtSave) {
+        m_loaded = m_file->blank();
+        applyStartingValues(*m_loaded, taxYear); // its number stays 0 until the insert gives it one
+    } else if (m_request == FormRequest::Insert) {
         m_loaded = m_file->primeForInsert(taxYear);
         if (!m_loaded)
             return false;
@@ -55,33 +59,58 @@ bool FormSession::begin(const std::optional<Record> &record, const QString &taxY
 
 FormSession::Commit FormSession::commit()
 {
+    if (m_request == FormRequest::View)
+        return Commit::Written;
+    std::unique_ptr<RecordStore::Transaction> together;
+    if (m_companion) {
+        together = m_store.beginTransaction({m_label, m_companion->file});
+        if (!together)
+            return Commit::Failed;
+    }
+    const Record before = *m_loaded;
+    Record written = *m_working;
+    UpdateResult result = write(written);
+    if (result.outcome == UpdateOutcome::Written && together &&
+        !(m_companion->write(*together->file(m_companion->file), m_request, before, written) &&
+          together->commit()))
+        result = {UpdateOutcome::Failed, std::nullopt};
+    together.reset(); // what was not committed is rolled back before any message shows
+    return settle(result, written);
+}
+
+UpdateResult FormSession::write(Record &written)
+{
     switch (m_request) {
     case FormRequest::View:
-        return Commit::Written;
-    case FormRequest::Delete: {
+        break;
+    case FormRequest::Delete:
         if (!m_file->fetchNumber(m_loaded->rowId())) {
             MessageService::instance().raise(
                 kVanishedMessage,
                 {.file = m_file->externalName(), .errorText = u"the record is no longer on file"_s});
-            return Commit::Vanished;
+            return {UpdateOutcome::Vanished, std::nullopt};
         }
-        return m_store.deleteRecord(*m_loaded, false) ? Commit::Written : Commit::Failed;
-    }
+        return {m_store.deleteRecord(*m_loaded, false) ? UpdateOutcome::Written : UpdateOutcome::Failed,
+                std::nullopt};
     case FormRequest::Insert:
         if (!m_pendingInsert) {
-            // A file without numbering: the record is added now.
-            return m_file->insert(*m_working) ? Commit::Written : Commit::Failed;
+            // Not numbered yet, or a file without numbering: the record is added now.
+            return {m_file->insert(written) ? UpdateOutcome::Written : UpdateOutcome::Failed, std::nullopt};
         }
         [[fallthrough]];
     case FormRequest::Change:
-        break;
+        written.setRowId(m_loaded->rowId());
+        return m_file->update(*m_loaded, written, m_conflictReport);
     }
+    return {UpdateOutcome::Written, std::nullopt};
+}
 
-    const UpdateResult result = m_file->update(*m_loaded, *m_working, ConflictReport::ShowTheirs);
+FormSession::Commit FormSession::settle(const UpdateResult &result, const Record &written)
+{
     switch (result.outcome) {
     case UpdateOutcome::Written:
         m_pendingInsert = false;
-        m_working->setRowId(m_loaded->rowId());
+        m_working = written;
         m_loaded = m_working;
         m_opened.reset();
         return Commit::Written;

@@ -2,8 +2,10 @@
 
 #include "data/layouts.h"
 #include "data/record.h"
+#include "data/recordfile.h"
 #include "ui/formrequest.h"
 
+#include <functional>
 #include <optional>
 
 namespace t4e {
@@ -24,6 +26,21 @@ bool storeValue(Record &record, int field, const Record::Value &value);
 class FormSession
 {
 public:
+    // A change of another file that belongs to this form's write (a slip's
+    // payer counters): made after the record is written, in the same
+    // transaction, so that both are stored or neither. It gets the file, the
+    // record as stored before and as written; false drops both.
+    struct Companion
+    {
+        FileLabel file;
+        std::function<bool(RecordFile &file, FormRequest request, const Record &before, const Record &after)>
+            write;
+    };
+    // How an insert gets its number: reserved at once by a provisional
+    // record that other stations see while the form is open, or only when
+    // the record is saved (the command line, which has no form to keep open).
+    enum class Numbering { Reserved, AtSave };
+
     FormSession(RecordStore &store, FileLabel label, FormRequest request);
     ~FormSession(); // an insert neither saved nor cancelled is cancelled
     FormSession(const FormSession &) = delete;
@@ -32,7 +49,12 @@ public:
     // Opens the file and prepares the record: an insert primes a new one
     // (false when numbering failed and the user gave up); the other
     // requests work on `record`, as the caller read it.
-    bool begin(const std::optional<Record> &record = std::nullopt, const QString &taxYear = {});
+    bool begin(const std::optional<Record> &record = std::nullopt, const QString &taxYear = {},
+               Numbering numbering = Numbering::Reserved);
+    void setCompanion(Companion companion) { m_companion = std::move(companion); }
+    // How a change another station made first is reported; a form shows the
+    // other station's values (message 8).
+    void setConflictReport(ConflictReport report) { m_conflictReport = report; }
 
     FormRequest request() const { return m_request; }
     const Record &loaded() const { return *m_loaded; }
@@ -59,6 +81,9 @@ public:
     const std::optional<Record> &ownEntries() const { return m_ownEntries; }
 
 private:
+    UpdateResult write(Record &written);
+    Commit settle(const UpdateResult &result, const Record &written);
+
     RecordStore &m_store;
     FileLabel m_label;
     FormRequest m_request;
@@ -68,6 +93,8 @@ private:
     std::optional<Record> m_ownEntries;
     std::optional<Record> m_opened; // after the form's preparation; empty: the record read
     bool m_pendingInsert = false;
+    std::optional<Companion> m_companion;
+    ConflictReport m_conflictReport = ConflictReport::ShowTheirs;
 };
 
 } // namespace t4e

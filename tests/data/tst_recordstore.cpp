@@ -603,12 +603,15 @@ void TestRecordStore::refusedChangesInsideABatchKeepTheBatch()
     outOfRange.setText(usr::USERNAME, u"Luc"_s);
     outOfRange.setNumber(usr::TAXOFFICE, 100);
     QCOMPARE(users->update(second, outOfRange).outcome, UpdateOutcome::Failed);
-    QCOMPARE(m_presenter->shown.size(), 3);
+    // Their messages wait for the batch's end: nobody reads a message box
+    // while the batch holds the file's lock.
+    QCOMPARE(m_presenter->shown.size(), 0);
 
     Record renamed = second;
     renamed.setText(usr::USERNAME, u"Luc"_s);
     QCOMPARE(users->update(second, renamed).outcome, UpdateOutcome::Written);
     QVERIFY(batch->finish());
+    QCOMPARE(m_presenter->shown.size(), 3);
 
     QCOMPARE(users->count(), 2);
     QVERIFY(users->fetchNumber(first.rowId())->sameValues(named));
