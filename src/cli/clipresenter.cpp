@@ -17,6 +17,19 @@ void printCliMessage(const QString &title, const QString &text)
 MessageButton CliPresenter::present(const MessageRequest &request)
 {
     printCliMessage(request.title, request.text);
+    if (request.buttons.size() < 2) {
+        m_lastQuestion.clear();
+        return request.defaultButton;
+    }
+    const QString question = request.title + u'\n' + request.text;
+    m_timesAnswered = question == m_lastQuestion ? m_timesAnswered + 1 : 1;
+    m_lastQuestion = question;
+    if (m_timesAnswered <= kRepeatedAnswers)
+        return request.defaultButton;
+    for (MessageButton button : request.buttons) {
+        if (button != request.defaultButton)
+            return button;
+    }
     return request.defaultButton;
 }
 

@@ -363,6 +363,11 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
             if (code != SQLITE_CONSTRAINT_PRIMARYKEY)
                 break;
         }
+        if (isReadOnly()) {
+            // Trying again cannot help: say so once, without the question.
+            MessageService::instance().raise(kInsertError, {.file = m_externalName, .errorText = errorText});
+            return std::nullopt;
+        }
         const KeyDef *key = m_layout.autoKey();
         const MessageButton again = MessageService::instance().raise(
             kAutoNumberError,
