@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
     }
     for (const QString &warning : started.warnings)
         qWarning("%s", qUtf8Printable(warning));
+    for (const BilingualText &failure : started.notInstalled)
+        qWarning("%s", qUtf8Printable(failure.english));
 
     MainFrame frame;
     frame.show();

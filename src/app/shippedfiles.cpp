@@ -34,21 +34,37 @@ QString shippedDataFolder()
     return QDir::cleanPath(candidates.front()) + u'/';
 }
 
-QStringList installShippedFiles(const QString &workingFolder)
+QList<BilingualText> installShippedFiles(const QString &workingFolder)
 {
-    QStringList failures;
+    QList<BilingualText> failures;
     const QString source = shippedDataFolder();
     for (const QString &name : shippedFiles()) {
         const QString target = workingFolder + name;
         if (QFileInfo::exists(target))
             continue;
+        const QString from = source + name;
+        const auto failed = [&](const QString &english, const QString &french) {
+            failures << BilingualText{
+                u"The lookup file %1 could not be installed from %2: %3."_s.arg(target, from, english),
+                u"Le fichier de codes %1 n'a pu être installé depuis %2 : %3."_s.arg(target, from, french)};
+        };
+        if (!QFileInfo::exists(from)) {
+            failed(u"the file does not exist"_s, u"ce fichier n'existe pas"_s);
+            continue;
+        }
         // Copied beside its place and renamed, so a half-copied file never
         // passes for a lookup file.
         const QString partial = target + u".part"_s;
         QFile::remove(partial);
-        if (!QFile::copy(source + name, partial) || !QFile::rename(partial, target)) {
+        QFile original(from);
+        QFile copy(partial);
+        if (!original.copy(partial)) {
+            failed(u"the copy failed (%1)"_s.arg(original.errorString()),
+                   u"la copie a échoué (%1)"_s.arg(original.errorString()));
+        } else if (!copy.rename(target)) {
             QFile::remove(partial);
-            failures << u"%1 could not be installed from %2"_s.arg(target, source + name);
+            failed(u"the copy could not take its place (%1)"_s.arg(copy.errorString()),
+                   u"la copie n'a pu prendre sa place (%1)"_s.arg(copy.errorString()));
         }
     }
     return failures;

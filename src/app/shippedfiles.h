@@ -1,7 +1,9 @@
 #pragma once
 
+#include "i18n/language.h"
+
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace t4e {
 
@@ -11,8 +13,8 @@ namespace t4e {
 QString shippedDataFolder();
 
 // Copies the shipped lookup files into the working folder where they are
-// missing; files that are there are left alone. Returns the text of each
-// file that could not be installed.
-QStringList installShippedFiles(const QString &workingFolder);
+// missing; files that are there are left alone. Returns, for each file that
+// could not be installed, a message naming it and saying why.
+QList<BilingualText> installShippedFiles(const QString &workingFolder);
 
 } // namespace t4e

@@ -113,7 +113,7 @@ StartupResult startProgram(const StartupOptions &options)
     }
 
     SharedGlobals::instance().reset(values);
-    result.warnings << installShippedFiles(workDir);
+    result.notInstalled = installShippedFiles(workDir);
 
     // The only operator on file is current without being chosen.
     RecordStore store(currentStoreLocations());

@@ -22,6 +22,9 @@ struct StartupResult
     bool ok = false;
     BilingualText error;  // why the program cannot start (ok == false)
     QStringList warnings; // things that went wrong but do not stop the start
+    // The shipped lookup files that could not be installed, each with why;
+    // the start goes on, but the lookup lists cannot open without them.
+    QList<BilingualText> notInstalled;
 };
 
 // The working folder: the explicit one, else T4E_WORKDIR, else the user's

@@ -7,6 +7,7 @@
 #include "cli/commandhandlers.h"
 #include "data/recordstore.h"
 
+#include <QDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -55,12 +56,25 @@ int showStatus(const QStringList &arguments)
 
 // Creates the working folder's files and the data directory's files that
 // the program creates on first use, and lists them. Files that exist are
-// opened, which also checks them.
-int initialize(const QStringList &arguments)
+// opened, which also checks them. A working folder without its lookup files
+// is not ready: the start has said which file could not be installed and
+// why. A data directory that is not there is made, as the working folder is.
+int initialize(const QStringList &arguments, const StartupResult &started)
 {
     if (!arguments.isEmpty()) {
         printCliMessage({}, u"init takes no arguments"_s);
         return UsageError;
+    }
+    if (!started.notInstalled.isEmpty())
+        return StoreError;
+    const Globals g = globals();
+    if (!QDir().mkpath(g.dataPath)) {
+        const QString folder = QDir::cleanPath(g.dataPath);
+        const BilingualText uncreatable{
+            u"The data directory %1 does not exist and could not be created."_s.arg(folder),
+            u"Le répertoire de données %1 n'existe pas et n'a pu être créé."_s.arg(folder)};
+        printCliMessage({}, uncreatable.in(g.language()));
+        return StoreError;
     }
     RecordStore store(currentStoreLocations());
     QTextStream out(stdout);
@@ -85,12 +99,12 @@ const QStringList &knownCommands()
     return commands;
 }
 
-int runCommand(const QString &command, const QStringList &arguments)
+int runCommand(const QString &command, const QStringList &arguments, const StartupResult &started)
 {
     if (command == u"status")
         return showStatus(arguments);
     if (command == u"init")
-        return initialize(arguments);
+        return initialize(arguments, started);
     if (command == u"operator")
         return operatorCommand(arguments);
     if (command == u"transmitter")

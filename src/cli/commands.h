@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+namespace t4e {
+struct StartupResult;
+}
+
 namespace t4e::cli {
 
 // Exit statuses of t4e-cli.
@@ -13,8 +17,9 @@ enum ExitCode : int {
 };
 
 // Runs one command with its arguments after the common options and the
-// start of the program have been dealt with.
-int runCommand(const QString &command, const QStringList &arguments);
+// start of the program have been dealt with; `started` is what the start
+// left (its messages already shown).
+int runCommand(const QString &command, const QStringList &arguments, const StartupResult &started);
 
 // The commands t4e-cli knows, built or not.
 const QStringList &knownCommands();

@@ -100,6 +100,8 @@ int fileCommand(const QStringList &arguments)
     case FilingOutcome::Busy:
     case FilingOutcome::NoFileName:
         return Refused;
+    case FilingOutcome::FolderReadOnly:
+        return StoreError;
     case FilingOutcome::NothingSelected:
         if (selectionExit != Done)
             return selectionExit;

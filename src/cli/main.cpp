@@ -92,6 +92,8 @@ int main(int argc, char *argv[])
         });
         MessageService::instance().installTable(Language::French);
     }
+    for (const BilingualText &failure : started.notInstalled)
+        printCliMessage({}, failure.in(chosen));
 
     if (parser.isSet(operatorName)) {
         RecordStore store(currentStoreLocations());
@@ -106,5 +108,5 @@ int main(int argc, char *argv[])
         SharedGlobals::instance().update([user](Globals &g) { g.user = user; });
     }
 
-    return cli::runCommand(positional.first(), positional.mid(1));
+    return cli::runCommand(positional.first(), positional.mid(1), started);
 }

@@ -1,6 +1,7 @@
 #include "data/recordstore.h"
 
 #include "data/collation.h"
+#include "data/filemaking.h"
 #include "data/relations.h"
 #include "data/schema.h"
 #include "data/sqlitedb.h"
@@ -156,11 +157,21 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     std::unique_ptr<SqliteDb> db;
 
     // Another station may be making the file at this moment: it exists from
-    // its first open but holds no byte until its tables are written. Such a
-    // file is made here as a missing one; the making itself happens under the
-    // file's lock and leaves alone a file that another station finished first.
+    // its first open but holds no byte until its tables are written, under
+    // the file's lock. An empty file is waited for; one still empty when no
+    // station is making it was cut to nothing, and is damaged.
+    if (const QFileInfo found(path); found.exists() && found.size() == 0) {
+        waitForFileMaker(path);
+        const QFileInfo after(path);
+        if (after.exists() && after.size() == 0) {
+            m_reporter->invalidFile(path, u"the file is empty (0 bytes)"_s);
+            return nullptr;
+        }
+    }
+    // The making itself happens under the file's lock and leaves alone a file
+    // that another station finished first.
     const QFileInfo info(path);
-    if (!info.exists() || (info.size() == 0 && layout.mayCreate)) {
+    if (!info.exists()) {
         if (!layout.mayCreate) {
             m_reporter->missing(path);
             return nullptr;

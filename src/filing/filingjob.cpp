@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "data/recordstore.h"
 #include "filing/filingmessages.h"
+#include "i18n/fatalendrelease.h"
 #include "tags/tagstore.h"
 
 #include <QLockFile>
@@ -28,10 +29,19 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
     QLockFile lock(filingLockPath(start.programDir));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        result.outcome = FilingOutcome::Busy;
-        showFilingMessage(filingBusyMessage(filingLockPath(start.programDir)), language);
+        if (lock.error() == QLockFile::LockFailedError) {
+            result.outcome = FilingOutcome::Busy;
+            showFilingMessage(filingBusyMessage(filingLockPath(start.programDir)), language);
+        } else {
+            result.outcome = FilingOutcome::FolderReadOnly;
+            showFilingMessage(folderNotWritableMessage(start.programDir, filingLockPath(start.programDir)),
+                              language);
+        }
         return result;
     }
+    // A fatal message ends the program without unwinding: the lock goes
+    // first, or it would refuse every later job of every station.
+    const FatalEndRelease releaseOnFatalEnd([&lock] { lock.unlock(); });
 
     const std::optional<SubmissionChoice> choice = steps.chooseFileName();
     if (!choice || !checkSubmissionChoice(*choice).ok()) {

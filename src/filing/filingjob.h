@@ -15,6 +15,7 @@ class RecordStore;
 enum class FilingOutcome {
     Done,            // both files written (also after a cancel part way)
     Busy,            // another filing job holds the working folder's filing files
+    FolderReadOnly,  // the working folder cannot be written (the user was told)
     NoFileName,      // the file name was not given
     NothingSelected, // no payer chosen
     FileNotMade,     // the fixed-format file was not made (the user was told why)

@@ -42,6 +42,18 @@ FilingMessage filingBusyMessage(const QString &lockFile)
          u"puis recommencez.|(%1)"_s.arg(lockFile)}};
 }
 
+FilingMessage folderNotWritableMessage(const QString &folder, const QString &lockFile)
+{
+    const QString shown = folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    return {kJobTitle,
+            {u"The working folder %1 cannot be written: the filing job could not make its lock file there.|"
+             u"The filing files are written in this folder: give this station write access to it, or choose "
+             u"another working folder.|(%2)"_s.arg(shown, lockFile),
+             u"Le dossier de travail %1 n'est pas accessible en écriture : la production n'a pu y créer son "
+             u"fichier de verrou.|Les fichiers de production sont écrits dans ce dossier : donnez à ce poste "
+             u"l'accès en écriture, ou choisissez un autre dossier de travail.|(%2)"_s.arg(shown, lockFile)}};
+}
+
 FilingMessage nothingSelectedMessage()
 {
     return {

@@ -18,6 +18,9 @@ void showFilingMessage(const FilingMessage &message, Language language, bool war
 
 FilingMessage noTransmitterMessage();
 FilingMessage filingBusyMessage(const QString &lockFile);
+// The job's lock file could not be made: the working folder is read-only
+// (a folder without write access, a read-only medium).
+FilingMessage folderNotWritableMessage(const QString &folder, const QString &lockFile);
 FilingMessage nothingSelectedMessage();
 // The notice shown once both files are written, before the reports.
 FilingMessage reportsNotice();

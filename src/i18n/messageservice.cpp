@@ -1,5 +1,7 @@
 #include "i18n/messageservice.h"
 
+#include "i18n/fatalendrelease.h"
+
 #include <QMutexLocker>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +135,7 @@ MessageButton MessageService::show(const MessageRequest &request)
         if (onFatal) {
             onFatal(request);
         } else {
+            FatalEndRelease::releaseAll();
             std::fflush(nullptr);
             std::exit(3);
         }

@@ -62,8 +62,9 @@ public:
     // with its default button without showing it.
     void setPresenter(MessagePresenter *presenter);
 
-    // Called after a fatal message has been acknowledged; the default ends
-    // the process with exit status 3. Tests install one that records.
+    // Called after a fatal message has been acknowledged; the default runs
+    // the registered FatalEndRelease functions and ends the process with
+    // exit status 3. Tests install one that records.
     using FatalHandler = std::function<void(const MessageRequest &)>;
     void setFatalHandler(FatalHandler handler);
 

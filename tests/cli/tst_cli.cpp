@@ -28,6 +28,10 @@ private slots:
     void configFolderFromEnvironment();
     void relativeFoldersAreTakenFromWhereItStarted();
     void initCreatesTheStoreFiles();
+    void initFailsWithoutTheLookupFiles_data();
+    void initFailsWithoutTheLookupFiles();
+    void initMakesAMissingDataFolder_data();
+    void initMakesAMissingDataFolder();
     void operatorOption();
     void corruptKeyPagesAreFoundByTheNextStation();
 
@@ -247,6 +251,73 @@ void TestCli::initCreatesTheStoreFiles()
     QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), "kept"_ba);
+}
+
+void TestCli::initFailsWithoutTheLookupFiles_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("English") << u"en"_s << u"could not be installed from %1: the file does not exist"_s;
+    QTest::newRow("French") << u"fr"_s << u"n'a pu être installé depuis %1 : ce fichier n'existe pas"_s;
+}
+
+// A source of the lookup files that lacks one of them: init says which file
+// and why, and does not report the working folder as ready.
+void TestCli::initFailsWithoutTheLookupFiles()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, reason);
+    const QString source = m_dir->filePath(u"shipped"_s);
+    QVERIFY(QDir().mkpath(source));
+    QVERIFY(QFile::copy(QStringLiteral(T4E_SHIPPED_PATH) + u"/English.TPS"_s, source + u"/English.TPS"_s));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"T4E_SHIPPED_DIR"_s, source);
+
+    const Run result =
+        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--lang"_s, language, u"init"_s}, env);
+    QCOMPARE(result.exitCode, 3);
+    const QString missing = m_work + u"/French.TPS"_s;
+    QVERIFY2(result.err.contains(missing), qPrintable(result.err));
+    QVERIFY2(result.err.contains(reason.arg(source + u"/French.TPS"_s)), qPrintable(result.err));
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(QFile::exists(m_work + u"/English.TPS"_s));
+}
+
+void TestCli::initMakesAMissingDataFolder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("makeable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << u"en"_s << true << QString();
+    QTest::newRow("cannot be made") << u"en"_s << false
+                                    << u"The data directory %1 does not exist and could not be created."_s;
+    QTest::newRow("cannot be made, French")
+        << u"fr"_s << false << u"Le répertoire de données %1 n'existe pas et n'a pu être créé."_s;
+}
+
+// init makes a data directory that is not there yet, as it makes the
+// working folder; one that cannot be made is named.
+void TestCli::initMakesAMissingDataFolder()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, makeable);
+    QFETCH(QString, message);
+    // A folder cannot be made inside a plain file.
+    const QString blocker = m_dir->filePath(u"plain-file"_s);
+    writeAll(blocker, "not a folder");
+    const QString data = makeable ? m_dir->filePath(u"clients/2008"_s) : blocker + u"/clients"_s;
+
+    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"--data"_s, data, u"--lang"_s,
+                            language, u"init"_s});
+    if (makeable) {
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        QVERIFY(QFile::exists(data + u"/T4EP080.TPS"_s));
+        QVERIFY(QFile::exists(data + u"/T4EC080.TPS"_s));
+    } else {
+        QCOMPARE(result.exitCode, 3);
+        QCOMPARE(result.err, u"t4e-cli: "_s + message.arg(data) + u'\n');
+    }
 }
 
 void TestCli::operatorOption()

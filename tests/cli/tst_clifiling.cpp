@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using t4e::test::CliRun;
@@ -21,6 +24,10 @@ private slots:
     void refusals_data();
     void refusals();
     void busyWorkingFolder();
+    void storeErrorsReleaseTheLock_data();
+    void storeErrorsReleaseTheLock();
+    void readOnlyWorkingFolder_data();
+    void readOnlyWorkingFolder();
     void progressInTheInterfaceLanguage_data();
     void progressInTheInterfaceLanguage();
 
@@ -115,6 +122,77 @@ void TestCliFiling::busyWorkingFolder()
     QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
     lock.unlock();
     QCOMPARE(cli({u"file"_s, u"--payers"_s, u"all"_s}).exitCode, 0);
+}
+
+void TestCliFiling::storeErrorsReleaseTheLock_data()
+{
+    QTest::addColumn<QString>("damaged");
+    QTest::newRow("recipient file, read by the fixed-format pass") << u"T4EC080.TPS"_s;
+    QTest::newRow("tag file, read by the selection") << u"TAGFILE_"_s;
+}
+
+// A file the job cannot open ends the program after its message; the
+// filing lock goes with it, so that no station is refused afterwards.
+void TestCliFiling::storeErrorsReleaseTheLock()
+{
+    QFETCH(QString, damaged);
+    const QString path = m_dir->filePath(u"work/"_s + damaged);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+
+    const CliRun run = cli({u"file"_s, u"--payers"_s, u"all"_s});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(path + u" could not be opened"_s), qPrintable(run.err));
+    QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.lck"_s)));
+}
+
+void TestCliFiling::readOnlyWorkingFolder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << u"en"_s << u"The working folder %1 cannot be written"_s;
+    QTest::newRow("French") << u"fr"_s << u"Le dossier de travail %1 n'est pas accessible en écriture"_s;
+}
+
+// A working folder the job may not write in is named as such, not taken
+// for another filing under way.
+void TestCliFiling::readOnlyWorkingFolder()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    // As root, permissions do not stop a write: the run drops to an
+    // unprivileged user instead.
+    QString program = QStringLiteral(T4E_CLI_PATH);
+    QStringList prefix;
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+            QSKIP("running as root and setpriv is not installed: cannot run without write access");
+        prefix = {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, program};
+        program = u"setpriv"_s;
+    }
+    const QString work = m_dir->filePath(u"work"_s);
+    const QString config = m_dir->filePath(u"config"_s);
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), everyone));
+    QVERIFY(QFile::setPermissions(config, everyone | writable));
+    for (const QString &name : QDir(config).entryList(QDir::Files))
+        QVERIFY(QFile::setPermissions(config + u'/' + name, everyone | writable));
+    QVERIFY(QFile::setPermissions(work, everyone));
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(work, everyone | QFileDevice::WriteOwner); });
+
+    const CliRun run = t4e::test::runCli(program, prefix + QStringList{u"--workdir"_s, work, u"--config"_s,
+                                                                       config, u"--lang"_s, language,
+                                                                       u"file"_s, u"--payers"_s, u"all"_s});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(message.arg(QDir::cleanPath(work))), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(u"being made already"_s) && !run.err.contains(u"déjà en cours"_s),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)));
 }
 
 void TestCliFiling::progressInTheInterfaceLanguage_data()

@@ -1,11 +1,17 @@
+#include "data/collation.h"
 #include "data/recordstore.h"
 #include "data/schema.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -24,6 +30,7 @@ private slots:
     void unusableFilesEndTheProgram();
     void damagedKeysAreRebuilt_data();
     void damagedKeysAreRebuilt();
+    void fileBeingMadeByAnotherStationIsWaitedFor();
     void missingLookupFileIsFatal();
     void missingDataDirectoryCannotBeCreated();
     void reportRulesSpeakEnglishAndEndTheProgram_data();
@@ -94,6 +101,8 @@ void TestStoreOpening::unusableFilesEndTheProgram_data()
     QTest::newRow("truncated") << "truncate"_ba << u"malformed"_s;
     QTest::newRow("another program's database") << "foreign"_ba << u"not a record file of this program"_s;
     QTest::newRow("a later edition's file") << "newer"_ba << u"later edition"_s;
+    // Nobody is making it: a file cut to nothing, not a new one.
+    QTest::newRow("empty") << "empty"_ba << u"the file is empty"_s;
 }
 
 void TestStoreOpening::unusableFilesEndTheProgram()
@@ -111,6 +120,9 @@ void TestStoreOpening::unusableFilesEndTheProgram()
         QVERIFY(file.resize(file.size() / 2));
     } else if (damage == "foreign") {
         rawExec(payerFile(), "CREATE TABLE accounts (id INTEGER)");
+    } else if (damage == "empty") {
+        makePayers(3);
+        QVERIFY(QFile::resize(payerFile(), 0));
     } else {
         makePayers(1);
         rawExec(payerFile(), "PRAGMA user_version = 99");
@@ -130,6 +142,7 @@ void TestStoreOpening::unusableFilesEndTheProgram()
     QCOMPARE(m_presenter->fatalCount, 1);
 
     // The file is left as it was for whoever repairs it.
+    QVERIFY(QFile::exists(payerFile()));
     QFile file(payerFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
@@ -163,6 +176,64 @@ void TestStoreOpening::damagedKeysAreRebuilt()
     RecordStore again(m_folders->provider());
     QVERIFY(again.open(FileLabel::Payer));
     QCOMPARE(m_presenter->shown.size(), 1);
+}
+
+// Another station has just made the file and holds its lock while it writes
+// the tables: the file has no byte yet. The open waits for it and uses the
+// file it made, without a word.
+void TestStoreOpening::fileBeingMadeByAnotherStationIsWaitedFor()
+{
+    // The statements a station makes the payer file with, taken from a made one.
+    const QString model = m_folders->dir.filePath(u"import/model.TPS"_s);
+    m_folders->locations.fileParent = model;
+    makePayers(0);
+    QByteArray making = "BEGIN EXCLUSIVE;";
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(model.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL", -1, &statement,
+                                    nullptr),
+                 SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            making += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))) + ';';
+        sqlite3_finalize(statement);
+        for (const char *pragma : {"application_id", "user_version"}) {
+            QCOMPARE(sqlite3_prepare_v2(db, QByteArray("PRAGMA ") + pragma, -1, &statement, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+            making += QByteArray("PRAGMA ") + pragma + " = " +
+                      QByteArray::number(sqlite3_column_int(statement, 0)) + ';';
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }
+    m_folders->locations.fileParent = m_folders->dir.filePath(u"data/T4EP080.TPS"_s);
+
+    sqlite3 *maker = nullptr;
+    QCOMPARE(sqlite3_open(payerFile().toUtf8().constData(), &maker), SQLITE_OK);
+    const auto closeMaker = qScopeGuard([&] { sqlite3_close(maker); });
+    collation::registerCollations(maker);
+    QCOMPARE(sqlite3_exec(maker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(QFileInfo(payerFile()).size(), 0);
+    making.replace("BEGIN EXCLUSIVE;", "");
+    int made = SQLITE_ERROR;
+    std::thread station([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        made = sqlite3_exec(maker, (making + "COMMIT").constData(), nullptr, nullptr, nullptr);
+    });
+
+    QElapsedTimer waited;
+    waited.start();
+    RecordStore store(m_folders->provider());
+    RecordFile *payers = store.open(FileLabel::Payer);
+    station.join();
+    QCOMPARE(made, SQLITE_OK);
+    QVERIFY2(payers, qPrintable(m_presenter->shown.isEmpty() ? QString() : m_presenter->shown[0].text));
+    QVERIFY(waited.elapsed() >= 500);
+    QVERIFY(m_presenter->shown.isEmpty());
+    QCOMPARE(payers->count(), 0);
+    QVERIFY(QFileInfo(payerFile()).size() > 0);
 }
 
 void TestStoreOpening::missingLookupFileIsFatal()
