@@ -14,5 +14,6 @@ int recipientCommand(const QStringList &arguments);
 int totalsCommand(const QStringList &arguments);
 int demoCommand(const QStringList &arguments);
 int fileCommand(const QStringList &arguments);
+int storeCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

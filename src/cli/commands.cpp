@@ -94,7 +94,8 @@ const QStringList &knownCommands()
 {
     static const QStringList commands = {
         u"status"_s, u"init"_s, u"demo"_s,  u"operator"_s, u"transmitter"_s, u"payer"_s,  u"recipient"_s,
-        u"totals"_s, u"file"_s, u"slips"_s, u"labels"_s,   u"report"_s,      u"import"_s, u"copy"_s,
+        u"totals"_s, u"file"_s, u"slips"_s, u"labels"_s,   u"report"_s,      u"store"_s,  u"import"_s,
+        u"copy"_s,
     };
     return commands;
 }
@@ -119,6 +120,8 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return demoCommand(arguments);
     if (command == u"file")
         return fileCommand(arguments);
+    if (command == u"store")
+        return storeCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

@@ -38,6 +38,10 @@ Commands:
   file              the electronic filing
   slips, labels, report
                     printed slips, labels and control reports
+  store check [--repair]
+                    integrity of every store file, slips without a payer, counters
+                    that differ from the slips, tags naming unknown records;
+                    --repair recounts the counters
   import, copy      prior-year and special imports, copy of payer data
 
 Exit status: 0 done, 1 refused or nothing to do, 2 usage error, 3 file or store error.

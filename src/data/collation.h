@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/collationorder.h"
+
 #include <QStringView>
 
 struct sqlite3;
@@ -12,10 +14,6 @@ namespace t4e::collation {
 // ("é" = "É", "œ" = "Œ", "ÿ" = "Ÿ").
 int compareExact(QStringView a, QStringView b);
 int compareNoCase(QStringView a, QStringView b);
-
-// The two orders for SQL: COLLATE T4E_EXACT and COLLATE T4E_NOCASE.
-inline constexpr char kExactName[] = "T4E_EXACT";
-inline constexpr char kNoCaseName[] = "T4E_NOCASE";
 
 // Makes both orders known to a connection; false when SQLite refused.
 bool registerCollations(sqlite3 *db);
