@@ -150,6 +150,7 @@ private slots:
     void writeAheadLogFileInUseIsRefused();
     void readOnlyFileIsReportedAtOnce();
     void lockedFileEndsAfterAFewAnswers();
+    void slipIsNotStoredWithoutItsCounters();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -431,6 +432,22 @@ void TestCliTransactions::lockedFileEndsAfterAFewAnswers()
     const DataDirectoryState state = test::checkDataDirectory(office.data());
     QVERIFY2(state.faults.isEmpty(), qPrintable(state.faults.join(u'\n')));
     QCOMPARE(state.payers, qint64(1));
+}
+
+void TestCliTransactions::slipIsNotStoredWithoutItsCounters()
+{
+    const Office office = makeOffice(m_dir->filePath(u"office"_s), 1, 1);
+    QVERIFY(!office.root.isEmpty());
+    RawConnection station(office.data() + u"/T4EP080.TPS"_s);
+    QCOMPARE(station.exec(u"BEGIN IMMEDIATE"_s), QString());
+    const CliRun added =
+        office.cli({u"recipient"_s, u"add"_s, u"--payer"_s, u"1"_s, u"SURNAME_1=Held"_s, u"BOX15=1.00"_s});
+    station.exec(u"ROLLBACK"_s);
+    QCOMPARE(added.exitCode, 3);
+    QCOMPARE(added.out, QString());
+    const DataDirectoryState state = test::checkDataDirectory(office.data());
+    QVERIFY2(state.faults.isEmpty(), qPrintable(state.faults.join(u'\n')));
+    QCOMPARE(state.slips, qint64(1));
 }
 
 QTEST_GUILESS_MAIN(TestCliTransactions)

@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "data/recordfile.h"
 #include "data/recordstore.h"
+#include "data/sqlitedb.h"
 #include "listfixture.h"
 #include "maint/browseemployees.h"
 #include "maint/showtotals.h"
@@ -81,6 +82,7 @@ private slots:
     void repaymentRateRange();
     void sharedBoxLimit();
     void countersFollowTheForms();
+    void slipAndCountersAreWrittenTogether();
     void slipOfADeletedPayerIsNotSaved();
     void slipDeletedByAnotherStation();
     void totalsRecountTheCounters_data();
@@ -359,6 +361,35 @@ void TestSlipWindows::countersFollowTheForms()
     m_program->presenter->answers.push_back(MessageButton::Yes);
     QVERIFY(list->trigger(BrowseButton::Delete));
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(0)));
+}
+
+// The slip and its payer's counters are one write: while another station
+// holds the payer file, OK stores neither and the form stays open.
+void TestSlipWindows::slipAndCountersAreWrittenTogether()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [this](UpdateEmployee &form) {
+        typeAndLeave(form.editorFor(emp::SURNAME_1), u"Roy"_s);
+        typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"10.00"_s);
+        {
+            std::unique_ptr<SqliteDb> station = SqliteDb::open(currentStoreLocations()().fileParent,
+                                                               SqliteDb::Mode::ReadWrite, nullptr, nullptr);
+            QVERIFY(station && station->exec(u"BEGIN IMMEDIATE"_s));
+            QVERIFY(!form.accept()); // after the store's wait for the lock
+            QCOMPARE(form.outcome(), FormOutcome::Open);
+            QCOMPARE(m_program->messageNumbers(), QList<int>{24});
+            // The reserved number's record is there, still blank: the slip was not written.
+            RecordStore store(currentStoreLocations());
+            RecordFile *slips = store.open(FileLabel::Employee);
+            QCOMPARE(slips->page({.key = slips->layout().key(u"KeyName"), .range = {m_payerId}}).size(), 0);
+            station->exec(u"ROLLBACK"_s);
+        }
+        QVERIFY(form.accept());
+    });
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(1)));
+    RecordStore store(currentStoreLocations());
+    QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(1));
 }
 
 void TestSlipWindows::slipOfADeletedPayerIsNotSaved()
