@@ -38,12 +38,6 @@ std::optional<FileLabel> partnerOf(FileLabel label)
     return std::nullopt;
 }
 
-bool sameFile(const QString &a, const QString &b)
-{
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
 // A commit over several files is all-or-nothing only in rollback-journal
 // mode; another tool may have switched a file to write-ahead logging, which
 // lives in the file. Such a file is put back, or refused with the reason.
@@ -289,10 +283,9 @@ std::unique_ptr<RecordFile> RecordStore::joinPartner(std::unique_ptr<RecordFile>
         return file;
     const QString path = file->externalName();
     QString schemaName = schema::attachedName(file->layout().label);
-    if (sameFile(db.fileName(u"main"_s), path))
+    if (db.holds(u"main"_s, path))
         schemaName = u"main"_s; // it was the connection's own file, opened first and closed since
-    else if (db.isAttached(schemaName) ? !sameFile(db.fileName(schemaName), path)
-                                       : !db.attach(path, schemaName))
+    else if (!db.attach(path, schemaName))
         return file; // another data directory's file is attached there, or attaching failed
     return std::make_unique<RecordFile>(file->layout(), path, other.sharedDatabase(), schemaName);
 }
@@ -346,14 +339,19 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
             close(label);
     });
     SqliteDb &db = parent->database();
-    std::map<FileLabel, QString> childTables; // each child's table as the parent's connection names it
+    struct Child
+    {
+        QString table; // as the parent's connection names it
+        QString file;
+    };
+    std::map<FileLabel, Child> children;
     for (const Relation *relation : cascades) {
         RecordFile *child = open(relation->child); // created when missing
         if (!child)
             return false;
         opened.push_back(relation->child);
         if (child->sharedDatabase() == parent->sharedDatabase()) {
-            childTables[relation->child] = child->qualifiedTable();
+            children[relation->child] = {child->qualifiedTable(), child->externalName()};
             continue;
         }
         const QString schemaName = schema::attachedName(relation->child);
@@ -361,8 +359,9 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
             messages.raise(kTransactionError, {.file = parent->externalName(), .errorText = db.errorText()});
             return false;
         }
-        childTables[relation->child] =
-            u"\"%1\".%2"_s.arg(schemaName, schema::quotedTable(layoutOf(relation->child)));
+        children[relation->child] = {
+            u"\"%1\".%2"_s.arg(schemaName, schema::quotedTable(layoutOf(relation->child))),
+            child->externalName()};
     }
 
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
@@ -381,22 +380,22 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         QStringList conditions;
         for (const auto &[parentField, childField] : relation->links)
             conditions << schema::columnName(childLayout, childField) + u" = ?"_s;
-        SqlStatement *children = db.prepare(
-            u"DELETE FROM %1 WHERE %2"_s.arg(childTables[relation->child], conditions.join(u" AND "_s)));
-        const QString childFile = externalName(relation->child, m_locations());
-        if (!children)
-            return failed(childFile);
+        const Child &child = children[relation->child];
+        SqlStatement *removeChildren =
+            db.prepare(u"DELETE FROM %1 WHERE %2"_s.arg(child.table, conditions.join(u" AND "_s)));
+        if (!removeChildren)
+            return failed(child.file);
         int position = 1;
         for (const auto &[parentField, childField] : relation->links) {
             if (record.layout().fields.at(std::size_t(parentField)).isText())
-                children->bind(position++, record.clippedText(parentField));
+                removeChildren->bind(position++, record.clippedText(parentField));
             else
-                children->bind(position++, record.number(parentField));
+                removeChildren->bind(position++, record.number(parentField));
         }
-        const bool gone = children->step() == SqlStatement::Step::Done;
-        children->reset();
+        const bool gone = removeChildren->step() == SqlStatement::Step::Done;
+        removeChildren->reset();
         if (!gone)
-            return failed(childFile);
+            return failed(child.file);
     }
 
     SqlStatement *remove = db.prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(parent->qualifiedTable()));

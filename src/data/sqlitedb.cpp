@@ -1,5 +1,6 @@
 #include "data/sqlitedb.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <atomic>
 #include <sqlite3.h>
@@ -188,7 +189,7 @@ bool SqliteDb::attachReadOnly(const QString &path, const QString &schemaName)
 bool SqliteDb::attach(const QString &path, const QString &schemaName)
 {
     if (isAttached(schemaName))
-        return true;
+        return holds(schemaName, path);
     // A file URI, its path percent-encoded, so that a "?" or "#" in a folder
     // name stays part of the path; it opens as the connection's own file does.
     SqlStatement *attach = prepare(u"ATTACH DATABASE ? AS \"%1\""_s.arg(schemaName));
@@ -209,6 +210,12 @@ QString SqliteDb::fileName(const QString &schemaName) const
 {
     const char *name = sqlite3_db_filename(m_db, schemaName.toUtf8().constData());
     return name ? QString::fromUtf8(name) : QString();
+}
+
+bool SqliteDb::holds(const QString &schemaName, const QString &path) const
+{
+    const QString held = QFileInfo(fileName(schemaName)).canonicalFilePath();
+    return !held.isEmpty() && held == QFileInfo(path).canonicalFilePath();
 }
 
 bool SqliteDb::detach(const QString &schemaName)

@@ -86,13 +86,16 @@ public:
     bool attachReadOnly(const QString &path, const QString &schemaName);
     // Another record file on this connection for reading and writing, so that
     // one transaction covers both files (SQLite commits attached files
-    // atomically in rollback-journal mode). True when it is attached there
-    // already. Not inside a transaction.
+    // atomically in rollback-journal mode). True when that file is attached
+    // there already; false when another file has the name. Not inside a
+    // transaction.
     bool attach(const QString &path, const QString &schemaName);
     bool isAttached(const QString &schemaName) const;
     // The path of the file the connection has under `schemaName`; empty
     // when there is none.
     QString fileName(const QString &schemaName) const;
+    // Whether the file under `schemaName` is the file at `path`.
+    bool holds(const QString &schemaName, const QString &path) const;
     bool detach(const QString &schemaName);
 
     // Milliseconds to wait for another station's lock before giving up.
