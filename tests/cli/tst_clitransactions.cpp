@@ -208,6 +208,10 @@ void TestCliTransactions::killedAtEveryStep()
         const Office office{m_dir->filePath(u"run%1"_s.arg(step))};
         QVERIFY(copyFolder(base.root, office.root));
         QProcess run;
+        // LeakSanitizer cannot work under a tracer; the other tests check for leaks.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ASAN_OPTIONS"_s, environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        run.setProcessEnvironment(environment);
         run.start(strace, QStringList{u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s, u"trace="_s + call,
                                       u"-e"_s, u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(step), kCli} +
                               office.options() + command);
