@@ -40,6 +40,11 @@ bool leavesByUser(Qt::FocusReason reason)
            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
+bool hasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
+}
+
 } // namespace
 
 EntryForm::EntryForm(RecordStore &store, FileLabel label, QString formType, QWidget *parent)
@@ -253,7 +258,9 @@ EntryForm::Binding *EntryForm::bindingOfField(int field)
 void EntryForm::showValue(Binding &binding, const Record::Value &value)
 {
     if (binding.line) {
-        binding.line->setText(binding.format->display(value));
+        const QString text = binding.format->display(value);
+        showPatternMask(binding, !text.isEmpty() || binding.line->hasFocus());
+        binding.line->setText(text);
         binding.line->setCursorPosition(0);
     } else if (binding.memo) {
         const QScopedValueRollback showing(m_showing, true);
@@ -265,6 +272,26 @@ void EntryForm::showValue(Binding &binding, const Record::Value &value)
         const qsizetype index = binding.values.indexOf(value);
         binding.list->setCurrentIndex(int(index));
     }
+}
+
+void EntryForm::showPatternMask(Binding &binding, bool shown)
+{
+    // The mask shows the picture's separators even when no digit is typed:
+    // a pattern field shows it only while it has the cursor or holds a
+    // number, so that blank for zero is blank.
+    if (!binding.line || binding.format->kind() != FieldFormat::Kind::Pattern)
+        return;
+    const QString mask = shown ? binding.format->inputMask() : QString();
+    if (binding.line->inputMask() == mask)
+        return;
+    const QString text = binding.line->text();
+    binding.line->setInputMask(mask);
+    if (shown) {
+        binding.line->setText(text); // digits set without the mask take their places
+        if (text.isEmpty())
+            binding.line->setCursorPosition(0);
+    } else
+        binding.line->clear(); // its separators without a digit
 }
 
 void EntryForm::showValue(Binding &binding)
@@ -309,6 +336,8 @@ std::optional<FieldFailure> EntryForm::readValue(const Binding &binding, Record:
 
 std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
 {
+    if (binding.line && !binding.line->text().isEmpty())
+        showPatternMask(binding, true);
     Record &record = m_session->working();
     Record::Value value = record.value(binding.field);
     if (auto failure = readValue(binding, value))
@@ -324,6 +353,9 @@ std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
             return failure;
     }
     binding.dirty = false;
+    // A pattern field shows the number it took: "0" typed is blank.
+    if (binding.line && binding.format->kind() == FieldFormat::Kind::Pattern)
+        showValue(binding);
     // A check may have set other fields: show them again.
     for (Binding &other : m_bindings) {
         if (&other != &binding && before.value(other.field) != record.value(other.field))
@@ -489,6 +521,10 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
             recallPrevious();
             return true;
         }
+        showPatternMask(*binding, true); // typed before the field had the focus
+        break;
+    case QEvent::FocusIn:
+        showPatternMask(*binding, true);
         break;
     case QEvent::FocusOut: {
         // Leaving a field after typing accepts it, unless the user goes to
@@ -506,6 +542,8 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
                     Qt::QueuedConnection);
             }
         }
+        if (binding->line && !hasDigit(binding->line->displayText()))
+            showPatternMask(*binding, false);
         break;
     }
     default:

@@ -148,6 +148,7 @@ private:
     void refuse(const FieldFailure &failure, Binding *binding);
     void addBinding(Binding binding);
     std::optional<FieldFailure> readValue(const Binding &binding, Record::Value &value) const;
+    void showPatternMask(Binding &binding, bool shown);
     void showValue(Binding &binding, const Record::Value &value);
     void showValue(Binding &binding);
     void showAll();

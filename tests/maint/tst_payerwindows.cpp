@@ -30,6 +30,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
+using test::typeAndLeave;
 using test::typeInto;
 
 namespace {
@@ -91,6 +92,7 @@ private slots:
     void outsideNorthAmericaRefusesCanadaAtOk();
     void formFieldsAreStored();
     void remittanceNumberIsChecked();
+    void remittanceNumberOfZeroIsTypedAsZero();
     void currentPayerFollowsTheForms();
     void selectMakesCurrentAndCloses();
     void deleteTakesTheSlipsAndLeavesNoPayerCurrent();
@@ -324,6 +326,31 @@ void TestPayerWindows::remittanceNumberIsChecked()
         QVERIFY(m_program->presenter->shown.isEmpty());
     });
     QVERIFY(list->trigger(BrowseButton::Change));
+    QCOMPARE(test::fetchRecord(FileLabel::Payer, payer.number(pyr::AUTOINC))->number(pyr::BUSNUMPD7A), 0);
+}
+
+void TestPayerWindows::remittanceNumberOfZeroIsTypedAsZero()
+{
+    const Record payer = payerNamed(u"Acme"_s, [](Record &record) {
+        record.setNumber(pyr::BUSNUMPD7A, 1234567820001); // a business number that passes the check
+    });
+    auto list = openList();
+    QVERIFY(list);
+    QString shownAtOpening;
+    QString shownAfterZero;
+    onNextForm(*list, [&](UpdatePayer &form) {
+        QLineEdit *number = form.editorFor(pyr::BUSNUMPD7A);
+        shownAtOpening = number->displayText();
+        form.tabs()->setCurrentIndex(1); // "  &Misc"
+        typeAndLeave(number, u"0"_s);
+        QVERIFY(m_program->presenter->shown.isEmpty());
+        shownAfterZero = number->displayText();
+        QVERIFY(form.accept());
+    });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(m_program->presenter->shown.isEmpty());
+    QCOMPARE(shownAtOpening, u"12345 6782 RP0001"_s);
+    QCOMPARE(shownAfterZero, QString());
     QCOMPARE(test::fetchRecord(FileLabel::Payer, payer.number(pyr::AUTOINC))->number(pyr::BUSNUMPD7A), 0);
 }
 

@@ -80,6 +80,8 @@ private slots:
     void repaymentRateRange_data();
     void repaymentRateRange();
     void sharedBoxLimit();
+    void sinOfZeroIsTypedAsZero_data();
+    void sinOfZeroIsTypedAsZero();
     void countersFollowTheForms();
     void slipOfADeletedPayerIsNotSaved();
     void slipDeletedByAnotherStation();
@@ -319,6 +321,49 @@ void TestSlipWindows::sharedBoxLimit()
     });
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(1));
+}
+
+void TestSlipWindows::sinOfZeroIsTypedAsZero_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("0") << u"0"_s;
+    QTest::newRow("000") << u"000"_s;
+    QTest::newRow("all nine") << u"000000000"_s;
+}
+
+void TestSlipWindows::sinOfZeroIsTypedAsZero()
+{
+    QFETCH(QString, typed);
+    const Record stored = test::storeRecord(FileLabel::Employee, [this](Record &slip) {
+        slip.setNumber(emp::PAYERAUTOINC, m_payerId);
+        slip.setText(emp::SURNAME_1, u"Unknown"_s);
+        slip.setNumber(emp::SIN_1, 130692544);
+    });
+    auto list = openList();
+    QVERIFY(list);
+    QString shownAtOpening;
+    QString shownAfterZero;
+    onNextForm(*list, [&](UpdateEmployee &form) {
+        QLineEdit *sin = form.editorFor(emp::SIN_1);
+        shownAtOpening = sin->displayText();
+        // What the check's message asks for when a number cannot be corrected.
+        typeAndLeave(sin, typed);
+        QVERIFY(m_program->presenter->shown.isEmpty());
+        shownAfterZero = sin->displayText();
+        QVERIFY(form.accept());
+    });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(m_program->presenter->shown.isEmpty());
+    QCOMPARE(shownAtOpening, u"130-692-544"_s);
+    QCOMPARE(shownAfterZero, QString()); // blank for zero, without the hyphens
+    QCOMPARE(test::fetchRecord(FileLabel::Employee, stored.rowId())->number(emp::SIN_1), 0);
+
+    // A new slip's SIN is blank too.
+    QString shownOnNew;
+    addThroughForm(*list, [&shownOnNew](UpdateEmployee &form) {
+        shownOnNew = form.editorFor(emp::SIN_1)->displayText();
+    });
+    QCOMPARE(shownOnNew, QString());
 }
 
 void TestSlipWindows::countersFollowTheForms()
