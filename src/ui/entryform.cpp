@@ -356,12 +356,18 @@ std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
     // A pattern field shows the number it took: "0" typed is blank.
     if (binding.line && binding.format->kind() == FieldFormat::Kind::Pattern)
         showValue(binding);
-    // A check may have set other fields: show them again.
+    showChangedSince(before, &binding);
+    return std::nullopt;
+}
+
+void EntryForm::showChangedSince(const Record &before, const Binding *accepted)
+{
+    // A check may have set other fields (derived values): show them again.
+    const Record &record = m_session->working();
     for (Binding &other : m_bindings) {
-        if (&other != &binding && before.value(other.field) != record.value(other.field))
+        if (&other != accepted && before.value(other.field) != record.value(other.field))
             showValue(other);
     }
-    return std::nullopt;
 }
 
 void EntryForm::refuse(const FieldFailure &failure, Binding *binding)
@@ -386,7 +392,10 @@ bool EntryForm::accept()
             }
         }
         if (m_completion) {
-            if (auto failure = m_completion(m_session->working())) {
+            const Record before = m_session->working();
+            auto failure = m_completion(m_session->working());
+            showChangedSince(before, nullptr); // also when it refuses: the form stays open
+            if (failure) {
                 refuse(*failure, bindingOfField(failure->field));
                 return false;
             }

@@ -80,6 +80,7 @@ private slots:
     void repaymentRateRange_data();
     void repaymentRateRange();
     void sharedBoxLimit();
+    void refusedSlipShowsTheDerivedTotal();
     void sinOfZeroIsTypedAsZero_data();
     void sinOfZeroIsTypedAsZero();
     void countersFollowTheForms();
@@ -321,6 +322,25 @@ void TestSlipWindows::sharedBoxLimit()
     });
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(1));
+}
+
+void TestSlipWindows::refusedSlipShowsTheDerivedTotal()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [this](UpdateEmployee &form) {
+        for (int field : {emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_24_NONRESIDENTTAX, emp::T4E_26_OVERPAYMENTREPAID,
+                          emp::T4E_27_REVERSAL_INCOMETAX, emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
+            typeAndLeave(form.editorFor(field), u"1.00"_s);
+        // Box 30 typed over, and OK pressed without leaving it: seven boxes, refused.
+        QLineEdit *total = form.editorFor(emp::T4E_30_TOTALREPAYMENT);
+        total->setText(u"999.00"_s);
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->presenter->shown.size(), 1);
+        QCOMPARE(m_program->presenter->shown[0].text, u"A maximum of six, please."_s);
+        QCOMPARE(total->text(), u"2.00"_s);
+        QCOMPARE(form.record().amount(emp::T4E_30_TOTALREPAYMENT), Money::fromCents(200));
+    });
 }
 
 void TestSlipWindows::sinOfZeroIsTypedAsZero_data()
