@@ -531,6 +531,11 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         showPatternMask(*binding, true); // typed before the field had the focus
+        // In an empty pattern field the first digit goes first, wherever
+        // a click left the cursor.
+        if (binding->line && binding->format->kind() == FieldFormat::Kind::Pattern &&
+            !hasDigit(binding->line->displayText()))
+            binding->line->setCursorPosition(0);
         break;
     case QEvent::FocusIn:
         showPatternMask(*binding, true);
