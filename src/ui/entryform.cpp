@@ -286,12 +286,13 @@ void EntryForm::showPatternMask(Binding &binding, bool shown)
         return;
     const QString text = binding.line->text();
     binding.line->setInputMask(mask);
-    if (shown) {
-        binding.line->setText(text); // digits set without the mask take their places
-        if (text.isEmpty())
-            binding.line->setCursorPosition(0);
-    } else
+    if (!shown) {
         binding.line->clear(); // its separators without a digit
+        return;
+    }
+    binding.line->setText(text); // digits set without the mask take their places
+    if (text.isEmpty())
+        binding.line->setCursorPosition(0);
 }
 
 void EntryForm::showValue(Binding &binding)

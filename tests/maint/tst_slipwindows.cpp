@@ -329,8 +329,9 @@ void TestSlipWindows::refusedSlipShowsTheDerivedTotal()
     auto list = openList();
     QVERIFY(list);
     addThroughForm(*list, [this](UpdateEmployee &form) {
-        for (int field : {emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_24_NONRESIDENTTAX, emp::T4E_26_OVERPAYMENTREPAID,
-                          emp::T4E_27_REVERSAL_INCOMETAX, emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
+        for (int field :
+             {emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_24_NONRESIDENTTAX, emp::T4E_26_OVERPAYMENTREPAID,
+              emp::T4E_27_REVERSAL_INCOMETAX, emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
             typeAndLeave(form.editorFor(field), u"1.00"_s);
         // Box 30 typed over, and OK pressed without leaving it: seven boxes, refused.
         QLineEdit *total = form.editorFor(emp::T4E_30_TOTALREPAYMENT);
