@@ -1,6 +1,7 @@
 #include "filing/revcanfilename.h"
 
 #include "app/globals.h"
+#include "ui/formrows.h"
 #include "ui/help.h"
 
 #include <QFormLayout>
@@ -105,6 +106,8 @@ RevCanFileName::RevCanFileName(QWidget *parent) : QDialog(parent)
     m_random->setText(shownRandomNumber(m_choice.randomNumber));
     m_submission->setText(u"001"_s);
     rebuildName();
+    // Every name has as many characters (eight digits, three digits).
+    fitText(m_fileName, fileName());
 }
 
 // The entry loses its focus while the window is taken apart, which would
@@ -147,6 +150,7 @@ void RevCanFileName::acceptSubmissionNumber()
 void RevCanFileName::rebuildName()
 {
     m_fileName->setText(fileName());
+    m_fileName->setCursorPosition(0); // from its first letter, should the entry be narrower
 }
 
 void RevCanFileName::checkAndClose()

@@ -59,8 +59,8 @@ AddressEntries::AddressEntries(EntryForm &form, RecordStore &store, AddressField
     m_country->setMatcher(lookupMatcher(*m_lookup, topic::Country, LookupShows::Description));
     m_country->setChooser(lookupChooser(LookupBrowse::ByDescription, *m_lookup, topic::Country,
                                         LookupShows::Description, &form));
-    m_province->editor()->setCompleter(completerOf(topic::ProvinceOrState, true));
-    m_country->editor()->setCompleter(completerOf(topic::Country, false));
+    m_province->setCompleter(completerOf(topic::ProvinceOrState, true));
+    m_country->setCompleter(completerOf(topic::Country, false));
 
     connect(m_province, &LookupEntry::chosen, this, &AddressEntries::takeProvince);
     connect(m_country, &LookupEntry::chosen, this, &AddressEntries::takeCountry);

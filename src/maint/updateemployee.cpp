@@ -232,13 +232,15 @@ std::optional<FieldFailure> UpdateEmployee::complete(Record &record)
     m_address->acceptPending();
     if (auto refused = m_address->check(record))
         return refused;
+    // The derived boxes first: box 30 counts among the shared boxes, and a
+    // refused slip shows them as they are, not as typed.
+    if (const auto overflow = applySlipDerivations(record))
+        return FieldFailure::ownText(kEntryError, overflow->text).at(overflow->field);
     if (sharedBoxesInUse(record) > kSharedBoxPlaces) {
         markSharedBoxes(true);
         MessageService::instance().show(sharedBoxLimitMessage(language()));
         return FieldFailure::alreadyShown().at(emp::T4E_18_TAXEXEMPTBENEFITS);
     }
-    if (const auto overflow = applySlipDerivations(record))
-        return FieldFailure::ownText(kEntryError, overflow->text).at(overflow->field);
 
     // A slip is saved only under a payer that is still on file.
     if (RecordFile *payers = store().open(FileLabel::Payer)) {

@@ -45,6 +45,29 @@ const BilingualText &captionOf(const BrowseButtonCaptions &captions, BrowseButto
     return captions.close;
 }
 
+// The list of a browse: as wide as its columns, so that the window's first
+// size shows every one (a table's own hint is a fixed small size).
+class ColumnsWideTable : public QTableView
+{
+public:
+    QSize sizeHint() const override
+    {
+        const QHeaderView *header = horizontalHeader();
+        int columns = 0;
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            // The last column stretches: at least its heading or the default width.
+            const bool stretched = header->stretchLastSection() && section == header->count() - 1;
+            columns += stretched ? std::max(header->sectionSizeHint(section), header->defaultSectionSize())
+                                 : header->sectionSize(section);
+        }
+        QSize hint = QTableView::sizeHint();
+        hint.setWidth(std::max(hint.width(), columns + 2 * frameWidth()));
+        return hint;
+    }
+};
+
 constexpr BrowseButton kButtons[] = {BrowseButton::Insert, BrowseButton::Change, BrowseButton::Delete,
                                      BrowseButton::Select, BrowseButton::Close};
 
@@ -76,7 +99,7 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
 
     m_locator = new QLineEdit;
 
-    m_list = new QTableView;
+    m_list = new ColumnsWideTable;
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -283,6 +306,7 @@ void BrowseWindow::chooseTab(int index)
         if (const int width = m_model->columnAt(section).width; width > 0)
             m_list->setColumnWidth(section, width * charWidth + kCellPadding);
     }
+    m_list->updateGeometry();
     followPage(); // the model was reset: highlight the current row again
 
     // The locator searches the first key component after the range.

@@ -40,6 +40,11 @@ bool leavesByUser(Qt::FocusReason reason)
            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
+bool hasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
+}
+
 } // namespace
 
 EntryForm::EntryForm(RecordStore &store, FileLabel label, QString formType, QWidget *parent)
@@ -255,7 +260,9 @@ EntryForm::Binding *EntryForm::bindingOfField(int field)
 void EntryForm::showValue(Binding &binding, const Record::Value &value)
 {
     if (binding.line) {
-        binding.line->setText(binding.format->display(value));
+        const QString text = binding.format->display(value);
+        showPatternMask(binding, !text.isEmpty() || binding.line->hasFocus());
+        binding.line->setText(text);
         binding.line->setCursorPosition(0);
     } else if (binding.memo) {
         const QScopedValueRollback showing(m_showing, true);
@@ -267,6 +274,27 @@ void EntryForm::showValue(Binding &binding, const Record::Value &value)
         const qsizetype index = binding.values.indexOf(value);
         binding.list->setCurrentIndex(int(index));
     }
+}
+
+void EntryForm::showPatternMask(Binding &binding, bool shown)
+{
+    // The mask shows the picture's separators even when no digit is typed:
+    // a pattern field shows it only while it has the cursor or holds a
+    // number, so that blank for zero is blank.
+    if (!binding.line || binding.format->kind() != FieldFormat::Kind::Pattern)
+        return;
+    const QString mask = shown ? binding.format->inputMask() : QString();
+    if (binding.line->inputMask() == mask)
+        return;
+    const QString text = binding.line->text();
+    binding.line->setInputMask(mask);
+    if (!shown) {
+        binding.line->clear(); // its separators without a digit
+        return;
+    }
+    binding.line->setText(text); // digits set without the mask take their places
+    if (text.isEmpty())
+        binding.line->setCursorPosition(0);
 }
 
 void EntryForm::showValue(Binding &binding)
@@ -311,6 +339,8 @@ std::optional<FieldFailure> EntryForm::readValue(const Binding &binding, Record:
 
 std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
 {
+    if (binding.line && !binding.line->text().isEmpty())
+        showPatternMask(binding, true);
     Record &record = m_session->working();
     Record::Value value = record.value(binding.field);
     if (auto failure = readValue(binding, value))
@@ -326,12 +356,21 @@ std::optional<FieldFailure> EntryForm::acceptField(Binding &binding)
             return failure;
     }
     binding.dirty = false;
-    // A check may have set other fields: show them again.
+    // A pattern field shows the number it took: "0" typed is blank.
+    if (binding.line && binding.format->kind() == FieldFormat::Kind::Pattern)
+        showValue(binding);
+    showChangedSince(before, &binding);
+    return std::nullopt;
+}
+
+void EntryForm::showChangedSince(const Record &before, const Binding *accepted)
+{
+    // A check may have set other fields (derived values): show them again.
+    const Record &record = m_session->working();
     for (Binding &other : m_bindings) {
-        if (&other != &binding && before.value(other.field) != record.value(other.field))
+        if (&other != accepted && before.value(other.field) != record.value(other.field))
             showValue(other);
     }
-    return std::nullopt;
 }
 
 void EntryForm::refuse(const FieldFailure &failure, Binding *binding)
@@ -356,7 +395,10 @@ bool EntryForm::accept()
             }
         }
         if (m_completion) {
-            if (auto failure = m_completion(m_session->working())) {
+            const Record before = m_session->working();
+            auto failure = m_completion(m_session->working());
+            showChangedSince(before, nullptr); // also when it refuses: the form stays open
+            if (failure) {
                 refuse(*failure, bindingOfField(failure->field));
                 return false;
             }
@@ -491,6 +533,15 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
             recallPrevious();
             return true;
         }
+        showPatternMask(*binding, true); // typed before the field had the focus
+        // In an empty pattern field the first digit goes first, wherever
+        // a click left the cursor.
+        if (binding->line && binding->format->kind() == FieldFormat::Kind::Pattern &&
+            !hasDigit(binding->line->displayText()))
+            binding->line->setCursorPosition(0);
+        break;
+    case QEvent::FocusIn:
+        showPatternMask(*binding, true);
         break;
     case QEvent::FocusOut: {
         // Leaving a field after typing accepts it, unless the user goes to
@@ -508,6 +559,8 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
                     Qt::QueuedConnection);
             }
         }
+        if (binding->line && !hasDigit(binding->line->displayText()))
+            showPatternMask(*binding, false);
         break;
     }
     default:

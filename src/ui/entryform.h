@@ -149,8 +149,10 @@ private:
     Binding *bindingOfField(int field);
     std::optional<FieldFailure> acceptField(Binding &binding);
     void refuse(const FieldFailure &failure, Binding *binding);
+    void showChangedSince(const Record &before, const Binding *accepted);
     void addBinding(Binding binding);
     std::optional<FieldFailure> readValue(const Binding &binding, Record::Value &value) const;
+    void showPatternMask(Binding &binding, bool shown);
     void showValue(Binding &binding, const Record::Value &value);
     void showValue(Binding &binding);
     void showAll();

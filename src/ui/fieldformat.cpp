@@ -200,11 +200,12 @@ FieldEntry FieldFormat::readNumber(QStringView text) const
 FieldEntry FieldFormat::readPattern(QStringView text) const
 {
     // A position the user left empty shows as a blank. Either every digit
-    // is typed or none (zero); leading positions shown blank for zero ("<")
-    // may stay empty.
+    // is typed or none; leading positions shown blank for zero ("<") may
+    // stay empty. Zeros alone are zero, however many were typed: "0" is
+    // how a number that is not known is entered.
     QString digits;
     bool leading = true;
-    bool blank = true;
+    bool zero = true;
     bool gap = false;
     for (qsizetype i = 0; i < m_body.size(); ++i) {
         if (!isDigitPosition(m_body[i]))
@@ -212,7 +213,7 @@ FieldEntry FieldFormat::readPattern(QStringView text) const
         const QChar ch = i < text.size() ? text[i] : u' ';
         if (ch.isDigit() && ch.unicode() < 128) {
             digits += ch;
-            blank = false;
+            zero = zero && ch == u'0';
             leading = false;
         } else if (leading && m_body[i] == u'<') {
             digits += u'0';
@@ -221,7 +222,7 @@ FieldEntry FieldFormat::readPattern(QStringView text) const
             leading = false;
         }
     }
-    if (blank)
+    if (zero)
         return {Record::Value(qint64(0)), {}};
     const int count = digitCount();
     if (gap)

@@ -23,13 +23,29 @@ QWidget *sideBySide(QWidget *parent, std::initializer_list<QWidget *> widgets)
     return box;
 }
 
-void showCharacters(QLineEdit *editor, int characters)
+namespace {
+
+// The width of a line edit whose text takes `pixels`: with its frame, its
+// text margins and its own space on each side of the text.
+int editorWidthFor(const QLineEdit *editor, int pixels)
 {
     const QMargins margins = editor->textMargins();
     const int frame = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor);
-    constexpr int kInnerMargin = 2; // the line edit's own space on each side of the text
-    editor->setFixedWidth(editor->fontMetrics().averageCharWidth() * characters + margins.left() +
-                          margins.right() + 2 * (frame + kInnerMargin));
+    constexpr int kInnerMargin = 2;
+    return pixels + margins.left() + margins.right() + 2 * (frame + kInnerMargin);
+}
+
+} // namespace
+
+void showCharacters(QLineEdit *editor, int characters)
+{
+    editor->setFixedWidth(editorWidthFor(editor, editor->fontMetrics().averageCharWidth() * characters));
+}
+
+void fitText(QLineEdit *editor, const QString &widest)
+{
+    // One pixel more for the cursor, which the line edit counts with the text.
+    editor->setMinimumWidth(editorWidthFor(editor, editor->fontMetrics().horizontalAdvance(widest) + 1));
 }
 
 void fitPattern(QLineEdit *editor)

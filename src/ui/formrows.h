@@ -17,6 +17,10 @@ QWidget *sideBySide(QWidget *parent, std::initializer_list<QWidget *> widgets);
 // many its field holds.
 void showCharacters(QLineEdit *editor, int characters);
 
+// A line edit at least as wide as `widest` takes, so that such a text shows
+// whole, from its first letter.
+void fitText(QLineEdit *editor, const QString &widest);
+
 // A line edit with an input mask as wide as the mask shows.
 void fitPattern(QLineEdit *editor);
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -15,7 +16,9 @@ namespace t4e {
 // a button beside it. A typed code that matches a row takes that row; an
 // unmatched code, or the button, opens the chooser; the entry is filled
 // from a row only when the chooser ends with one. Until then the entry
-// keeps the row it had.
+// keeps the row it had. Tab, Enter and the button take the typed code
+// before they do anything else; the completion list closes then, and
+// whenever the entry loses its focus, hides or moves with its window.
 class LookupEntry : public QWidget
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
 
     void setMatcher(LookupMatcher matcher) { m_matcher = std::move(matcher); }
     void setChooser(LookupChooser chooser) { m_chooser = std::move(chooser); }
+    // Completion of what is typed, from the rows' codes or descriptions.
+    void setCompleter(QCompleter *completer);
 
     QLineEdit *editor() const { return m_editor; }
     QToolButton *button() const { return m_button; }
@@ -43,8 +48,14 @@ public:
 signals:
     void chosen(const t4e::LookupChoice &choice);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool take(const std::optional<LookupChoice> &choice);
+    bool hasPendingText() const;
+    void closeCompletions();
+    void followWindow();
 
     QLineEdit *m_editor;
     QToolButton *m_button;

@@ -22,6 +22,8 @@ private slots:
     void submissionNumbers();
     void drawShowsTheNumberAtOnce();
     void frenchTexts();
+    void wholeNameShows_data();
+    void wholeNameShows();
 
 private:
     static bool isYellow(const QLineEdit *entry)
@@ -128,6 +130,34 @@ void TestRevCanFileName::frenchTexts()
     for (const QGroupBox *group : window.findChildren<QGroupBox *>())
         groups << group->title();
     QCOMPARE(groups, (QStringList{u"Constant"_s, u"Variable"_s, u"XML"_s}));
+}
+
+void TestRevCanFileName::wholeNameShows_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::newRow("English") << false;
+    QTest::newRow("French") << true;
+}
+
+void TestRevCanFileName::wholeNameShows()
+{
+    QFETCH(bool, french);
+    SharedGlobals::instance().update([french](Globals &g) { g.languageIsFrench = french; });
+    RevCanFileName window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit *name = window.fileNameEntry();
+    // The room for the text inside the entry's frame and its own margins.
+    constexpr int kLineEditMargin = 2; // each side of the text, as a line edit keeps it
+    const QMargins margins = name->textMargins();
+    const int room = name->contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+    for (int draw = 0; draw < 2; ++draw) {
+        // A text that fits is shown from its first letter, however the entry was scrolled.
+        const int used = name->fontMetrics().horizontalAdvance(name->text()) + 1;
+        QVERIFY2(used <= room, qPrintable(u"%1 of %2 pixels"_s.arg(used).arg(room)));
+        QCOMPARE(name->cursorPosition(), 0);
+        window.drawButton()->click();
+    }
 }
 
 QTEST_MAIN(TestRevCanFileName)

@@ -72,6 +72,15 @@ void typeCode(QLineEdit *editor, const QString &text)
     pressKey(editor, Qt::Key_Return);
 }
 
+// Types into an entry straight, as a platform without a keyboard grab
+// delivers the keys while the completion list shows.
+void typeWithListShown(QLineEdit *editor, const QString &text)
+{
+    editor->setFocus(Qt::TabFocusReason);
+    editor->selectAll();
+    test::typeKeys(editor, text);
+}
+
 bool isRed(const QLineEdit *editor)
 {
     return editor->palette().color(QPalette::Base) == kRed;
@@ -105,6 +114,9 @@ private slots:
     void buttonOpensTheBrowseOfItsTopic();
     void completersOfferTheTopicsRows();
     void viewRequestLocksBothEntries();
+    void typedCodeIsTakenHoweverTheEntryIsLeft_data();
+    void typedCodeIsTakenHoweverTheEntryIsLeft();
+    void completionListFollowsTheEntry();
 
 private:
     std::unique_ptr<test::StartedProgram> m_program;
@@ -429,6 +441,87 @@ void TestAddressEntries::viewRequestLocksBothEntries()
     QVERIFY(payer->country()->isReadOnly());
     QVERIFY(!payer->address->province()->button()->isEnabled());
     QVERIFY(!payer->address->country()->button()->isEnabled());
+}
+
+void TestAddressEntries::typedCodeIsTakenHoweverTheEntryIsLeft_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("province");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<bool>("countryLocked");
+    for (const QString &leaving : {u"Tab"_s, u"Enter"_s, u"button"_s, u"OK"_s}) {
+        QTest::addRow("%s, ON", qPrintable(leaving))
+            << leaving << u"ON"_s << u"Ontario"_s << u"CAN"_s << true;
+        QTest::addRow("%s, NY", qPrintable(leaving))
+            << leaving << u"NY"_s << u"New York"_s << u"USA"_s << true;
+        QTest::addRow("%s, ZZ", qPrintable(leaving))
+            << leaving << u"ZZ"_s << u"Outside Canada and the USA"_s << u"CAN"_s << false;
+    }
+}
+
+void TestAddressEntries::typedCodeIsTakenHoweverTheEntryIsLeft()
+{
+    QFETCH(QString, leaving);
+    QFETCH(QString, code);
+    QFETCH(QString, province);
+    QFETCH(QString, country);
+    QFETCH(bool, countryLocked);
+
+    auto payer = startedForm();
+    QVERIFY(payer);
+    QLineEdit *entry = payer->province();
+    QWidget *list = entry->completer()->popup();
+    typeWithListShown(entry, code);
+    QVERIFY(list->isVisible());
+
+    std::shared_ptr<bool> browsed;
+    if (leaving == u"Tab") {
+        QTest::keyClick(entry, Qt::Key_Tab);
+        QVERIFY(!entry->hasFocus());
+    } else if (leaving == u"Enter") {
+        QTest::keyClick(entry, Qt::Key_Return);
+    } else if (leaving == u"button") {
+        // The browse opens on the code; closed without a choice, the code stays.
+        QString located;
+        browsed = test::whenBrowseOpens([&located](BrowseWindow *browse) {
+            located = browse->locator()->text();
+            browse->trigger(BrowseButton::Close);
+        });
+        QTest::mouseClick(payer->address->province()->button(), Qt::LeftButton);
+        QVERIFY(*browsed);
+        QCOMPARE(located, code);
+    } else {
+        // "ZZ" with Canada is refused at OK, after the code was taken.
+        QTest::mouseClick(payer->form->okButton(), Qt::LeftButton);
+        QCOMPARE(payer->form->outcome(), countryLocked ? FormOutcome::Completed : FormOutcome::Open);
+    }
+    QCOMPARE(entry->text(), code);
+    QCOMPARE(payer->address->province()->descriptionLabel()->text(), province);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), code);
+    QCOMPARE(payer->record().clippedText(pyr::SLIPCOUNTRY_CODE), country);
+    QCOMPARE(payer->country()->isReadOnly(), countryLocked);
+    QVERIFY(!list->isVisible());
+}
+
+void TestAddressEntries::completionListFollowsTheEntry()
+{
+    auto payer = startedForm();
+    QVERIFY(payer);
+    QLineEdit *entry = payer->province();
+    QWidget *list = entry->completer()->popup();
+    typeWithListShown(entry, u"O"_s);
+    QVERIFY(list->isVisible());
+    // The form moves: a list left behind would show away from its entry.
+    payer->form->move(payer->form->pos() + QPoint(40, 30));
+    QTRY_VERIFY(!list->isVisible());
+
+    // Another field takes the focus: the list closes, and the code is taken.
+    typeWithListShown(entry, u"NB"_s);
+    QVERIFY(list->isVisible());
+    payer->form->editorFor(pyr::SLIPNAME_01)->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"NB"_s);
 }
 
 QTEST_MAIN(TestAddressEntries)

@@ -338,7 +338,7 @@ void TestOperatorWindows::operatorsAreInsertedThroughTheForm()
             QCOMPARE(form.windowTitle(), u"Adding An Operator"_s);
             // A new operator starts with blank fields and no telephone.
             QCOMPARE(form.editorFor(usr::USERNAME)->text(), QString());
-            QCOMPARE(form.editorFor(usr::CONTACTPHONE)->text().trimmed(), u"() -"_s);
+            QCOMPARE(form.editorFor(usr::CONTACTPHONE)->displayText(), QString()); // blank for zero
             fillAndSave(form, op);
             QCOMPARE(form.outcome(), FormOutcome::Completed);
         });

@@ -12,6 +12,7 @@
 #include "maint/updatepayer.h"
 #include "maintfixture.h"
 #include "ui/addressblock.h"
+#include "ui/browsemodel.h"
 #include "ui/browsepager.h"
 #include "ui/dropdownlist.h"
 #include "ui/lookupentry.h"
@@ -24,12 +25,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
+using test::typeAndLeave;
 using test::typeInto;
 
 namespace {
@@ -84,6 +87,8 @@ private slots:
 
     void listTexts_data();
     void listTexts();
+    void everyColumnShowsAtTheDefaultSize_data();
+    void everyColumnShowsAtTheDefaultSize();
     void opensOnTheCurrentPayer();
     void sidePanelShowsTheHighlightedPayer();
     void newPayerTakesThePreferences_data();
@@ -91,6 +96,7 @@ private slots:
     void outsideNorthAmericaRefusesCanadaAtOk();
     void formFieldsAreStored();
     void remittanceNumberIsChecked();
+    void remittanceNumberOfZeroIsTypedAsZero();
     void currentPayerFollowsTheForms();
     void selectMakesCurrentAndCloses();
     void deleteTakesTheSlipsAndLeavesNoPayerCurrent();
@@ -178,6 +184,41 @@ void TestPayerWindows::listTexts()
         QVERIFY(groupTitles(form).contains(u"&T619 disk filing"_s));
     });
     QVERIFY(list->trigger(BrowseButton::Change));
+}
+
+void TestPayerWindows::everyColumnShowsAtTheDefaultSize_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::newRow("English") << false;
+    QTest::newRow("French") << true;
+}
+
+void TestPayerWindows::everyColumnShowsAtTheDefaultSize()
+{
+    QFETCH(bool, french);
+    SharedGlobals::instance().update([french](Globals &g) { g.languageIsFrench = french; });
+    payerNamed(u"Boulangerie Côté & Fils, succursale du Plateau"_s,
+               [](Record &payer) { payer.setText(pyr::USER_ID, u"BCF00001"_s); });
+    MainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QMdiSubWindow *child = frame.runCommand(Command::BrowsePayers);
+    QVERIFY(child);
+    auto *list = qobject_cast<BrowsePayers *>(child->widget());
+    QVERIFY(list);
+    QApplication::processEvents();
+
+    // As the window opens, without a resize: each column whole within the list.
+    const QHeaderView *header = list->list()->horizontalHeader();
+    const int shown = list->list()->viewport()->width();
+    QCOMPARE(header->count(), 2);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString heading = list->model().headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <= shown,
+                 qPrintable(heading));
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(heading));
+    }
+    QVERIFY(!list->list()->horizontalScrollBar()->isVisible());
 }
 
 void TestPayerWindows::opensOnTheCurrentPayer()
@@ -324,6 +365,31 @@ void TestPayerWindows::remittanceNumberIsChecked()
         QVERIFY(m_program->presenter->shown.isEmpty());
     });
     QVERIFY(list->trigger(BrowseButton::Change));
+    QCOMPARE(test::fetchRecord(FileLabel::Payer, payer.number(pyr::AUTOINC))->number(pyr::BUSNUMPD7A), 0);
+}
+
+void TestPayerWindows::remittanceNumberOfZeroIsTypedAsZero()
+{
+    const Record payer = payerNamed(u"Acme"_s, [](Record &record) {
+        record.setNumber(pyr::BUSNUMPD7A, 1234567820001); // a business number that passes the check
+    });
+    auto list = openList();
+    QVERIFY(list);
+    QString shownAtOpening;
+    QString shownAfterZero;
+    onNextForm(*list, [&](UpdatePayer &form) {
+        QLineEdit *number = form.editorFor(pyr::BUSNUMPD7A);
+        shownAtOpening = number->displayText();
+        form.tabs()->setCurrentIndex(1); // "  &Misc"
+        typeAndLeave(number, u"0"_s);
+        QVERIFY(m_program->presenter->shown.isEmpty());
+        shownAfterZero = number->displayText();
+        QVERIFY(form.accept());
+    });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(m_program->presenter->shown.isEmpty());
+    QCOMPARE(shownAtOpening, u"12345 6782 RP0001"_s);
+    QCOMPARE(shownAfterZero, QString());
     QCOMPARE(test::fetchRecord(FileLabel::Payer, payer.number(pyr::AUTOINC))->number(pyr::BUSNUMPD7A), 0);
 }
 

@@ -81,6 +81,9 @@ private slots:
     void repaymentRateRange_data();
     void repaymentRateRange();
     void sharedBoxLimit();
+    void refusedSlipShowsTheDerivedTotal();
+    void sinOfZeroIsTypedAsZero_data();
+    void sinOfZeroIsTypedAsZero();
     void countersFollowTheForms();
     void slipAndCountersAreWrittenTogether();
     void slipOfADeletedPayerIsNotSaved();
@@ -321,6 +324,69 @@ void TestSlipWindows::sharedBoxLimit()
     });
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(1));
+}
+
+void TestSlipWindows::refusedSlipShowsTheDerivedTotal()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [this](UpdateEmployee &form) {
+        for (int field :
+             {emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_24_NONRESIDENTTAX, emp::T4E_26_OVERPAYMENTREPAID,
+              emp::T4E_27_REVERSAL_INCOMETAX, emp::T4E_33_CONSOLIDATEDREVENUE, emp::T4E_36_QUEPARENTAL})
+            typeAndLeave(form.editorFor(field), u"1.00"_s);
+        // Box 30 typed over, and OK pressed without leaving it: seven boxes, refused.
+        QLineEdit *total = form.editorFor(emp::T4E_30_TOTALREPAYMENT);
+        total->setText(u"999.00"_s);
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->presenter->shown.size(), 1);
+        QCOMPARE(m_program->presenter->shown[0].text, u"A maximum of six, please."_s);
+        QCOMPARE(total->text(), u"2.00"_s);
+        QCOMPARE(form.record().amount(emp::T4E_30_TOTALREPAYMENT), Money::fromCents(200));
+    });
+}
+
+void TestSlipWindows::sinOfZeroIsTypedAsZero_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("0") << u"0"_s;
+    QTest::newRow("000") << u"000"_s;
+    QTest::newRow("all nine") << u"000000000"_s;
+}
+
+void TestSlipWindows::sinOfZeroIsTypedAsZero()
+{
+    QFETCH(QString, typed);
+    const Record stored = test::storeRecord(FileLabel::Employee, [this](Record &slip) {
+        slip.setNumber(emp::PAYERAUTOINC, m_payerId);
+        slip.setText(emp::SURNAME_1, u"Unknown"_s);
+        slip.setNumber(emp::SIN_1, 130692544);
+    });
+    auto list = openList();
+    QVERIFY(list);
+    QString shownAtOpening;
+    QString shownAfterZero;
+    onNextForm(*list, [&](UpdateEmployee &form) {
+        QLineEdit *sin = form.editorFor(emp::SIN_1);
+        shownAtOpening = sin->displayText();
+        // What the check's message asks for when a number cannot be corrected.
+        typeAndLeave(sin, typed);
+        QVERIFY(m_program->presenter->shown.isEmpty());
+        shownAfterZero = sin->displayText();
+        QVERIFY(form.accept());
+    });
+    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(m_program->presenter->shown.isEmpty());
+    QCOMPARE(shownAtOpening, u"130-692-544"_s);
+    QCOMPARE(shownAfterZero, QString()); // blank for zero, without the hyphens
+    QCOMPARE(test::fetchRecord(FileLabel::Employee, stored.rowId())->number(emp::SIN_1), 0);
+
+    // A new slip's SIN is blank too.
+    QString shownOnNew;
+    addThroughForm(*list, [&shownOnNew](UpdateEmployee &form) {
+        shownOnNew = form.editorFor(emp::SIN_1)->displayText();
+    });
+    QCOMPARE(shownOnNew, QString());
 }
 
 void TestSlipWindows::countersFollowTheForms()

@@ -227,7 +227,7 @@ void TestTransmitterForm::englishTexts()
              (QStringList{u"RevQue"_s, u"Third party"_s, u"Tilvo"_s, u"Combo"_s}));
 
     // Pictures: telephone numbers digit by digit, blank when zero.
-    QCOMPARE(form->editorFor(tra::TECHFAX)->displayText().trimmed(), u"(   )    -"_s);
+    QCOMPARE(form->editorFor(tra::TECHFAX)->displayText(), QString());
     QCOMPARE(form->editorFor(tra::TECHEXTENSION)->text(), QString());
     QCOMPARE(form->editorFor(tra::SERIAL_R1_LASER)->text().trimmed(), u"94,700,001"_s);
 }

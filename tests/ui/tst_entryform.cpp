@@ -60,6 +60,7 @@ private slots:
     void amountsBeyondTheFieldAreRefusedNeverWrapped_data();
     void amountsBeyondTheFieldAreRefusedNeverWrapped();
     void patternFieldsTakeDigitsOnly();
+    void emptyPatternFieldShowsBlankAndTakesDigitsFromItsStart();
     void choicesAreStoredAsSoonAsPicked();
     void okStopsAtTheFirstFailingFieldInTabOrder();
     void hooksRunInTabOrderThenCompletionThenWrite();
@@ -284,6 +285,24 @@ void TestEntryForm::patternFieldsTakeDigitsOnly()
     QVERIFY(form->accept());
     QCOMPARE(m_store->open(FileLabel::Employee)->fetchNumber(form->record().rowId())->number(emp::SIN_1),
              qint64(46454286));
+}
+
+void TestEntryForm::emptyPatternFieldShowsBlankAndTakesDigitsFromItsStart()
+{
+    auto form = recipientForm();
+    QVERIFY(form->start(FormRequest::Insert));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QLineEdit *sin = form->editorFor(emp::SIN_1);
+    QCOMPARE(sin->displayText(), QString()); // blank for zero, no separators
+    // A click at the far end of the empty field, then the digits.
+    QTest::mouseClick(sin, Qt::LeftButton, {}, QPoint(sin->width() - 4, sin->height() / 2));
+    QVERIFY(sin->hasFocus());
+    test::typeKeys(sin, u"130692544"_s);
+    QCOMPARE(sin->displayText(), u"130-692-544"_s);
+    QVERIFY(form->accept());
+    QCOMPARE(m_store->open(FileLabel::Employee)->fetchNumber(form->record().rowId())->number(emp::SIN_1),
+             qint64(130692544));
 }
 
 void TestEntryForm::choicesAreStoredAsSoonAsPicked()
