@@ -204,10 +204,12 @@ FieldEntry FieldFormat::readPlain(QStringView text) const
 {
     if (m_kind != Kind::Pattern)
         return read(text);
+    // Nothing given is zero, as a pattern field left blank.
+    if (text.trimmed().isEmpty())
+        return {Record::Value(qint64(0)), {}};
     const int count = digitCount();
-    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) {
-        return ch.unicode() >= u'0' && ch.unicode() <= u'9';
-    });
+    const bool digits = std::all_of(text.begin(), text.end(),
+                                    [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; });
     if (!digits)
         return {
             std::nullopt,

@@ -28,6 +28,8 @@ private slots:
     void textValidator();
     void textRules_data();
     void textRules();
+    void plainDigits_data();
+    void plainDigits();
     void choices_data();
     void choices();
     void percentagesAndRequests();
@@ -274,6 +276,38 @@ void TestFieldFormat::textValidator()
     QCOMPARE(int(validator.validate(input, position)), state);
     QCOMPARE(input, after);
     QCOMPARE(validator.refusal().english.isEmpty(), state != int(QValidator::Invalid));
+}
+
+// A pattern field written as its digits alone, as the command line gives it.
+void TestFieldFormat::plainDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("nine digits") << u"046454286"_s << qint64(46454286) << QString();
+    QTest::newRow("nothing is zero") << QString() << qint64(0) << QString();
+    QTest::newRow("leading zeros are no digits") << u"000000000046454286"_s << qint64(46454286) << QString();
+    QTest::newRow("ten digits") << u"1046454286"_s << qint64(0)
+                                << u"This number takes at most 9 digits, not 10."_s;
+    QTest::newRow("hyphens")
+        << u"046-454-286"_s << qint64(0)
+        << u"Type the number as digits only, at most 9 of them (0 when it is not known)."_s;
+    QTest::newRow("a sign")
+        << u"-5"_s << qint64(0)
+        << u"Type the number as digits only, at most 9 of them (0 when it is not known)."_s;
+}
+
+void TestFieldFormat::plainDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QFETCH(QString, refusal);
+    const auto sin =
+        FieldFormat::make(layoutOf(FileLabel::Employee).fields.at(emp::SIN_1), u"@P###-###-###PB");
+    const FieldEntry entry = sin->readPlain(text);
+    QCOMPARE(entry.refusal.english, refusal);
+    QCOMPARE(entry.value ? std::get<qint64>(*entry.value) : qint64(0), value);
+    QCOMPARE(entry.value.has_value(), refusal.isEmpty());
 }
 
 void TestFieldFormat::choices_data()
