@@ -66,7 +66,7 @@ std::optional<AssignmentError> applyAssignments(Record &record, RecordFile &look
     if (auto error = applyAddress(record, lookup, fields, assignments, language))
         return error;
     for (const Assignment &assignment : assignments) {
-        if (auto error = assignValue(record, assignment, language))
+        if (auto error = assignValue(record, assignment, language, &lookup))
             return error;
     }
     return std::nullopt;

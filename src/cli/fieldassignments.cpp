@@ -1,6 +1,7 @@
 #include "cli/fieldassignments.h"
 
-#include "data/cp1252.h"
+#include "maint/entryrules.h"
+#include "ui/fieldformat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,9 @@ std::optional<AssignmentError> parseAssignments(const QStringList &arguments, co
                 true, BilingualText{u"%1 has no field %2"_s.arg(layout.labelName, assignment.field),
                                     u"%1 n'a pas de champ %2"_s.arg(layout.labelName, assignment.field)}
                           .in(language)};
+        // The payer and slip forms' table says which fields a person types.
+        if (const EntryRule *rule = entryRule(layout.label, assignment.index); rule && !rule->typed())
+            return AssignmentError{false, notTypedText(layout.label, assignment.index).in(language)};
         if (assignment.index >= 0 && assignment.index == layout.autoField())
             return AssignmentError{true,
                                    BilingualText{u"%1 is numbered by the program"_s.arg(assignment.field),
@@ -43,21 +47,43 @@ std::optional<AssignmentError> parseAssignments(const QStringList &arguments, co
     return std::nullopt;
 }
 
-std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language)
+std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
+                                           RecordFile *lookup)
 {
     const FieldDef &field = record.layout().fields.at(std::size_t(assignment.index));
     const QString name = record.layout().qualifiedField(assignment.index);
     const QString &value = assignment.value;
+    const EntryRule *rule = entryRule(record.label(), assignment.index);
+    const auto refusedAs = [&](const BilingualText &why) {
+        return refused(language, name + u": "_s + why.english, name + u" : "_s + why.french);
+    };
+
+    // A check box, radio buttons or a drop-down list: one of their values.
+    if (const auto notOffered = offeredValueRefusal(record.label(), assignment.index, value, lookup))
+        return AssignmentError{false, notOffered->in(language)};
+    // A line of the form reads the value through the form's own picture.
+    const std::optional<FieldFormat> format = rule && rule->control == EntryControl::Line
+                                                  ? FieldFormat::make(field, rule->picture, rule->options)
+                                                  : std::nullopt;
 
     if (field.isText()) {
-        if (const qsizetype bad = cp1252::firstUnencodable(value); bad >= 0)
-            return refused(
-                language, u"%1: the character \"%2\" cannot be stored"_s.arg(name, value.mid(bad, 1)),
-                u"%1 : le caractère « %2 » ne peut être enregistré"_s.arg(name, value.mid(bad, 1)));
+        // The width is checked below, in the command line's words.
+        TextRules rules = format ? format->textRules() : TextRules{};
+        rules.multiLine = rule && rule->control == EntryControl::Memo;
+        rules.width = int(value.size());
+        if (const auto why = textRefusal(value, rules))
+            return refusedAs(*why);
         if (value.size() > field.size)
             return refused(language, u"%1 takes at most %2 characters"_s.arg(name).arg(field.size),
                            u"%1 accepte au plus %2 caractères"_s.arg(name).arg(field.size));
         record.setText(assignment.index, value);
+        return std::nullopt;
+    }
+    if (format && format->kind() == FieldFormat::Kind::Pattern) {
+        const FieldEntry entry = format->readPlain(value);
+        if (!entry.value)
+            return refusedAs(entry.refusal);
+        record.setNumber(assignment.index, std::get<qint64>(*entry.value));
         return std::nullopt;
     }
 

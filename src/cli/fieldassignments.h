@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace t4e {
+class RecordFile;
+}
+
 namespace t4e::cli {
 
 // One FIELD=VALUE of the command line. FIELD is a field of the record's
@@ -24,16 +28,22 @@ struct AssignmentError
 };
 
 // Splits the assignments; `extraNames` are names the command accepts that
-// are not fields (COUNTRY for the transmitter). Returns an error text or
-// nothing.
+// are not fields (COUNTRY for the transmitter). A field of the payer or slip
+// file that no person types (a count, a derived value, a record number, a
+// lookup id) is refused, naming it. Returns an error text or nothing.
 std::optional<AssignmentError> parseAssignments(const QStringList &arguments, const FileLayout &layout,
                                                 const QStringList &extraNames, QList<Assignment> &assignments,
                                                 Language language);
 
 // Stores one value into its field as the forms' entry fields allow it: text
-// within the width and in Windows-1252, whole numbers within the type,
-// amounts within their DECIMAL width (never rounded or wrapped).
-std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language);
+// within the width, in Windows-1252 and without control characters, whole
+// numbers within the type, amounts within their DECIMAL width (never
+// rounded or wrapped). For the payer and slip files the entry rules table
+// decides further: only the values a check box, radio buttons or drop-down
+// list offers (the lists' from `lookup`), the digits of a pattern picture,
+// letters only in an initial.
+std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
+                                           RecordFile *lookup = nullptr);
 
 // Every field of a record as FIELD=VALUE lines (text without its padding,
 // amounts in plain decimal notation).

@@ -71,7 +71,7 @@ int fileCommand(const QStringList &arguments)
     const Language language = globals().language();
     const ChoiceCheck check = checkSubmissionChoice(choice);
     if (!check.ok()) {
-        printCliMessage({}, describeChoiceCheck(check, language));
+        printCliMessage({}, describeChoiceCheck(check, choice, language));
         return Refused;
     }
     if (globals().user == 0) {

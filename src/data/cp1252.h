@@ -17,6 +17,14 @@ bool canEncode(char16_t ch);
 // The byte of that character, or -1 when Windows-1252 has none.
 int byteFor(char16_t ch);
 
+// The C0 and C1 control characters and DEL: Windows-1252 has bytes for
+// most of them, but no field of a record or of a filing file is meant to
+// hold one (a tab or a line break would split a list or a filing line).
+constexpr bool isControlCharacter(char32_t ch)
+{
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
+
 // Index of the first character Windows-1252 cannot hold, or -1.
 qsizetype firstUnencodable(QStringView text);
 

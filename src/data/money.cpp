@@ -149,13 +149,14 @@ ParsedMoney Money::parse(QStringView text, DecimalWidth width, MoneyParseOptions
 
     // Checked digit by digit so that no number of digits can wrap the 64 bits.
     const auto most = std::uint64_t(width.maxCents());
+    const MoneyError beyond = negative ? MoneyError::TooSmall : MoneyError::TooLarge;
     std::uint64_t units = 0;
     for (const QChar ch : whole) {
         if (ch == u',')
             continue;
         units = units * 10 + std::uint64_t(ch.unicode() - u'0');
         if (units > most / 100)
-            return refused(MoneyError::TooLarge);
+            return refused(beyond);
     }
     std::uint64_t cents = units * 100;
     if (!fraction.isEmpty())
@@ -163,7 +164,7 @@ ParsedMoney Money::parse(QStringView text, DecimalWidth width, MoneyParseOptions
     if (fraction.size() > 1)
         cents += std::uint64_t(fraction[1].unicode() - u'0');
     if (cents > most)
-        return refused(MoneyError::TooLarge);
+        return refused(beyond);
     const auto signedCents = static_cast<std::int64_t>(cents);
     return ParsedMoney{Money(negative ? -signedCents : signedCents), MoneyError::None};
 }
@@ -204,6 +205,11 @@ QString Money::describe(MoneyError error, DecimalWidth width, MoneyParseOptions 
         const QString most = largestText(width);
         return french ? u"Le montant est trop élevé\u00A0: au plus %1."_s.arg(most)
                       : u"The amount is too large: at most %1."_s.arg(most);
+    }
+    case MoneyError::TooSmall: {
+        const QString least = u'-' + largestText(width);
+        return french ? u"Le montant est trop bas\u00A0: au moins %1."_s.arg(least)
+                      : u"The amount is too small: at least %1."_s.arg(least);
     }
     case MoneyError::Negative:
         return french ? u"Le montant ne peut pas être négatif."_s : u"The amount cannot be negative."_s;

@@ -41,6 +41,7 @@ enum class MoneyError {
     MisplacedSeparator,
     TooManyPlaces, // more decimals than the field keeps: never rounded
     TooLarge,      // more digits than the field keeps: never wrapped
+    TooSmall,      // a negative amount with more digits than the field keeps
     Negative,      // a sign where the caller allows none
 };
 

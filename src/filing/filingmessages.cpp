@@ -107,6 +107,9 @@ QString payerPlace(const Record &payer, Language language)
 {
     const QString name = payer.clippedText(pyr::SLIPNAME_01);
     const qint64 number = payer.number(pyr::AUTOINC);
+    if (name.isEmpty())
+        return language == Language::French ? u"Le sommaire du payeur %1"_s.arg(number)
+                                            : u"The summary of payer %1"_s.arg(number);
     return language == Language::French ? u"Le sommaire du payeur %1 (%2)"_s.arg(number).arg(name)
                                         : u"The summary of payer %1 (%2)"_s.arg(number).arg(name);
 }
@@ -116,6 +119,10 @@ QString recipientPlace(const Record &recipient, const Record &payer, Language la
     const QString name = recipient.clippedText(emp::NAME_01);
     const qint64 number = recipient.number(emp::AUTOINC);
     const QString payerName = payer.clippedText(pyr::SLIPNAME_01);
+    if (name.isEmpty())
+        return language == Language::French
+                   ? u"Le feuillet du bénéficiaire %1 du payeur %2"_s.arg(number).arg(payerName)
+                   : u"The slip of recipient %1 of payer %2"_s.arg(number).arg(payerName);
     return language == Language::French
                ? u"Le feuillet du bénéficiaire %1 (%2) du payeur %3"_s.arg(number).arg(name, payerName)
                : u"The slip of recipient %1 (%2) of payer %3"_s.arg(number).arg(name, payerName);

@@ -69,7 +69,7 @@ FixedRecord transmitterRecord(const Record &transmitter, QStringView province, Q
     record.putDigits(rct::TRANSMITTERNUMERIC, transmitter.number(tra::FEDMMNUMBER),
                      FieldName{u"transmitter number", u"numéro de transmetteur"});
     record.putText(rct::FEDTRANSMITTERTYPE, transmitter.text(tra::FEDTRANSMITTERTYPE), u"FEDTRANSMITTERTYPE");
-    record.putText(rct::NAME01, transmitter.text(tra::NAME01), u"NAME01");
+    record.putRequiredText(rct::NAME01, transmitter.text(tra::NAME01), u"NAME01");
     record.putText(rct::NAME02, transmitter.text(tra::NAME02), u"NAME02");
     record.putText(rct::ADDR01, transmitter.text(tra::ADDR01), u"ADDR01");
     record.putText(rct::ADDR02, transmitter.text(tra::ADDR02), u"ADDR02");
@@ -108,9 +108,10 @@ FixedRecord slipRecord(const Record &recipient, qint64 businessNumber, Language 
 {
     FixedRecord record(kFilingRecordSize, language);
     record.putBytes(slip::RCTTYPE, slip::kType);
-    record.putText(slip::SURNAME_1, recipient.text(emp::SURNAME_1), u"SURNAME_1");
+    // The return names every recipient by a surname at least.
+    record.putRequiredText(slip::SURNAME_1, recipient.text(emp::SURNAME_1), u"SURNAME_1");
     record.putText(slip::GIVEN_1, recipient.text(emp::GIVEN_1), u"GIVEN_1");
-    record.putText(slip::INITIAL_1, recipient.text(emp::INITIAL_1), u"INITIAL_1");
+    record.putLetter(slip::INITIAL_1, recipient.text(emp::INITIAL_1), u"INITIAL_1");
     record.putText(slip::ADDR_01, recipient.text(emp::ADDR_01), u"ADDR_01");
     record.putText(slip::ADDR_02, recipient.text(emp::ADDR_02), u"ADDR_02");
     record.putText(slip::CITY, recipient.text(emp::CITY), u"CITY");
@@ -165,7 +166,7 @@ FixedRecord summaryRecord(const Record &payer, const OperatorContact &contact, c
     record.putBytes(sums::RCTTYPE, sums::kType);
     record.putRemittanceNumber(sums::REMITTANCENUMBER, payer.number(pyr::BUSNUMPD7A),
                                FieldName{u"business number", u"numéro d'entreprise"});
-    record.putText(sums::SLIPNAME_01, payer.text(pyr::SLIPNAME_01), u"SLIPNAME_01");
+    record.putRequiredText(sums::SLIPNAME_01, payer.text(pyr::SLIPNAME_01), u"SLIPNAME_01");
     record.putText(sums::SLIPNAME_02, payer.text(pyr::SLIPNAME_02), u"SLIPNAME_02");
     record.putText(sums::FILERNAME_03, payer.text(pyr::FILERNAME_03), u"FILERNAME_03");
     record.putText(sums::SLIPADDR_01, payer.text(pyr::SLIPADDR_01), u"SLIPADDR_01");

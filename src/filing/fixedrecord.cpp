@@ -16,6 +16,19 @@ qint64 powerOfTen(int digits)
     return limit;
 }
 
+// The text as a message can show it: control characters by their codes.
+QString shownWithCodes(QStringView text)
+{
+    QString shown;
+    for (QChar ch : cp1252::clipped(text)) {
+        if (cp1252::isControlCharacter(ch.unicode()))
+            shown += u"[U+"_s + QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0') + u']';
+        else
+            shown += ch;
+    }
+    return shown;
+}
+
 } // namespace
 
 QString FieldName::in(Language language) const
@@ -41,6 +54,10 @@ void FixedRecord::putText(FixedField field, QStringView text, FieldName name)
     char *out = m_bytes.data() + field.pos - 1;
     const qsizetype used = qMin<qsizetype>(text.size(), field.width);
     for (qsizetype i = 0; i < used; ++i) {
+        if (cp1252::isControlCharacter(text[i].unicode())) {
+            reject(name, shownWithCodes(text), FixedValueProblem::ControlCharacter, 0);
+            return;
+        }
         const int byte = cp1252::byteFor(text[i].unicode());
         if (byte < 0) {
             reject(name, text.toString(), FixedValueProblem::NotWindows1252, 0);
@@ -49,6 +66,25 @@ void FixedRecord::putText(FixedField field, QStringView text, FieldName name)
         out[i] = char(byte);
     }
     std::fill(out + used, out + field.width, ' ');
+}
+
+void FixedRecord::putRequiredText(FixedField field, QStringView text, FieldName name)
+{
+    if (text.trimmed().isEmpty()) {
+        reject(name, QString(), FixedValueProblem::Blank, 0);
+        return;
+    }
+    putText(field, text, name);
+}
+
+void FixedRecord::putLetter(FixedField field, QStringView text, FieldName name)
+{
+    const QStringView letter = text.trimmed();
+    if (!letter.isEmpty() && !(letter.size() == 1 && letter[0].isLetter())) {
+        reject(name, text.toString(), FixedValueProblem::NotALetter, 0);
+        return;
+    }
+    putText(field, letter, name);
 }
 
 void FixedRecord::putNumber(FixedField field, quint64 value)
@@ -130,6 +166,20 @@ QString describeRejectedValue(const RejectedValue &rejected, const QString &wher
         why = french ? u"contient un caractère que le fichier de production ne peut pas contenir"_s
                      : u"holds a character the filing file cannot hold"_s;
         break;
+    case FixedValueProblem::ControlCharacter:
+        why = french ? u"contient un caractère de commande (tabulation, saut de ligne, etc.)"_s
+                     : u"holds a control character (a tab, a line break or the like)"_s;
+        break;
+    case FixedValueProblem::NotALetter:
+        why = french ? u"n'est pas une lettre, et l'initiale doit en être une"_s
+                     : u"is not a letter, and an initial must be one"_s;
+        break;
+    case FixedValueProblem::Blank:
+        if (french)
+            return u"%1 : %2 est vide, et la déclaration doit le porter.|Aucun fichier n'a été écrit ; "
+                   u"inscrivez-le et recommencez."_s.arg(where, rejected.field);
+        return u"%1: %2 is blank, and the return must carry it.|No file was written; fill it in and start "
+               u"again."_s.arg(where, rejected.field);
     }
     if (french)
         return u"%1 : %2 (%3) %4.|Aucun fichier n'a été écrit ; corrigez la valeur et recommencez."_s.arg(

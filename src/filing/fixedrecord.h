@@ -16,6 +16,9 @@ enum class FixedValueProblem {
     Negative,
     TooManyDigits,
     NotWindows1252,
+    ControlCharacter, // a tab or a line break would break the files' lines
+    Blank,            // a name the return must carry
+    NotALetter,       // an initial
 };
 
 // How a field is named to the user: a text in both languages, with the box
@@ -57,6 +60,10 @@ public:
 
     // Text, cut at the field's width or padded with blanks.
     void putText(FixedField field, QStringView text, FieldName name);
+    // The same, for a name the return cannot do without: refused when blank.
+    void putRequiredText(FixedField field, QStringView text, FieldName name);
+    // One letter, or a blank (an initial).
+    void putLetter(FixedField field, QStringView text, FieldName name);
     // A whole number as exactly the field's width of digits, zero-filled.
     void putDigits(FixedField field, qint64 value, FieldName name);
     // An amount with two implied decimals: its cents as digits.

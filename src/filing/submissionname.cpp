@@ -33,14 +33,24 @@ ChoiceCheck checkSubmissionChoice(const SubmissionChoice &choice)
     return check;
 }
 
-QString describeChoiceCheck(const ChoiceCheck &check, Language language)
+QString describeChoiceCheck(const ChoiceCheck &check, const SubmissionChoice &choice, Language language)
 {
     const bool french = language == Language::French;
     QStringList reasons;
-    if (!check.randomNumberOk)
-        reasons << (french ? u"le numéro au hasard doit être un nombre de huit chiffres tiré au hasard "
-                             u"(pas 12345678)"_s
-                           : u"the random number must be a drawn eight-digit number (not 12345678)"_s);
+    if (!check.randomNumberOk && choice.randomNumber == kRandomPlaceholder)
+        reasons
+            << (french ? u"le numéro au hasard doit être un nombre de huit chiffres tiré au hasard\u00A0: %1 "
+                         u"est celui qu'affiche la fenêtre avant tout tirage\u00A0; omettez --random pour "
+                         u"en faire tirer un"_s.arg(kRandomPlaceholder)
+                       : u"the random number must be a drawn eight-digit number: %1 is the one the "
+                         u"window shows before a draw; leave out --random to have one drawn"_s.arg(
+                             kRandomPlaceholder));
+    else if (!check.randomNumberOk)
+        reasons << (french ? u"le numéro au hasard doit avoir huit chiffres, de %1 à %2, et non %3"_s
+                           : u"the random number must have eight digits, from %1 to %2, not %3"_s)
+                       .arg(kLowestRandom)
+                       .arg(kHighestRandom)
+                       .arg(choice.randomNumber);
     if (!check.submissionNumberOk)
         reasons << (french ? u"le numéro de submission doit aller de 1 à 255"_s
                            : u"the submission number must be from 1 to 255"_s);

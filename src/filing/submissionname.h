@@ -40,7 +40,8 @@ struct ChoiceCheck
     bool ok() const { return randomNumberOk && submissionNumberOk; }
 };
 ChoiceCheck checkSubmissionChoice(const SubmissionChoice &choice);
-// The reason in words, for the command line (the window shows it by colour).
-QString describeChoiceCheck(const ChoiceCheck &check, Language language);
+// The reason in words, for the command line (the window shows it by colour):
+// what the file name wants, and what was given instead.
+QString describeChoiceCheck(const ChoiceCheck &check, const SubmissionChoice &choice, Language language);
 
 } // namespace t4e

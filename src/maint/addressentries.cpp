@@ -42,7 +42,7 @@ AddressEntries::AddressEntries(EntryForm &form, RecordStore &store, AddressField
     m_province->setObjectName(u"provinceEntry"_s);
     m_country->setObjectName(u"countryEntry"_s);
     // The country entry shows descriptions as they are written.
-    m_country->editor()->setValidator(new TextFieldValidator(kCountryWidth, false, m_country->editor()));
+    m_country->editor()->setValidator(new TextFieldValidator({kCountryWidth}, false, m_country->editor()));
     m_country->descriptionLabel()->hide();
     // As wide as their characters: a code, a country's name.
     QLineEdit *code = m_province->editor();

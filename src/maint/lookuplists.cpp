@@ -1,25 +1,14 @@
 #include "maint/lookuplists.h"
 
-#include "maint/lookupcodes.h"
-#include "ui/choicelist.h"
+#include "maint/entryrules.h"
 #include "ui/entryform.h"
 
 namespace t4e {
 
-DropDownList *bindLookupList(EntryForm &form, RecordFile *lookup, int field, qint64 topicNumber,
-                             const std::function<Record::Value(int choice)> &valueOf)
+DropDownList *bindLookupList(EntryForm &form, RecordFile *lookup, int field, const EntryRule &rule)
 {
-    const QString choices = lookup ? buildLookupList(*lookup, topicNumber) : QString();
-    QList<Record::Value> values;
-    const qsizetype count = splitChoices(choices).size();
-    for (int choice = 1; choice <= count; ++choice)
-        values << valueOf(choice);
-    return form.bindChoice(field, choices, values);
-}
-
-std::function<Record::Value(int)> digitFrom(int first)
-{
-    return [first](int choice) { return Record::Value(QString::number(first + choice - 1)); };
+    const LookupChoices choices = lookupChoices(rule, lookup);
+    return form.bindChoice(field, choices.descriptions, choices.values);
 }
 
 } // namespace t4e

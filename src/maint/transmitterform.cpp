@@ -5,6 +5,7 @@
 #include "data/recordfile.h"
 #include "data/recordstore.h"
 #include "maint/addressentries.h"
+#include "maint/entryrules.h"
 #include "maint/lookupcodes.h"
 #include "maint/lookuplists.h"
 #include "maint/transmitterrules.h"
@@ -89,7 +90,11 @@ TransmitterForm::~TransmitterForm()
 
 DropDownList *TransmitterForm::bindLookupList(int field, qint64 topicNumber, int firstValue)
 {
-    return t4e::bindLookupList(*this, m_address->lookup(), field, topicNumber, digitFrom(firstValue));
+    return t4e::bindLookupList(*this, m_address->lookup(), field,
+                               {.control = EntryControl::LookupList,
+                                .topic = topicNumber,
+                                .firstValue = firstValue,
+                                .storedAsText = true});
 }
 
 void TransmitterForm::build()

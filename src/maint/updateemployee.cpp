@@ -6,6 +6,7 @@
 #include "maint/addressentries.h"
 #include "maint/identifiers.h"
 #include "maint/payercounters.h"
+#include "maint/ruledentries.h"
 #include "maint/sliprules.h"
 #include "ui/formrows.h"
 #include "ui/help.h"
@@ -29,7 +30,6 @@ namespace t4e {
 namespace {
 
 constexpr int kRecordVanished = 9;
-const QString kAmountPicture = u"@n12.2"_s;
 const BilingualText kEntryError{u"Entry Error"_s, u"Erreur de saisie"_s};
 
 std::optional<FieldFailure> overflowFailure(const std::optional<TotalOverflow> &overflow)
@@ -84,11 +84,11 @@ QGroupBox *UpdateEmployee::buildIdentification()
 {
     auto *group = new QGroupBox(u"&Identification"_s, body());
     auto *rows = new QFormLayout(group);
-    rows->addRow(bindCheck(emp::LANGUAGEISFRENCH, u"Correspondence in French?"_s));
-    QLineEdit *identifier = bindField(emp::USER_ID);
+    rows->addRow(bindRuledCheck(*this, emp::LANGUAGEISFRENCH, u"Correspondence in French?"_s));
+    QLineEdit *identifier = bindRuledField(*this, emp::USER_ID);
     showCharacters(identifier, 7);
     rows->addRow(prompt(u"Internal identifier"_s, identifier), identifier);
-    QLineEdit *sin = bindField(emp::SIN_1, u"@P###-###-###PB");
+    QLineEdit *sin = bindRuledField(*this, emp::SIN_1);
     sin->setToolTip(u"Box 22 - SIN for individuals, business number for others"_s);
     fitPattern(sin);
     rows->addRow(prompt(u"Social insurance number"_s, sin), sin);
@@ -99,29 +99,29 @@ QGroupBox *UpdateEmployee::buildNameAndAddress()
 {
     auto *group = new QGroupBox(u"&Name && address"_s, body());
     auto *rows = new QFormLayout(group);
-    QLineEdit *given = bindField(emp::GIVEN_1);
+    QLineEdit *given = bindRuledField(*this, emp::GIVEN_1);
     rows->addRow(prompt(u"Given name"_s, given), given);
-    QLineEdit *initial = bindField(emp::INITIAL_1);
+    QLineEdit *initial = bindRuledField(*this, emp::INITIAL_1);
     showCharacters(initial, 2);
     rows->addRow(prompt(u"Initial"_s, initial), initial);
-    QLineEdit *surname = bindField(emp::SURNAME_1);
+    QLineEdit *surname = bindRuledField(*this, emp::SURNAME_1);
     rows->addRow(prompt(u"Surname"_s, surname), surname);
-    QLineEdit *name = bindField(emp::NAME_01);
+    QLineEdit *name = bindRuledField(*this, emp::NAME_01);
     name->setEnabled(false);
     name->setObjectName(u"recipientName"_s);
     QPalette light = name->palette();
     light.setColor(QPalette::Disabled, QPalette::Base, QColor(225, 255, 255));
     name->setPalette(light);
     rows->addRow(prompt(u"Name"_s, name), name);
-    QLineEdit *address1 = bindField(emp::ADDR_01);
-    QLineEdit *address2 = bindField(emp::ADDR_02);
+    QLineEdit *address1 = bindRuledField(*this, emp::ADDR_01);
+    QLineEdit *address2 = bindRuledField(*this, emp::ADDR_02);
     rows->addRow(prompt(u"Address"_s, address1), address1);
     rows->addRow(QString(), address2);
-    QLineEdit *city = bindField(emp::CITY);
+    QLineEdit *city = bindRuledField(*this, emp::CITY);
     rows->addRow(prompt(u"City"_s, city), city);
     LookupEntry *province = m_address->province();
     rows->addRow(prompt(u"Province"_s, province->editor()), province);
-    QLineEdit *postCode = bindField(emp::PCODE);
+    QLineEdit *postCode = bindRuledField(*this, emp::PCODE);
     showCharacters(postCode, 11);
     rows->addRow(prompt(u"Postal code"_s, postCode), postCode);
     LookupEntry *country = m_address->country();
@@ -136,7 +136,7 @@ QGroupBox *UpdateEmployee::buildNameAndAddress()
 
 QLineEdit *UpdateEmployee::bindAmount(QGroupBox *group, const QString &text, int field)
 {
-    QLineEdit *editor = bindField(field, kAmountPicture);
+    QLineEdit *editor = bindRuledField(*this, field);
     showCharacters(editor, 14);
     static_cast<QFormLayout *>(group->layout())->addRow(prompt(text, editor), editor);
     return editor;
@@ -172,7 +172,7 @@ void UpdateEmployee::buildBoxesTab(QWidget *tab)
     left->addStretch(1);
 
     QGroupBox *miscellaneous = group(u"Miscellaneous"_s);
-    QLineEdit *rate = bindField(emp::T4E_07_REPAYMENTRATE, u"@n3");
+    QLineEdit *rate = bindRuledField(*this, emp::T4E_07_REPAYMENTRATE);
     showCharacters(rate, 4);
     static_cast<QFormLayout *>(miscellaneous->layout())->addRow(prompt(u"07 Repayment Rate"_s, rate), rate);
     bindAmount(miscellaneous, u"20 Tuition taxable"_s, emp::T4E_20_TUITIONTAXABLE);

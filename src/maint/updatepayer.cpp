@@ -4,10 +4,11 @@
 #include "app/globals.h"
 #include "data/picture.h"
 #include "maint/addressentries.h"
+#include "maint/entryrules.h"
 #include "maint/identifiers.h"
 #include "maint/lookupcodes.h"
-#include "maint/lookuplists.h"
 #include "maint/payerrules.h"
+#include "maint/ruledentries.h"
 #include "ui/dropdownlist.h"
 #include "ui/formrows.h"
 #include "ui/help.h"
@@ -33,8 +34,16 @@ namespace t4e {
 
 namespace {
 
-const QStringList kTaxYears = {u"2007"_s, u"2008"_s, u"2009"_s};
-const QString kCounterPicture = u"@n6"_s;
+// The year's buttons and the counters' picture, as the entry rules give them.
+const QStringList &taxYears()
+{
+    return entryRule(FileLabel::Payer, pyr::YEAR)->choices;
+}
+
+QString shownCounter(const Record &payer, int field)
+{
+    return formatPicture(entryRule(FileLabel::Payer, field)->picture, payer.number(field)).trimmed();
+}
 
 QLineEdit *counterDisplay(const char *name, const QString &tip)
 {
@@ -83,7 +92,7 @@ UpdatePayer::~UpdatePayer()
 
 QRadioButton *UpdatePayer::yearButton(const QString &year) const
 {
-    return qobject_cast<QRadioButton *>(m_years->button(int(kTaxYears.indexOf(year))));
+    return qobject_cast<QRadioButton *>(m_years->button(int(taxYears().indexOf(year))));
 }
 
 void UpdatePayer::build()
@@ -107,25 +116,25 @@ void UpdatePayer::buildNameTab(QWidget *tab)
 {
     auto *rows = new QFormLayout(tab);
 
-    QLineEdit *identifier = bindField(pyr::USER_ID);
+    QLineEdit *identifier = bindRuledField(*this, pyr::USER_ID);
     identifier->setToolTip(u"Your internal identifier"_s);
     showCharacters(identifier, 9);
     auto *internal = new QLabel(u"Internal only"_s);
     rows->addRow(prompt(u"Identifier"_s, identifier), sideBySide(tab, {identifier, internal}));
 
-    QLineEdit *name1 = bindField(pyr::SLIPNAME_01);
-    QLineEdit *name2 = bindField(pyr::SLIPNAME_02);
+    QLineEdit *name1 = bindRuledField(*this, pyr::SLIPNAME_01);
+    QLineEdit *name2 = bindRuledField(*this, pyr::SLIPNAME_02);
     rows->addRow(prompt(u"Payer"_s, name1), name1);
     rows->addRow(QString(), name2);
-    QLineEdit *address1 = bindField(pyr::SLIPADDR_01);
-    QLineEdit *address2 = bindField(pyr::SLIPADDR_02);
+    QLineEdit *address1 = bindRuledField(*this, pyr::SLIPADDR_01);
+    QLineEdit *address2 = bindRuledField(*this, pyr::SLIPADDR_02);
     rows->addRow(prompt(u"Address"_s, address1), address1);
     rows->addRow(QString(), address2);
-    QLineEdit *city = bindField(pyr::SLIPCITY);
+    QLineEdit *city = bindRuledField(*this, pyr::SLIPCITY);
     rows->addRow(prompt(u"City"_s, city), city);
     LookupEntry *province = m_address->province();
     rows->addRow(prompt(u"Prov/State"_s, province->editor()), province);
-    QLineEdit *postCode = bindField(pyr::SLIPPCODE);
+    QLineEdit *postCode = bindRuledField(*this, pyr::SLIPPCODE);
     showCharacters(postCode, 11);
     rows->addRow(prompt(u"Postal Code"_s, postCode), postCode);
     LookupEntry *country = m_address->country();
@@ -140,9 +149,9 @@ void UpdatePayer::buildNameTab(QWidget *tab)
     auto *yearRow = new QHBoxLayout(yearBox);
     yearRow->setContentsMargins(0, 0, 0, 0);
     m_years = new QButtonGroup(this);
-    for (int i = 0; i < kTaxYears.size(); ++i) {
-        auto *button = new QRadioButton(kTaxYears.at(i), yearBox);
-        button->setObjectName(u"taxYear"_s + kTaxYears.at(i));
+    for (int i = 0; i < taxYears().size(); ++i) {
+        auto *button = new QRadioButton(taxYears().at(i), yearBox);
+        button->setObjectName(u"taxYear"_s + taxYears().at(i));
         m_years->addButton(button, i);
         yearRow->addWidget(button);
     }
@@ -151,7 +160,7 @@ void UpdatePayer::buildNameTab(QWidget *tab)
     connect(m_years, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         const bool edits = request() == FormRequest::Insert || request() == FormRequest::Change;
         if (checked && outcome() == FormOutcome::Open && edits)
-            record().setText(pyr::YEAR, kTaxYears.at(id));
+            record().setText(pyr::YEAR, taxYears().at(id));
     });
 
     QPlainTextEdit *memo = bindMemo(pyr::MEMO);
@@ -190,32 +199,30 @@ void UpdatePayer::buildMiscTab(QWidget *tab)
 
     auto *summary = new QGroupBox(u"&Summary"_s, tab);
     auto *sum = new QFormLayout(summary);
-    QLineEdit *remittances = bindField(pyr::REMITTANCE_T4, u"@n13.2");
+    QLineEdit *remittances = bindRuledField(*this, pyr::REMITTANCE_T4);
     remittances->setToolTip(u"Summary box 32"_s);
     showCharacters(remittances, 15);
     sum->addRow(prompt(u"Remittances"_s, remittances), remittances);
-    QLineEdit *remittanceNumber = bindField(pyr::BUSNUMPD7A, u"p##### #### RP####pB");
+    QLineEdit *remittanceNumber = bindRuledField(*this, pyr::BUSNUMPD7A);
     remittanceNumber->setToolTip(u"Payroll remittance number"_s);
     fitPattern(remittanceNumber);
     sum->addRow(prompt(u"Remittance number"_s, remittanceNumber), remittanceNumber);
-    DropDownList *language = bindLookupList(*this, lookup, pyr::LANGUAGEISFRENCH, topic::Language,
-                                            [](int choice) { return Record::Value(qint64(choice - 1)); });
+    DropDownList *language = bindRuledList(*this, lookup, pyr::LANGUAGEISFRENCH);
     sum->addRow(prompt(u"Language"_s, language), language);
-    DropDownList *method =
-        bindLookupList(*this, lookup, pyr::FILINGMETHOD, topic::FilingMethod, digitFrom(1));
+    DropDownList *method = bindRuledList(*this, lookup, pyr::FILINGMETHOD);
     sum->addRow(prompt(u"Filing method"_s, method), method);
-    DropDownList *type = bindLookupList(*this, lookup, pyr::SUMMARYTYPE, topic::SummaryType, digitFrom(0));
+    DropDownList *type = bindRuledList(*this, lookup, pyr::SUMMARYTYPE);
     sum->addRow(prompt(u"Summary type"_s, type), type);
     left->addWidget(summary);
 
     auto *contact = new QGroupBox(u"&Contact"_s, tab);
     auto *con = new QFormLayout(contact);
-    QCheckBox *defaultName = bindCheck(pyr::CONTACTDEFAULT, u"Use default name?"_s);
+    QCheckBox *defaultName = bindRuledCheck(*this, pyr::CONTACTDEFAULT, u"Use default name?"_s);
     con->addRow(defaultName);
-    QLineEdit *contactName = bindField(pyr::CONTACTNAME);
+    QLineEdit *contactName = bindRuledField(*this, pyr::CONTACTNAME);
     con->addRow(prompt(u"Name"_s, contactName), contactName);
-    QLineEdit *phone = bindField(pyr::CONTACTPHONE, u"P(###) ###-####PB");
-    QLineEdit *extension = bindField(pyr::CONTACTPHONEEXTN, u"P####PB");
+    QLineEdit *phone = bindRuledField(*this, pyr::CONTACTPHONE);
+    QLineEdit *extension = bindRuledField(*this, pyr::CONTACTPHONEEXTN);
     fitPattern(phone);
     fitPattern(extension);
     // "&&" shows one ampersand.
@@ -225,15 +232,15 @@ void UpdatePayer::buildMiscTab(QWidget *tab)
 
     auto *certification = new QGroupBox(u"C&ertification"_s, tab);
     auto *cert = new QFormLayout(certification);
-    cert->addRow(bindCheck(pyr::CERTIFYDATE, u"Print date?"_s));
-    cert->addRow(bindCheck(pyr::CERTIFYDEFAULT, u"Use default title?"_s));
-    QLineEdit *title = bindField(pyr::CERTIFYTITLE);
+    cert->addRow(bindRuledCheck(*this, pyr::CERTIFYDATE, u"Print date?"_s));
+    cert->addRow(bindRuledCheck(*this, pyr::CERTIFYDEFAULT, u"Use default title?"_s));
+    QLineEdit *title = bindRuledField(*this, pyr::CERTIFYTITLE);
     cert->addRow(prompt(u"Title"_s, title), title);
     right->addWidget(certification);
 
     auto *disk = new QGroupBox(u"&T619 disk filing"_s, tab);
     auto *dsk = new QFormLayout(disk);
-    QLineEdit *mailContact = bindField(pyr::FILERNAME_03);
+    QLineEdit *mailContact = bindRuledField(*this, pyr::FILERNAME_03);
     dsk->addRow(prompt(u"Mail contact"_s, mailContact), mailContact);
     right->addWidget(disk);
     right->addStretch(1);
@@ -245,8 +252,8 @@ void UpdatePayer::prepare(Record &record)
         applyPayerPreferences(record, *m_address->lookup(), globals());
     m_address->prepare(record);
     showYear(record);
-    m_slips->setText(formatPicture(kCounterPicture, record.number(pyr::NUMBERSLIPST4E)).trimmed());
-    m_onFile->setText(formatPicture(kCounterPicture, record.number(pyr::NUMBERONFILE)).trimmed());
+    m_slips->setText(shownCounter(record, pyr::NUMBERSLIPST4E));
+    m_onFile->setText(shownCounter(record, pyr::NUMBERONFILE));
     // The payer being changed is the current one while its form is open.
     if (request() == FormRequest::Change)
         CurrentPayer::set(qint32(record.number(pyr::AUTOINC)), record.clippedText(pyr::SLIPNAME_01));
@@ -254,7 +261,7 @@ void UpdatePayer::prepare(Record &record)
 
 void UpdatePayer::showYear(const Record &record)
 {
-    const qsizetype index = kTaxYears.indexOf(record.clippedText(pyr::YEAR));
+    const qsizetype index = taxYears().indexOf(record.clippedText(pyr::YEAR));
     m_years->setExclusive(false);
     for (QAbstractButton *button : m_years->buttons())
         button->setChecked(m_years->id(button) == index);

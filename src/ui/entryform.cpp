@@ -86,7 +86,7 @@ QLineEdit *EntryForm::bindField(int field, QStringView picture, EntryOptions opt
     case FieldFormat::Kind::Text:
         // No maximum length of the line edit: it would cut a pasted text,
         // where the validator refuses it whole and says why.
-        editor->setValidator(new TextFieldValidator(format->width(), options.upperCase, editor));
+        editor->setValidator(new TextFieldValidator(format->textRules(), options.upperCase, editor));
         break;
     case FieldFormat::Kind::Amount:
     case FieldFormat::Kind::WholeNumber:
@@ -131,8 +131,10 @@ QPlainTextEdit *EntryForm::bindMemo(int field)
     const FieldDef &def = layoutOf(m_label).fields.at(std::size_t(field));
     auto *memo = new QPlainTextEdit(m_body);
     memo->setTabChangesFocus(true);
-    addBinding(
-        Binding{.field = field, .widget = memo, .format = FieldFormat::make(def, {}, {}), .memo = memo});
+    addBinding(Binding{.field = field,
+                       .widget = memo,
+                       .format = FieldFormat::make(def, {}, {.multiLine = true}),
+                       .memo = memo});
     connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
         Binding *binding = bindingOf(memo);
         if (binding && !m_showing)

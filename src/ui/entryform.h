@@ -99,6 +99,7 @@ public:
     // store must outlive the form.
     bool start(FormRequest request, const std::optional<Record> &record = std::nullopt);
 
+    FileLabel label() const { return m_label; }
     FormRequest request() const { return m_request; }
     FormOutcome outcome() const { return m_outcome; }
     Language language() const { return m_language; }

@@ -24,6 +24,12 @@ int digitsOf(qint64 value)
     return digits;
 }
 
+BilingualText tooLargeNumberText(qint64 maximum)
+{
+    return {u"The number is too large for this field: at most %1."_s.arg(maximum),
+            u"Le nombre est trop grand pour ce champ\u00A0: au plus %1."_s.arg(maximum)};
+}
+
 } // namespace
 
 std::optional<QString> patternBody(QStringView picture)
@@ -145,11 +151,8 @@ FieldEntry FieldFormat::readText(QStringView text) const
         for (QChar &ch : value)
             ch = capitalOf(ch);
     }
-    if (const qsizetype bad = cp1252::firstUnencodable(value); bad >= 0) {
-        return {std::nullopt, unstorableCharacterText(QStringView(value).mid(bad, 1))};
-    }
-    if (value.size() > m_width)
-        return {std::nullopt, tooLongText(m_width)};
+    if (const auto refused = textRefusal(value, textRules()))
+        return {std::nullopt, *refused};
     return {Record::Value(value), {}};
 }
 
@@ -197,6 +200,36 @@ FieldEntry FieldFormat::readNumber(QStringView text) const
     return {Record::Value(number), {}};
 }
 
+FieldEntry FieldFormat::readPlain(QStringView text) const
+{
+    if (m_kind != Kind::Pattern)
+        return read(text);
+    // Nothing given is zero, as a pattern field left blank.
+    if (text.trimmed().isEmpty())
+        return {Record::Value(qint64(0)), {}};
+    const int count = digitCount();
+    const bool digits = std::all_of(text.begin(), text.end(),
+                                    [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; });
+    if (!digits)
+        return {
+            std::nullopt,
+            {u"Type the number as digits only, at most %1 of them (0 when it is not known)."_s.arg(count),
+             u"Tapez le nombre en chiffres seulement, au plus %1 (0 s'il n'est pas connu)."_s.arg(count)}};
+    // Leading zeros are no digits of the number ("0" is the number not known).
+    qsizetype first = 0;
+    while (first < text.size() - 1 && text[first] == u'0')
+        ++first;
+    const QStringView significant = text.mid(first);
+    if (significant.size() > count)
+        return {std::nullopt,
+                {u"This number takes at most %1 digits, not %2."_s.arg(count).arg(significant.size()),
+                 u"Ce nombre prend au plus %1 chiffres, et non %2."_s.arg(count).arg(significant.size())}};
+    const qint64 number = significant.toLongLong();
+    if (number > m_field->maximum())
+        return {std::nullopt, tooLargeNumberText(m_field->maximum())};
+    return {Record::Value(number), {}};
+}
+
 FieldEntry FieldFormat::readPattern(QStringView text) const
 {
     // A position the user left empty shows as a blank. Either every digit
@@ -231,9 +264,7 @@ FieldEntry FieldFormat::readPattern(QStringView text) const
                  u"Tapez les %1 chiffres, ou laissez le champ vide."_s.arg(count)}};
     const qint64 number = digits.toLongLong();
     if (number > m_field->maximum())
-        return {std::nullopt,
-                {u"The number is too large for this field: at most %1."_s.arg(m_field->maximum()),
-                 u"Le nombre est trop grand pour ce champ\u00A0: au plus %1."_s.arg(m_field->maximum())}};
+        return {std::nullopt, tooLargeNumberText(m_field->maximum())};
     return {Record::Value(number), {}};
 }
 

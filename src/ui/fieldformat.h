@@ -5,6 +5,7 @@
 #include "data/picture.h"
 #include "data/record.h"
 #include "i18n/language.h"
+#include "ui/textfieldvalidator.h"
 
 #include <QString>
 #include <QStringView>
@@ -16,6 +17,8 @@ namespace t4e {
 struct EntryOptions
 {
     bool upperCase = false;    // text fields: letters become capitals as they are typed
+    bool lettersOnly = false;  // text fields: letters only (an initial)
+    bool multiLine = false;    // text fields: notes, which take line breaks
     bool allowNegative = true; // numeric fields
 };
 
@@ -46,6 +49,8 @@ public:
     const EntryOptions &options() const { return m_options; }
     // Characters a text field takes.
     int width() const { return m_width; }
+    // What a text field takes: its width, letters only, line breaks.
+    TextRules textRules() const { return {m_width, m_options.multiLine, m_options.lettersOnly}; }
     // The entry mask of a pattern field in the line edit's notation: digit
     // positions take digits only, every other character is literal. A
     // position left empty shows as a blank.
@@ -61,6 +66,10 @@ public:
     // Reads the field's text back; for a pattern field, the text as the
     // mask shows it (blanks in the positions left empty).
     FieldEntry read(QStringView text) const;
+    // Reads a value written as plain text, as the command line gives it: a
+    // pattern field as its digits alone ("046454286"), every other field as
+    // read() takes it.
+    FieldEntry readPlain(QStringView text) const;
 
 private:
     FieldFormat(const FieldDef &field, Kind kind, std::optional<Picture> picture, EntryOptions options);

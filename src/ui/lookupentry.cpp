@@ -27,7 +27,7 @@ LookupEntry::LookupEntry(int width, QWidget *parent)
     : QWidget(parent), m_editor(new QLineEdit(this)), m_button(new QToolButton(this)),
       m_description(new QLabel(this))
 {
-    m_editor->setValidator(new TextFieldValidator(width, true, m_editor));
+    m_editor->setValidator(new TextFieldValidator({width}, true, m_editor));
     m_button->setText(u"..."_s);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

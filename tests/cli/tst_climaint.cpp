@@ -76,7 +76,8 @@ void TestCliMaintenance::operatorValuesAreChecked_data()
         << u"t4e-cli: USR:CONTACTGIVENNAME takes at most 8 characters\n"_s;
     QTest::newRow("character outside Windows-1252")
         << QStringList{u"CONTACTSURNAME=Ли"_s} << 1
-        << u"t4e-cli: USR:CONTACTSURNAME: the character \"Л\" cannot be stored\n"_s;
+        << u"t4e-cli: USR:CONTACTSURNAME: The character “Л” (U+041B) at position 1 cannot be stored: "
+           u"Windows-1252 does not hold it.\n"_s;
     QTest::newRow("unknown field") << QStringList{u"SHOESIZE=9"_s} << 2
                                    << u"t4e-cli: Users has no field SHOESIZE\n"_s;
     QTest::newRow("the number is the program's")

@@ -120,8 +120,7 @@ void TestCliSlips::slipDerivations()
     const QString payer = addPayer();
     const QString slip =
         addSlip(payer, {u"SURNAME_1=Videzari"_s, u"GIVEN_1=Derar"_s, u"INITIAL_1=J"_s, u"BOX15=10.00"_s,
-                        u"BOX36=2.50"_s, u"BOX26=100.00"_s, u"BOX27=50.00"_s, u"BOX30=999.00"_s,
-                        u"BOX14=1.00"_s, u"NAME_02=typed"_s});
+                        u"BOX36=2.50"_s, u"BOX26=100.00"_s, u"BOX27=50.00"_s});
     QVERIFY(!slip.isEmpty());
     const CliRun shown = cli({u"recipient"_s, u"show"_s, slip});
     QCOMPARE(shown.field(u"NAME_01"_s), u"Videzari, Derar J"_s);
@@ -136,9 +135,8 @@ void TestCliSlips::slipRefusals_data()
 {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("message");
-    QTest::newRow("seven shared boxes")
-        << QStringList{u"BOX18=1"_s, u"BOX24=1"_s, u"BOX26=1"_s, u"BOX27=1"_s,
-                       u"BOX33=1"_s, u"BOX36=1"_s, u"BOX30=1"_s}
+    QTest::newRow("seven shared boxes, box 30 from 26 and 27")
+        << QStringList{u"BOX18=1"_s, u"BOX24=1"_s, u"BOX26=1"_s, u"BOX27=1"_s, u"BOX33=1"_s, u"BOX36=1"_s}
         << u"t4e-cli: ERROR requiring correction: A maximum of six, please.\n"_s;
     QTest::newRow("SIN check digit")
         << QStringList{u"SIN_1=123456789"_s}

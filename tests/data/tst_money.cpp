@@ -74,6 +74,10 @@ void TestMoney::parse_data()
         << u"1.2,5"_s << Decimal9_2 << qint64(0) << MoneyError::MisplacedSeparator;
     QTest::newRow("twenty digits") << u"99999999999999999999"_s << Decimal15_0 << qint64(0)
                                    << MoneyError::TooLarge;
+    QTest::newRow("smallest 7,2") << u"-99,999.99"_s << Decimal7_2 << qint64(-9999999) << ok;
+    QTest::newRow("one cent under 7,2") << u"-100000.00"_s << Decimal7_2 << qint64(0) << MoneyError::TooSmall;
+    QTest::newRow("twenty digits, negative")
+        << u"-99999999999999999999"_s << Decimal15_0 << qint64(0) << MoneyError::TooSmall;
 }
 
 void TestMoney::parse()
@@ -188,6 +192,11 @@ void TestMoney::describeNamesTheLimitInBothLanguages()
     QCOMPARE(french, u"Le montant est trop élevé\u00A0: au plus 99,999.99."_s);
     QVERIFY(Money::describe(MoneyError::TooLarge, widths::Decimal13_0, options, Language::English)
                 .contains(u"9,999,999,999,999."_s));
+    // A negative amount beyond the field is below its lowest amount, not "too large".
+    QCOMPARE(Money::describe(MoneyError::TooSmall, widths::Decimal7_2, options, Language::English),
+             u"The amount is too small: at least -99,999.99."_s);
+    QCOMPARE(Money::describe(MoneyError::TooSmall, widths::Decimal7_2, options, Language::French),
+             u"Le montant est trop bas\u00A0: au moins -99,999.99."_s);
     for (auto error : {MoneyError::InvalidCharacter, MoneyError::MisplacedSeparator,
                        MoneyError::TooManyPlaces, MoneyError::Negative}) {
         const QString en = Money::describe(error, widths::Decimal9_2, options, Language::English);

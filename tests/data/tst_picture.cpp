@@ -396,7 +396,7 @@ void TestPicture::parsesAmounts_data()
     row("widest", u"9,999,999.99"_s, ok, 999999999);
     row("widest negative", u"-9,999,999.99"_s, ok, -999999999);
     row("one cent too large", u"10,000,000.00"_s, large);
-    row("too large negative", u"-10000000"_s, large);
+    row("below the lowest amount", u"-10000000"_s, int(MoneyError::TooSmall));
     row("too many digits to wrap", u"99999999999999999999999999"_s, large);
     row("wraps 64 bits to zero", u"18446744073709551616"_s, large);
     row("wraps 64 bits to zero, grouped", u"18,446,744,073,709,551,616.00"_s, large);

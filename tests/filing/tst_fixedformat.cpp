@@ -18,6 +18,8 @@ private slots:
     void otherInformationSlots();
     void refusedValues_data();
     void refusedValues();
+    void refusedTexts_data();
+    void refusedTexts();
     void summaryRecord();
     void summaryContact_data();
     void summaryContact();
@@ -206,6 +208,55 @@ void TestFixedFormat::refusedValues()
     const QString french =
         describeRejectedValue(*record.rejected(), u"Le feuillet du bénéficiaire 12"_s, Language::French);
     QVERIFY(french.contains(u"Aucun fichier"_s));
+}
+
+// Text the authority's schema cannot take: stored before the forms refused
+// it, or by another program. The filing stops rather than write it.
+void TestFixedFormat::refusedTexts_data()
+{
+    QTest::addColumn<bool>("ofPayer"); // else of the recipient
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("blank surname") << false << int(emp::SURNAME_1) << u"   "_s
+                                   << u"SURNAME_1 is blank, and the return must carry it"_s
+                                   << u"SURNAME_1 est vide, et la déclaration doit le porter"_s;
+    QTest::newRow("blank payer name")
+        << true << int(pyr::SLIPNAME_01) << QString()
+        << u"SLIPNAME_01 is blank, and the return must carry it"_s << u"SLIPNAME_01 est vide"_s;
+    QTest::newRow("an ampersand for an initial")
+        << false << int(emp::INITIAL_1) << u"&"_s << u"INITIAL_1 (&) is not a letter"_s
+        << u"INITIAL_1 (&) n'est pas une lettre"_s;
+    QTest::newRow("a control character in a name")
+        << false << int(emp::GIVEN_1) << u"An\u0001ne"_s
+        << u"GIVEN_1 (An[U+0001]ne) holds a control character"_s << u"contient un caractère de commande"_s;
+    QTest::newRow("a line break in the payer's address")
+        << true << int(pyr::SLIPADDR_01) << u"1 Main\nSt"_s << u"holds a control character"_s
+        << u"contient un caractère de commande"_s;
+}
+
+void TestFixedFormat::refusedTexts()
+{
+    QFETCH(bool, ofPayer);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    Record slip = recipient();
+    Record owner = payer();
+    (ofPayer ? owner : slip).setText(field, text);
+    SummaryTotals totals;
+    totals.add(slip);
+    const FixedRecord record = ofPayer ? t4e::summaryRecord(owner, {}, totals, Language::English)
+                                       : slipRecord(slip, 0, Language::English);
+    QVERIFY(record.rejected());
+    const QString inEnglish = describeRejectedValue(*record.rejected(), u"Here"_s, Language::English);
+    QVERIFY2(inEnglish.contains(english), qPrintable(inEnglish));
+    QVERIFY(inEnglish.contains(u"No file was written"_s) || inEnglish.contains(u"fill it in"_s));
+    const QString inFrench = describeRejectedValue(*record.rejected(), u"Ici"_s, Language::French);
+    QVERIFY2(inFrench.contains(french), qPrintable(inFrench));
 }
 
 void TestFixedFormat::summaryRecord()

@@ -97,6 +97,7 @@ private slots:
     void formFieldsAreStored();
     void remittanceNumberIsChecked();
     void remittanceNumberOfZeroIsTypedAsZero();
+    void notesTakeLineBreaksButNoTab();
     void currentPayerFollowsTheForms();
     void selectMakesCurrentAndCloses();
     void deleteTakesTheSlipsAndLeavesNoPayerCurrent();
@@ -391,6 +392,29 @@ void TestPayerWindows::remittanceNumberOfZeroIsTypedAsZero()
     QCOMPARE(shownAtOpening, u"12345 6782 RP0001"_s);
     QCOMPARE(shownAfterZero, QString());
     QCOMPARE(test::fetchRecord(FileLabel::Payer, payer.number(pyr::AUTOINC))->number(pyr::BUSNUMPD7A), 0);
+}
+
+// A tab pasted into the notes would go raw into the payer's files; line
+// breaks are the notes' own.
+void TestPayerWindows::notesTakeLineBreaksButNoTab()
+{
+    auto list = openList();
+    QVERIFY(list);
+    onNextForm(*list, [this](UpdatePayer &form) {
+        typeInto(form.editorFor(pyr::SLIPNAME_01), u"Acme"_s);
+        auto *memo = qobject_cast<QPlainTextEdit *>(form.widgetFor(pyr::MEMO));
+        memo->setPlainText(u"Call\tMonday\nbefore filing"_s);
+        QVERIFY(!form.accept());
+        QCOMPARE(m_program->presenter->shown.size(), 1);
+        QVERIFY2(m_program->presenter->shown[0].text.contains(u"U+0009 at position 5"_s),
+                 qPrintable(m_program->presenter->shown[0].text));
+        QCOMPARE(form.focusWidget(), memo);
+        memo->setPlainText(u"Call Monday\nbefore filing"_s);
+        QVERIFY(form.accept());
+    });
+    QVERIFY(list->trigger(BrowseButton::Insert));
+    QCOMPARE(test::fetchRecord(FileLabel::Payer, globals().currentPayer)->clippedText(pyr::MEMO),
+             u"Call Monday\nbefore filing"_s);
 }
 
 void TestPayerWindows::currentPayerFollowsTheForms()

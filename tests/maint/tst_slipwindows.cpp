@@ -11,11 +11,13 @@
 #include "maint/slipfactspanel.h"
 #include "maint/updateemployee.h"
 #include "maintfixture.h"
+#include "support/keytyping.h"
 #include "ui/addressblock.h"
 #include "ui/browsepager.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
@@ -76,6 +78,7 @@ private slots:
     void listTextsAndFacts();
     void listShowsThePayerOfItsOpening();
     void nameIsBuiltFromItsParts();
+    void namesTakeWhatTheReturnCarries();
     void totalsFollowTheirTermsOverTypedValues();
     void totalTooLargeForItsFieldIsRefused();
     void repaymentRateRange_data();
@@ -225,6 +228,30 @@ void TestSlipWindows::nameIsBuiltFromItsParts()
             return true;
         });
     QCOMPARE(blank, 1);
+}
+
+// The initial is a letter and no name takes a control character: the
+// filing could not carry them.
+void TestSlipWindows::namesTakeWhatTheReturnCarries()
+{
+    auto list = openList();
+    QVERIFY(list);
+    addThroughForm(*list, [](UpdateEmployee &form) {
+        QLineEdit *initial = form.editorFor(emp::INITIAL_1);
+        initial->setFocus();
+        test::typeKeys(initial, u"&"_s);
+        QCOMPARE(initial->text(), QString());
+        test::typeKeys(initial, u"É"_s);
+        QCOMPARE(initial->text(), u"É"_s);
+        QLineEdit *surname = form.editorFor(emp::SURNAME_1);
+        surname->insert(u"Roy\tFils"_s);
+        QCOMPARE(surname->text(), QString());
+        surname->insert(u"Roy\nFils"_s);
+        QCOMPARE(surname->text(), QString());
+        surname->insert(u"Roy"_s);
+        QVERIFY(form.accept());
+    });
+    QCOMPARE(list->pager().currentRecord()->clippedText(emp::NAME_01), u"Roy,  É"_s);
 }
 
 void TestSlipWindows::totalsFollowTheirTermsOverTypedValues()

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace t4e::test {
 
@@ -41,6 +42,15 @@ inline CliRun runCli(const QString &program, const QStringList &arguments,
         return {};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// t4e-cli with the working folder "work" and the settings folder "config"
+// of a test's temporary folder.
+inline CliRun runCliIn(const QString &program, const QTemporaryDir &dir, const QStringList &arguments)
+{
+    return runCli(program, QStringList{QStringLiteral("--workdir"), dir.filePath(QStringLiteral("work")),
+                                       QStringLiteral("--config"), dir.filePath(QStringLiteral("config"))} +
+                               arguments);
 }
 
 } // namespace t4e::test

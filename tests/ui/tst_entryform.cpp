@@ -193,8 +193,8 @@ void TestEntryForm::refusedKeyIsExplainedAtTheField()
 
     typeInto(form->editorFor(usr::USERNAME), u"Ćx"_s);
     QCOMPARE(form->editorFor(usr::USERNAME)->text(), u"x"_s);
-    QCOMPARE(QToolTip::text(), u"Le caractère «\u00A0Ć\u00A0» ne peut pas être "
-                               u"enregistré dans ce champ."_s);
+    QCOMPARE(QToolTip::text(), u"Le caractère «\u00A0Ć\u00A0» (U+0106) à la position 1 ne peut pas être "
+                               u"enregistré\u00A0: Windows-1252 ne le contient pas."_s);
 
     // A paste longer than the field is refused whole, never cut.
     QLineEdit *title = form->editorFor(usr::CERTIFYTITLE);

@@ -26,6 +26,10 @@ private slots:
     void patternMask();
     void textValidator_data();
     void textValidator();
+    void textRules_data();
+    void textRules();
+    void plainDigits_data();
+    void plainDigits();
     void choices_data();
     void choices();
     void percentagesAndRequests();
@@ -81,7 +85,24 @@ void TestFieldFormat::reading_data()
         << u"This field holds at most 3 characters."_s;
     QTest::newRow("text not in Windows-1252")
         << users << int(usr::USERNAME) << QString() << false << u"Łódź"_s << QString()
-        << u"The character \u201C\u0141\u201D cannot be stored in this field."_s;
+        << u"The character \u201C\u0141\u201D (U+0141) at position 1 cannot be stored: Windows-1252 does not "
+           u"hold it."_s;
+    QTest::newRow("a character outside the BMP, named by its code")
+        << users << int(usr::USERNAME) << QString() << false << u"ab\U0001F600c"_s << QString()
+        << u"The character \u201C\U0001F600\u201D (U+1F600) at position 3 cannot be stored: Windows-1252 "
+           u"does not hold it."_s;
+    // A tab or a line break would split a list line or a filing record.
+    const QString control = u"Control characters (tabs, line breaks and the like) cannot be stored here: "_s;
+    QTest::newRow("tab") << users << int(usr::USERNAME) << QString() << false << u"a\tb"_s << QString()
+                         << control + u"U+0009 at position 2."_s;
+    QTest::newRow("line break") << users << int(usr::USERNAME) << QString() << false << u"Ctl\nPayer"_s
+                                << QString() << control + u"U+000A at position 4."_s;
+    QTest::newRow("C0 control") << users << int(usr::USERNAME) << QString() << false << u"\u0001"_s
+                                << QString() << control + u"U+0001 at position 1."_s;
+    QTest::newRow("DEL") << users << int(usr::USERNAME) << QString() << false << u"x\u007F"_s << QString()
+                         << control + u"U+007F at position 2."_s;
+    QTest::newRow("C1 control") << users << int(usr::USERNAME) << QString() << false << u"\u0085"_s
+                                << QString() << control + u"U+0085 at position 1."_s;
     QTest::newRow("amount") << recipients << int(emp::T4E_15_REGULARBENEFITS) << u"@n12.2"_s << false
                             << u" 1,234.56 "_s << u"123456"_s << QString();
     QTest::newRow("amount blank is zero") << recipients << int(emp::T4E_15_REGULARBENEFITS) << u"@n12.2"_s
@@ -201,6 +222,47 @@ void TestFieldFormat::textValidator_data()
     QTest::newRow("unstorable") << false << u"a\u0101"_s << int(QValidator::Invalid) << u"a\u0101"_s;
     QTest::newRow("outside the BMP") << false << u"a\U0001F600"_s << int(QValidator::Invalid)
                                      << u"a\U0001F600"_s;
+    QTest::newRow("pasted tab") << false << u"a\tb"_s << int(QValidator::Invalid) << u"a\tb"_s;
+    QTest::newRow("pasted line break") << false << u"a\r\nb"_s << int(QValidator::Invalid) << u"a\r\nb"_s;
+}
+
+// What a text field takes besides its width: line breaks in notes only,
+// letters only in an initial.
+void TestFieldFormat::textRules_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<bool>("lettersOnly");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // English; empty when taken
+    QTest::newRow("notes take line breaks") << true << false << u"one\ntwo"_s << QString();
+    QTest::newRow("notes refuse a tab")
+        << true << false << u"one\ttwo"_s
+        << u"Control characters (tabs, line breaks and the like) cannot be stored here: U+0009 at position 4."_s;
+    QTest::newRow("an initial") << false << true << u"\u00C9"_s << QString();
+    QTest::newRow("an ampersand for an initial")
+        << false << true << u"&"_s
+        << u"Only a letter can go here, not \u201C&\u201D (U+0026) at position 1."_s;
+    QTest::newRow("a digit for an initial")
+        << false << true << u"7"_s
+        << u"Only a letter can go here, not \u201C7\u201D (U+0037) at position 1."_s;
+    QTest::newRow("a blank initial") << false << true << QString() << QString();
+}
+
+void TestFieldFormat::textRules()
+{
+    QFETCH(bool, multiLine);
+    QFETCH(bool, lettersOnly);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    const std::optional<BilingualText> refused = textRefusal(text, {30, multiLine, lettersOnly});
+    QCOMPARE(refused ? refused->english : QString(), refusal);
+    if (refused)
+        QVERIFY(refused->french.contains(u"position 1"_s) || refused->french.contains(u"position 4"_s));
+    // The form's reading of an initial takes the same rule.
+    const auto initial = FieldFormat::make(layoutOf(FileLabel::Employee).fields.at(emp::INITIAL_1), {},
+                                           {.lettersOnly = lettersOnly, .multiLine = multiLine});
+    if (lettersOnly && text.size() <= 1)
+        QCOMPARE(initial->read(text).refusal.english, refusal);
 }
 
 void TestFieldFormat::textValidator()
@@ -209,11 +271,43 @@ void TestFieldFormat::textValidator()
     QFETCH(QString, input);
     QFETCH(int, state);
     QFETCH(QString, after);
-    TextFieldValidator validator(5, upperCase);
+    TextFieldValidator validator({5}, upperCase);
     int position = 0;
     QCOMPARE(int(validator.validate(input, position)), state);
     QCOMPARE(input, after);
     QCOMPARE(validator.refusal().english.isEmpty(), state != int(QValidator::Invalid));
+}
+
+// A pattern field written as its digits alone, as the command line gives it.
+void TestFieldFormat::plainDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("nine digits") << u"046454286"_s << qint64(46454286) << QString();
+    QTest::newRow("nothing is zero") << QString() << qint64(0) << QString();
+    QTest::newRow("leading zeros are no digits") << u"000000000046454286"_s << qint64(46454286) << QString();
+    QTest::newRow("ten digits") << u"1046454286"_s << qint64(0)
+                                << u"This number takes at most 9 digits, not 10."_s;
+    QTest::newRow("hyphens")
+        << u"046-454-286"_s << qint64(0)
+        << u"Type the number as digits only, at most 9 of them (0 when it is not known)."_s;
+    QTest::newRow("a sign")
+        << u"-5"_s << qint64(0)
+        << u"Type the number as digits only, at most 9 of them (0 when it is not known)."_s;
+}
+
+void TestFieldFormat::plainDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QFETCH(QString, refusal);
+    const auto sin =
+        FieldFormat::make(layoutOf(FileLabel::Employee).fields.at(emp::SIN_1), u"@P###-###-###PB");
+    const FieldEntry entry = sin->readPlain(text);
+    QCOMPARE(entry.refusal.english, refusal);
+    QCOMPARE(entry.value ? std::get<qint64>(*entry.value) : qint64(0), value);
+    QCOMPARE(entry.value.has_value(), refusal.isEmpty());
 }
 
 void TestFieldFormat::choices_data()
