@@ -14,7 +14,6 @@
 #include "ui/listform.h"
 #include "ui/listsession.h"
 
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -66,11 +65,12 @@ BrowseEmployees *BrowseEmployees::open(QWidget *parent)
 
 BrowseEmployees::BrowseEmployees(std::unique_ptr<RecordStore> store, RecordFile &recipients, qint64 payerId,
                                  QWidget *parent)
-    : BrowseWindow(slipListSetup(recipients, payerId,
-                                 [this](FormRequest request, const std::optional<Record> &highlighted) {
-                                     return runSlipForm(request, highlighted);
-                                 }),
-                   parent),
+    : BrowseWindow(
+          slipListSetup(recipients, payerId,
+                        [this](FormRequest request, const std::optional<Record> &highlighted, FormDone done) {
+                            runSlipForm(request, highlighted, std::move(done));
+                        }),
+          parent),
       m_store(*store), m_payerId(payerId)
 {
     setObjectName(u"browseEmployees"_s);
@@ -111,12 +111,13 @@ ShowTotalsWindow *BrowseEmployees::openTotals() const
     return m_totalsWindow;
 }
 
-FormResult BrowseEmployees::runSlipForm(FormRequest request, const std::optional<Record> &highlighted)
+void BrowseEmployees::runSlipForm(FormRequest request, const std::optional<Record> &highlighted,
+                                  FormDone done)
 {
     // The form writes its payer's counters with the slip.
     auto form = std::make_unique<UpdateEmployee>(m_store, m_payerId);
     m_form = form.get();
-    return runListForm(std::move(form), request, highlighted, this, kFormProcedure);
+    runListForm(std::move(form), request, highlighted, this, kFormProcedure, std::move(done));
 }
 
 void BrowseEmployees::showTotals()
@@ -124,13 +125,20 @@ void BrowseEmployees::showTotals()
     auto window = std::make_unique<ShowTotalsWindow>();
     ShowTotalsWindow *totals = window.get();
     m_totalsWindow = totals;
-    runBesideList(std::move(window), this, kTotalsProcedure, [totals](QEventLoop &loop) {
-        QObject::connect(totals, &ShowTotalsWindow::closed, &loop, &QEventLoop::quit);
-        QMetaObject::invokeMethod(
-            totals, [totals] { totals->run(); }, Qt::QueuedConnection);
-    });
-    pager().refresh();
-    showFacts();
+    QPointer<BrowseEmployees> self = this;
+    runBesideList(
+        std::move(window), this, kTotalsProcedure,
+        [totals](const std::function<void()> &end) {
+            QObject::connect(totals, &ShowTotalsWindow::closed, totals, end);
+            QMetaObject::invokeMethod(
+                totals, [totals] { totals->run(); }, Qt::QueuedConnection);
+        },
+        [self] {
+            if (self) {
+                self->pager().refresh();
+                self->showFacts();
+            }
+        });
 }
 
 void BrowseEmployees::showFacts()

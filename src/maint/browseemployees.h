@@ -46,7 +46,7 @@ public:
 private:
     BrowseEmployees(std::unique_ptr<RecordStore> store, RecordFile &recipients, qint64 payerId,
                     QWidget *parent);
-    FormResult runSlipForm(FormRequest request, const std::optional<Record> &highlighted);
+    void runSlipForm(FormRequest request, const std::optional<Record> &highlighted, FormDone done);
     void showFacts();
 
     RecordStore &m_store;

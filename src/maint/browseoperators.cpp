@@ -65,11 +65,12 @@ BrowseOperators *BrowseOperators::open(QWidget *parent)
 }
 
 BrowseOperators::BrowseOperators(std::unique_ptr<RecordStore> store, RecordFile &users, QWidget *parent)
-    : BrowseWindow(withForm(operatorListSetup(users),
-                            [this](FormRequest request, const std::optional<Record> &highlighted) {
-                                return runOperatorForm(request, highlighted);
-                            }),
-                   parent),
+    : BrowseWindow(
+          withForm(operatorListSetup(users),
+                   [this](FormRequest request, const std::optional<Record> &highlighted, FormDone done) {
+                       runOperatorForm(request, highlighted, std::move(done));
+                   }),
+          parent),
       m_store(*store)
 {
     setObjectName(u"browseOperators"_s);
@@ -96,11 +97,12 @@ BrowseOperators::BrowseOperators(std::unique_ptr<RecordStore> store, RecordFile 
 
 BrowseOperators::~BrowseOperators() = default;
 
-FormResult BrowseOperators::runOperatorForm(FormRequest request, const std::optional<Record> &highlighted)
+void BrowseOperators::runOperatorForm(FormRequest request, const std::optional<Record> &highlighted,
+                                      FormDone done)
 {
     auto form = std::make_unique<UpdateOperator>(m_store);
     m_form = form.get();
-    return runListForm(std::move(form), request, highlighted, this, kFormProcedure);
+    runListForm(std::move(form), request, highlighted, this, kFormProcedure, std::move(done));
 }
 
 UpdateOperator *BrowseOperators::openForm() const

@@ -46,7 +46,7 @@ public:
 
 private:
     BrowseOperators(std::unique_ptr<RecordStore> store, RecordFile &users, QWidget *parent);
-    FormResult runOperatorForm(FormRequest request, const std::optional<Record> &highlighted);
+    void runOperatorForm(FormRequest request, const std::optional<Record> &highlighted, FormDone done);
     void showContact();
     void chooseCurrentOperator(bool completed);
 

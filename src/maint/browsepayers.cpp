@@ -63,11 +63,11 @@ BrowsePayers *BrowsePayers::open(QWidget *parent)
 }
 
 BrowsePayers::BrowsePayers(std::unique_ptr<RecordStore> store, RecordFile &payers, QWidget *parent)
-    : BrowseWindow(payerListSetup(payers,
-                                  [this](FormRequest request, const std::optional<Record> &highlighted) {
-                                      return runPayerForm(request, highlighted);
-                                  }),
-                   parent),
+    : BrowseWindow(
+          payerListSetup(payers,
+                         [this](FormRequest request, const std::optional<Record> &highlighted,
+                                FormDone done) { runPayerForm(request, highlighted, std::move(done)); }),
+          parent),
       m_store(*store)
 {
     setObjectName(u"browsePayers"_s);
@@ -97,13 +97,23 @@ UpdatePayer *BrowsePayers::openForm() const
     return m_form;
 }
 
-FormResult BrowsePayers::runPayerForm(FormRequest request, const std::optional<Record> &highlighted)
+void BrowsePayers::runPayerForm(FormRequest request, const std::optional<Record> &highlighted, FormDone done)
 {
     const Globals before = globals();
     auto form = std::make_unique<UpdatePayer>(m_store);
     m_form = form.get();
-    const FormResult result = runListForm(std::move(form), request, highlighted, this, kFormProcedure);
+    QPointer<BrowsePayers> self = this;
+    runListForm(std::move(form), request, highlighted, this, kFormProcedure,
+                [self, request, highlighted, before, done = std::move(done)](const FormResult &result) {
+                    if (self)
+                        self->followForm(request, highlighted, before, result);
+                    done(result);
+                });
+}
 
+void BrowsePayers::followForm(FormRequest request, const std::optional<Record> &highlighted,
+                              const Globals &before, const FormResult &result)
+{
     switch (request) {
     case FormRequest::Insert:
         if (result.completed && result.record)
@@ -124,7 +134,6 @@ FormResult BrowsePayers::runPayerForm(FormRequest request, const std::optional<R
     case FormRequest::View:
         break;
     }
-    return result;
 }
 
 void BrowsePayers::showPayer()

@@ -7,6 +7,8 @@
 
 namespace t4e {
 
+struct Globals;
+
 class PayerPanel;
 class RecordStore;
 class UpdatePayer;
@@ -40,7 +42,10 @@ public:
 
 private:
     BrowsePayers(std::unique_ptr<RecordStore> store, RecordFile &payers, QWidget *parent);
-    FormResult runPayerForm(FormRequest request, const std::optional<Record> &highlighted);
+    void runPayerForm(FormRequest request, const std::optional<Record> &highlighted, FormDone done);
+    // What a payer form's end makes current.
+    void followForm(FormRequest request, const std::optional<Record> &highlighted, const Globals &before,
+                    const FormResult &result);
     void showPayer();
 
     RecordStore &m_store;

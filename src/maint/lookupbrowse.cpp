@@ -103,6 +103,8 @@ std::optional<Record> chooseLookupRow(LookupBrowse kind, RecordFile &lookup, qin
         browse->pager().locate(start);
     }
 
+    // A modal choice: the form's field waits for the chosen row, and nothing
+    // else takes input meanwhile, so this loop cannot be stacked on.
     QEventLoop loop;
     QObject::connect(browse, &BrowseWindow::finished, &loop, &QEventLoop::quit);
     QObject::connect(browse, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -20,6 +20,9 @@ qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
     if (!window)
         return 0;
     qint64 result = 0;
+    // The one nested loop a job keeps: its steps (file name, selection, the
+    // passes) run in order in one call. Forms of the lists end on their own
+    // meanwhile, since no list waits in a loop.
     QEventLoop loop;
     QObject::connect(window, &BrowseWindow::finished, &loop, [&result, &loop, window] {
         result = window->result();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -243,9 +244,17 @@ void BrowseWindow::runForm(FormRequest request)
     std::optional<Record> highlighted;
     if (const Record *record = m_pager->currentRecord())
         highlighted = *record;
-    const FormResult outcome = m_setup.form(request, highlighted);
-    // Afterwards the list shows the record the form wrote, or, when it
-    // wrote nothing, the one highlighted before; others may have changed.
+    QPointer<BrowseWindow> self = this;
+    m_setup.form(request, highlighted, [self, highlighted](const FormResult &outcome) {
+        if (self)
+            self->showAfterForm(outcome, highlighted);
+    });
+}
+
+void BrowseWindow::showAfterForm(const FormResult &outcome, const std::optional<Record> &highlighted)
+{
+    // The list shows the record the form wrote, or, when it wrote nothing,
+    // the one highlighted before; others may have changed meanwhile.
     const std::optional<Record> &target = outcome.completed && outcome.record ? outcome.record : highlighted;
     if (target)
         m_pager->positionOn(*target);

@@ -128,6 +128,7 @@ protected:
 
 private:
     void runForm(FormRequest request);
+    void showAfterForm(const FormResult &outcome, const std::optional<Record> &highlighted);
     void chooseTab(int index);
     void followPage();
     void fitRows();

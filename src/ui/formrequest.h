@@ -61,7 +61,11 @@ struct FormResult
 };
 
 // A list's form: the request and the highlighted record (nothing when the
-// list is empty). The form reads, checks and writes the record itself.
-using FormFunction = std::function<FormResult(FormRequest, const std::optional<Record> &highlighted)>;
+// list is empty). The form reads, checks and writes the record itself and,
+// whenever it ends, calls `done` with what it did; a list waits in no loop
+// of its own, so forms of several lists end in any order.
+using FormDone = std::function<void(const FormResult &)>;
+using FormFunction =
+    std::function<void(FormRequest, const std::optional<Record> &highlighted, FormDone done)>;
 
 } // namespace t4e

@@ -43,6 +43,8 @@ JobEnd JobRunner::run(const Job &job)
     m_running = true;
     JobEnd end = JobEnd::Failed;
     QThread *worker = QThread::create([&] { end = job(reporter); });
+    // A nested loop: the job's caller goes on with its next step when the
+    // pass is over, and the progress window stays live meanwhile.
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();

@@ -5,7 +5,6 @@
 #include "ui/windowpositions.h"
 
 #include <QEvent>
-#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -16,51 +15,71 @@ namespace {
 
 constexpr int kConfirmDelete = 11;
 
-// While a list waits for its form: a close of the list's window closes the
-// form first and is refused when the form stays open. A list window that
-// deletes itself on close is deleted only once the wait is over, so that the
-// list's own code still runs on a live window when the form returns.
-class ListCloseGuard : public QObject
+// A window shown beside its list, from its opening to its end. The list is
+// disabled meanwhile; a close of the list's window closes this window first
+// and is refused when it stays open. A list window that deletes itself on
+// close is deleted only after the end, so that the list's own code still
+// runs on a live window when the window it waited for ends.
+class BesideList : public QObject
 {
 public:
-    ListCloseGuard(QWidget *listWindow, QWidget *formWindow)
-        : m_listWindow(listWindow), m_formWindow(formWindow)
+    BesideList(QWidget *content, QWidget *window, QWidget *list, QWidget *listWindow, QMdiArea *area,
+               std::function<void()> onEnded)
+        : m_content(content), m_window(window), m_list(list), m_listWindow(listWindow), m_area(area),
+          m_onEnded(std::move(onEnded))
     {
         m_listWindow->installEventFilter(this);
+        // Gone without ending (its window closed by the frame): the list is
+        // given back all the same.
+        connect(content, &QObject::destroyed, this, &BesideList::end);
     }
 
-    ~ListCloseGuard() override
+    // Ends once: reads the content, removes its window, gives the list back.
+    void end()
     {
-        if (!m_listWindow)
+        if (m_ended)
             return;
-        m_listWindow->removeEventFilter(this);
-        if (m_deleteAfterWait)
+        m_ended = true;
+        if (m_listWindow)
+            m_listWindow->removeEventFilter(this);
+        if (m_content && m_onEnded)
+            m_onEnded();
+        if (m_window)
+            m_window->deleteLater(); // the content may still be on the stack of its own signal
+        if (m_list)
+            m_list->setEnabled(true);
+        if (m_area && m_listWindow && m_listWindow->isVisible())
+            m_area->setActiveSubWindow(static_cast<QMdiSubWindow *>(m_listWindow.data()));
+        if (m_deleteListAfter && m_listWindow)
             m_listWindow->deleteLater();
+        deleteLater();
     }
-
-    ListCloseGuard(const ListCloseGuard &) = delete;
-    ListCloseGuard &operator=(const ListCloseGuard &) = delete;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_listWindow || event->type() != QEvent::Close)
+        if (watched != m_listWindow || event->type() != QEvent::Close || m_ended)
             return false;
-        if (m_formWindow && m_formWindow->isVisible() && !m_formWindow->close()) {
+        if (m_window && m_window->isVisible() && !m_window->close()) {
             event->ignore();
             return true;
         }
         if (m_listWindow->testAttribute(Qt::WA_DeleteOnClose)) {
             m_listWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-            m_deleteAfterWait = true;
+            m_deleteListAfter = true;
         }
         return false;
     }
 
 private:
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_list;
     QPointer<QWidget> m_listWindow;
-    QPointer<QWidget> m_formWindow;
-    bool m_deleteAfterWait = false;
+    QPointer<QMdiArea> m_area;
+    std::function<void()> m_onEnded;
+    bool m_ended = false;
+    bool m_deleteListAfter = false;
 };
 
 FormResult resultOf(const EntryForm &form)
@@ -88,13 +107,13 @@ FormResult deleteThroughForm(EntryForm &form, const std::optional<Record> &highl
 } // namespace
 
 void runBesideList(std::unique_ptr<QWidget> content, QWidget *list, const QString &procedure,
-                   const std::function<void(QEventLoop &loop)> &endsLoop,
-                   const std::function<void()> &onEnded)
+                   const std::function<void(const std::function<void()> &end)> &connectEnd,
+                   std::function<void()> onEnded)
 {
-    QPointer<QMdiSubWindow> listWindow = qobject_cast<QMdiSubWindow *>(list->parentWidget());
-    QMdiArea *area = listWindow ? listWindow->mdiArea() : nullptr;
-    QPointer<QWidget> shown = content.get();
-    QPointer<QWidget> window;
+    QMdiSubWindow *listSubWindow = qobject_cast<QMdiSubWindow *>(list->parentWidget());
+    QMdiArea *area = listSubWindow ? listSubWindow->mdiArea() : nullptr;
+    QWidget *shown = content.get();
+    QWidget *window = nullptr;
     if (area) {
         auto *subWindow = new QMdiSubWindow; // no delete on close: the content is read afterwards
         subWindow->setWidget(content.release());
@@ -106,50 +125,45 @@ void runBesideList(std::unique_ptr<QWidget> content, QWidget *list, const QStrin
     window->resize(window->sizeHint());
     keepWindowGeometry(window, procedure);
 
-    QPointer<QWidget> waiting = list;
-    ListCloseGuard guard(listWindow ? static_cast<QWidget *>(listWindow) : list, window);
+    auto *beside =
+        new BesideList(shown, window, list, listSubWindow ? static_cast<QWidget *>(listSubWindow) : list,
+                       area, std::move(onEnded));
+    // Queued: the content's signal returns first, then the window goes.
+    QPointer<BesideList> ending = beside;
+    connectEnd([ending] {
+        if (ending)
+            QMetaObject::invokeMethod(ending, &BesideList::end, Qt::QueuedConnection);
+    });
     list->setEnabled(false);
     window->show();
     if (area)
-        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(window.data()));
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(window));
     else
         window->activateWindow();
-
-    if (shown) {
-        QEventLoop loop;
-        QObject::connect(shown, &QObject::destroyed, &loop, &QEventLoop::quit);
-        endsLoop(loop);
-        loop.exec();
-    }
-    if (shown && onEnded)
-        onEnded();
-    delete window;
-    if (waiting)
-        waiting->setEnabled(true);
-    if (area && listWindow && listWindow->isVisible())
-        area->setActiveSubWindow(listWindow);
 }
 
-FormResult runListForm(std::unique_ptr<EntryForm> form, FormRequest request,
-                       const std::optional<Record> &highlighted, QWidget *list, const QString &procedure)
+void runListForm(std::unique_ptr<EntryForm> form, FormRequest request,
+                 const std::optional<Record> &highlighted, QWidget *list, const QString &procedure,
+                 FormDone done)
 {
-    if (request == FormRequest::Delete)
-        return deleteThroughForm(*form, highlighted);
-    if (!form->start(request, highlighted))
-        return {};
-
+    if (request == FormRequest::Delete) {
+        done(deleteThroughForm(*form, highlighted));
+        return;
+    }
+    if (!form->start(request, highlighted)) {
+        done({});
+        return;
+    }
     EntryForm *shown = form.get();
-    FormResult result;
     runBesideList(
         std::move(form), list, procedure,
-        [shown](QEventLoop &loop) {
+        [shown](const std::function<void()> &end) {
             if (shown->outcome() == FormOutcome::Open)
-                QObject::connect(shown, &EntryForm::finished, &loop, &QEventLoop::quit);
+                QObject::connect(shown, &EntryForm::finished, shown, end);
             else
-                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+                end(); // ended while it opened
         },
-        [&result, shown] { result = resultOf(*shown); });
-    return result;
+        [shown, done = std::move(done)] { done(resultOf(*shown)); });
 }
 
 } // namespace t4e

@@ -6,6 +6,7 @@
 #include "i18n/messageservice.h"
 #include "support/keytyping.h"
 #include "support/recordingpresenter.h"
+#include "ui/browsewindow.h"
 #include "ui/entryform.h"
 
 #include <QAbstractItemView>
@@ -65,6 +66,16 @@ void onNextForm(List &list, RecordingPresenter &presenter, std::function<void(Fo
             }
         },
         Qt::QueuedConnection);
+}
+
+// Presses a list's button and waits until the form it opened has ended: a
+// list is disabled while its form is open and given back at the form's end.
+template <typename List> bool triggerAndWait(List &list, BrowseButton which)
+{
+    QPointer<List> watched = &list;
+    if (!list.trigger(which))
+        return false;
+    return QTest::qWaitFor([&watched] { return !watched || watched->isEnabled(); }, 20000);
 }
 
 // A record written straight into the store, as another station would.

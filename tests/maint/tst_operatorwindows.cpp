@@ -7,6 +7,7 @@
 #include "data/recordstore.h"
 #include "i18n/languageswitch.h"
 #include "maint/browseoperators.h"
+#include "listfixture.h"
 #include "maint/updateoperator.h"
 #include "support/keytyping.h"
 #include "support/recordingpresenter.h"
@@ -342,7 +343,7 @@ void TestOperatorWindows::operatorsAreInsertedThroughTheForm()
             fillAndSave(form, op);
             QCOMPARE(form.outcome(), FormOutcome::Completed);
         });
-        QVERIFY(list->trigger(BrowseButton::Insert));
+        QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
         QVERIFY(list->isEnabled());
         QCOMPARE(list->openForm(), nullptr);
         // The list shows the operator just written.
@@ -379,7 +380,7 @@ void TestOperatorWindows::operatorsAreInsertedThroughTheForm()
         QVERIFY(form.accept());
         QVERIFY(m_presenter->shown.isEmpty());
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
     QCOMPARE(namesOnFile(), (QStringList{u"Alain"_s, u"Marie T."_s, u"Marie Tremblay"_s}));
 
     // A change keeps the operator's number; its own name is no duplicate.
@@ -391,7 +392,7 @@ void TestOperatorWindows::operatorsAreInsertedThroughTheForm()
         typeInto(form.editorFor(usr::CONTACTGIVENNAME), u"Alain"_s);
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QCOMPARE(storedOperator(u"Alain"_s)->number(usr::AUTOINC), number);
     QCOMPARE(storedOperator(u"Alain"_s)->clippedText(usr::CONTACTGIVENNAME), u"Alain"_s);
     QVERIFY(m_presenter->shown.isEmpty());
@@ -492,7 +493,7 @@ void TestOperatorWindows::closingTheListChoosesTheCurrentOperator()
     if (action.startsWith(u"delete"_s)) {
         const bool yes = action == u"delete yes"_s;
         m_presenter->answers = {yes ? MessageButton::Yes : MessageButton::No};
-        QVERIFY(list->trigger(BrowseButton::Delete));
+        QVERIFY(test::triggerAndWait(*list, BrowseButton::Delete));
         QCOMPARE(messageNumbers(), (QList<int>{11}));
         // Until the list closes the current operator is left as it was.
         QCOMPARE(globals().user, before);
@@ -602,6 +603,7 @@ void TestOperatorWindows::frameCommandOpensTheListAndItsForm()
         QTest::mouseClick(form.okButton(), Qt::LeftButton);
     });
     QVERIFY(frame.pressToolbarButton(ToolbarCommand::Insert));
+    QTRY_VERIFY(list->isEnabled()); // the form has ended
     QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
     QCOMPARE(frame.mdiArea()->currentSubWindow(), child);
     QVERIFY(list->isEnabled());
@@ -643,7 +645,7 @@ void TestOperatorWindows::closingTheListWithItsFormOpen()
         QVERIFY(child);
     });
     QVERIFY(list->trigger(BrowseButton::Insert));
-    // The list's window goes once the wait is over, not during it.
+    // The list's window goes once the form has ended, not before.
     QVERIFY(child);
     QTRY_VERIFY(!child);
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());

@@ -184,7 +184,7 @@ void TestPayerWindows::listTexts()
         QCOMPARE(form.cancelButton()->text(), u"Cancel"_s);
         QVERIFY(groupTitles(form).contains(u"&T619 disk filing"_s));
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
 }
 
 void TestPayerWindows::everyColumnShowsAtTheDefaultSize_data()
@@ -293,7 +293,7 @@ void TestPayerWindows::newPayerTakesThePreferences()
         QCOMPARE(form.address().province()->editor()->text(), province);
         QCOMPARE(!form.address().country()->editor()->isReadOnly(), countryOpen);
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
 }
 
 void TestPayerWindows::outsideNorthAmericaRefusesCanadaAtOk()
@@ -312,7 +312,7 @@ void TestPayerWindows::outsideNorthAmericaRefusesCanadaAtOk()
         QCOMPARE(form.outcome(), FormOutcome::Open);
         QCOMPARE(m_program->presenter->shown.size(), 1);
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Payer)->count(), qint64(0));
 }
@@ -335,7 +335,7 @@ void TestPayerWindows::formFieldsAreStored()
         QTest::mouseClick(qobject_cast<QCheckBox *>(form.widgetFor(pyr::CERTIFYDATE)), Qt::LeftButton);
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
     const Record saved = *test::fetchRecord(FileLabel::Payer, globals().currentPayer);
     QCOMPARE(saved.clippedText(pyr::SLIPNAME_01), u"Boulangerie Côté & Fils"_s);
     QCOMPARE(saved.clippedText(pyr::USER_ID), u"BCF"_s);
@@ -365,7 +365,7 @@ void TestPayerWindows::remittanceNumberIsChecked()
         QVERIFY(form.accept()); // 0 is accepted
         QVERIFY(m_program->presenter->shown.isEmpty());
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QCOMPARE(test::fetchRecord(FileLabel::Payer, payer.number(pyr::AUTOINC))->number(pyr::BUSNUMPD7A), 0);
 }
 
@@ -387,7 +387,7 @@ void TestPayerWindows::remittanceNumberOfZeroIsTypedAsZero()
         shownAfterZero = number->displayText();
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QVERIFY(m_program->presenter->shown.isEmpty());
     QCOMPARE(shownAtOpening, u"12345 6782 RP0001"_s);
     QCOMPARE(shownAfterZero, QString());
@@ -412,7 +412,7 @@ void TestPayerWindows::notesTakeLineBreaksButNoTab()
         memo->setPlainText(u"Call Monday\nbefore filing"_s);
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
     QCOMPARE(test::fetchRecord(FileLabel::Payer, globals().currentPayer)->clippedText(pyr::MEMO),
              u"Call Monday\nbefore filing"_s);
 }
@@ -433,7 +433,7 @@ void TestPayerWindows::currentPayerFollowsTheForms()
         reserved = form.record().number(pyr::AUTOINC);
         typeInto(form.editorFor(pyr::SLIPNAME_01), u"Zulu"_s);
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
     QVERIFY(reserved != 0);
     QCOMPARE(globals().currentPayer, firstId);
 
@@ -441,7 +441,7 @@ void TestPayerWindows::currentPayerFollowsTheForms()
     QTest::keyClicks(list->locator(), u"Br"_s);
     QCOMPARE(highlightedName(*list), u"Bravo"_s);
     onNextForm(*list, [&](UpdatePayer &) { QCOMPARE(globals().currentPayer, secondId); });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QCOMPARE(globals().currentPayer, secondId);
     QCOMPARE(globals().currentPayerName, u"Bravo"_s);
 
@@ -450,7 +450,7 @@ void TestPayerWindows::currentPayerFollowsTheForms()
         typeInto(form.editorFor(pyr::SLIPNAME_01), u"Charlie"_s);
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Insert));
     QCOMPARE(globals().currentPayerName, u"Charlie"_s);
     QVERIFY(globals().currentPayer != secondId && globals().currentPayer != firstId);
 }
@@ -487,7 +487,7 @@ void TestPayerWindows::deleteTakesTheSlipsAndLeavesNoPayerCurrent()
     QVERIFY(list);
     list->pager().positionOn(alpha);
     m_program->presenter->answers.push_back(MessageButton::Yes); // "Are you sure?"
-    QVERIFY(list->trigger(BrowseButton::Delete));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Delete));
     QCOMPARE(globals().currentPayer, 0);
     QCOMPARE(globals().currentPayerName, QString());
 

@@ -89,6 +89,7 @@ private slots:
     void sinOfZeroIsTypedAsZero();
     void countersFollowTheForms();
     void slipAndCountersAreWrittenTogether();
+    void formsOfTwoListsEndInAnyOrder();
     void slipOfADeletedPayerIsNotSaved();
     void slipDeletedByAnotherStation();
     void totalsRecountTheCounters_data();
@@ -137,7 +138,7 @@ std::unique_ptr<BrowseEmployees> TestSlipWindows::openList()
 void TestSlipWindows::addThroughForm(BrowseEmployees &list, std::function<void(UpdateEmployee &)> fill)
 {
     onNextForm(list, std::move(fill));
-    QVERIFY(list.trigger(BrowseButton::Insert));
+    QVERIFY(test::triggerAndWait(list, BrowseButton::Insert));
 }
 
 void TestSlipWindows::listTextsAndFacts_data()
@@ -402,7 +403,7 @@ void TestSlipWindows::sinOfZeroIsTypedAsZero()
         shownAfterZero = sin->displayText();
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QVERIFY(m_program->presenter->shown.isEmpty());
     QCOMPARE(shownAtOpening, u"130-692-544"_s);
     QCOMPARE(shownAfterZero, QString()); // blank for zero, without the hyphens
@@ -439,7 +440,7 @@ void TestSlipWindows::countersFollowTheForms()
     QTest::keyClicks(list->locator(), u"Roy"_s);
     onNextForm(*list,
                [](UpdateEmployee &form) { typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"0"_s); });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(2), qint64(1)));
 
     // Changed to all zeros: one slip fewer to print.
@@ -447,12 +448,12 @@ void TestSlipWindows::countersFollowTheForms()
         typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"0"_s);
         QVERIFY(form.accept());
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(2), qint64(0)));
 
     // Deleted: one recipient fewer, no slip fewer.
     m_program->presenter->answers.push_back(MessageButton::Yes);
-    QVERIFY(list->trigger(BrowseButton::Delete));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Delete));
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(0)));
 }
 
@@ -483,6 +484,42 @@ void TestSlipWindows::slipAndCountersAreWrittenTogether()
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(1)));
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(1));
+}
+
+// Each list's form ends on its own: the one opened first may end first while
+// another list's form stays open, and each list gets its form's result.
+void TestSlipWindows::formsOfTwoListsEndInAnyOrder()
+{
+    auto first = openList();
+    QVERIFY(first);
+    const qint64 otherPayer = storedPayer([](Record &payer) { payer.setText(pyr::SLIPNAME_01, u"Beta"_s); })
+                                  .number(pyr::AUTOINC);
+    CurrentPayer::set(qint32(otherPayer), u"Beta"_s);
+    auto second = openList();
+    QVERIFY(second);
+
+    QVERIFY(first->trigger(BrowseButton::Insert));
+    QVERIFY(second->trigger(BrowseButton::Insert));
+    QPointer<UpdateEmployee> firstForm = first->openForm();
+    QPointer<UpdateEmployee> secondForm = second->openForm();
+    QVERIFY(firstForm && secondForm && firstForm != secondForm);
+
+    typeAndLeave(firstForm->editorFor(emp::SURNAME_1), u"Roy"_s);
+    typeInto(firstForm->editorFor(emp::T4E_15_REGULARBENEFITS), u"10.00"_s);
+    QVERIFY(firstForm->accept());
+    QTRY_VERIFY(first->isEnabled()); // its list has it back while the other form is open
+    QCOMPARE(first->pager().currentRecord()->clippedText(emp::SURNAME_1), u"Roy"_s);
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(1)));
+    QVERIFY(!second->isEnabled());
+    QCOMPARE(secondForm->outcome(), FormOutcome::Open);
+
+    typeAndLeave(secondForm->editorFor(emp::SURNAME_1), u"Aubé"_s);
+    typeInto(secondForm->editorFor(emp::T4E_24_NONRESIDENTTAX), u"5.00"_s);
+    QVERIFY(secondForm->accept());
+    QTRY_VERIFY(second->isEnabled());
+    QCOMPARE(second->pager().currentRecord()->clippedText(emp::SURNAME_1), u"Aubé"_s);
+    QCOMPARE(countersOf(otherPayer), std::make_pair(qint64(1), qint64(0)));
+    QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(1)));
 }
 
 void TestSlipWindows::slipOfADeletedPayerIsNotSaved()
@@ -518,7 +555,7 @@ void TestSlipWindows::slipDeletedByAnotherStation()
         QVERIFY(!form.accept());
         QCOMPARE(m_program->messageNumbers(), QList<int>{9});
     });
-    QVERIFY(list->trigger(BrowseButton::Change));
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     // Nothing written, no counter changed.
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(0));
@@ -561,6 +598,7 @@ void TestSlipWindows::totalsRecountTheCounters()
         },
         Qt::QueuedConnection);
     QTest::mouseClick(list->totalsButton(), Qt::LeftButton);
+    QTRY_VERIFY(list->isEnabled()); // the totals window has ended
     QCOMPARE(list->openTotals(), nullptr);
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(3), qint64(2)));
 }

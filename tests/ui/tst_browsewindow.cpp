@@ -133,9 +133,9 @@ BrowseSetup TestBrowseWindow::payerSetup(Language language)
                      .remove = {u"&Delete"_s, u"Suppri&mer"_s},
                      .select = {u"&Select"_s, u"&Sélectionner"_s},
                      .close = {u"Close"_s, u"&Fermer"_s}};
-    setup.form = [this](FormRequest request, const std::optional<Record> &highlighted) {
+    setup.form = [this](FormRequest request, const std::optional<Record> &highlighted, FormDone done) {
         m_calls.append({request, highlighted});
-        return m_formAction(request, highlighted);
+        done(m_formAction(request, highlighted)); // a form that ends at once
     };
     return setup;
 }
