@@ -80,7 +80,8 @@ void TestLayouts::lastYearsFilesShareThisYearsTables()
 {
     QCOMPARE(layoutOf(FileLabel::Payer2007).table, layoutOf(FileLabel::Payer).table);
     QCOMPARE(layoutOf(FileLabel::Employee2007BC).table, layoutOf(FileLabel::Employee).table);
-    QCOMPARE(schema::createTableSql(layoutOf(FileLabel::Payer2007)), schema::createTableSql(layoutOf(FileLabel::Payer)));
+    QCOMPARE(schema::createTableSql(layoutOf(FileLabel::Payer2007)),
+             schema::createTableSql(layoutOf(FileLabel::Payer)));
     QVERIFY(!layoutOf(FileLabel::Payer2007).mayCreate);
     QVERIFY(!layoutOf(FileLabel::Lookup).mayCreate);
 }

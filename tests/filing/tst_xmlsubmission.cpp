@@ -61,7 +61,8 @@ Record transmitter()
 QByteArray header(qint64 summaries, const Record &t = transmitter())
 {
     QByteArray bytes = transmitterRecord(t, u"BC", u"CAN", Language::English).bytes();
-    return bytes.replace(rct::SUMMARYCOUNT.pos - 1, 6, summaryCountField(summaries, Language::English).bytes());
+    return bytes.replace(rct::SUMMARYCOUNT.pos - 1, 6,
+                         summaryCountField(summaries, Language::English).bytes());
 }
 
 Record recipient(const QString &surname)
