@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -289,5 +290,5 @@ void TestCliEntryRules::messagesSayWhatIsWanted()
     QVERIFY2(inFrench.err.contains(french), qPrintable(inFrench.err));
 }
 
-QTEST_GUILESS_MAIN(TestCliEntryRules)
+T4E_TEST_GUILESS_MAIN(TestCliEntryRules)
 #include "tst_clientryrules.moc"

@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,5 +215,5 @@ void TestCliFiling::progressInTheInterfaceLanguage()
     QVERIFY2(run.err.count(u"t4e-cli: %1: 100%"_s.arg(title)) == 2, qPrintable(run.err));
 }
 
-QTEST_GUILESS_MAIN(TestCliFiling)
+T4E_TEST_GUILESS_MAIN(TestCliFiling)
 #include "tst_clifiling.moc"

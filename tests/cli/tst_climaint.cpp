@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,5 +171,5 @@ void TestCliMaintenance::transmitterRefusals()
     QCOMPARE(cli({u"transmitter"_s, u"show"_s}).exitCode, 1); // nothing was stored
 }
 
-QTEST_GUILESS_MAIN(TestCliMaintenance)
+T4E_TEST_GUILESS_MAIN(TestCliMaintenance)
 #include "tst_climaint.moc"

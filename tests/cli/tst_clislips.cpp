@@ -1,5 +1,6 @@
 #include "maint/identifiers.h"
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,5 +257,5 @@ void TestCliSlips::demoDataIsReproducibleAndValid()
              (QStringList{totals.field(u"ONFILE"_s), totals.field(u"SLIPS"_s)}));
 }
 
-QTEST_GUILESS_MAIN(TestCliSlips)
+T4E_TEST_GUILESS_MAIN(TestCliSlips)
 #include "tst_clislips.moc"

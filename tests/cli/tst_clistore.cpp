@@ -1,5 +1,6 @@
 #include "support/clirunner.h"
 #include "support/plantedfaults.h"
+#include "support/testmain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,5 +199,5 @@ void TestCliStore::usageErrors()
     QVERIFY(help.out.contains(u"store check [--repair]"_s));
 }
 
-QTEST_GUILESS_MAIN(TestCliStore)
+T4E_TEST_GUILESS_MAIN(TestCliStore)
 #include "tst_clistore.moc"

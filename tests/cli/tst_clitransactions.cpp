@@ -5,6 +5,7 @@
 #include "support/clirunner.h"
 #include "support/datadirectorycheck.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "ui/formsession.h"
 
 #include <QDir>
@@ -454,5 +455,5 @@ void TestCliTransactions::slipIsNotStoredWithoutItsCounters()
     QCOMPARE(state.slips, qint64(1));
 }
 
-QTEST_GUILESS_MAIN(TestCliTransactions)
+T4E_TEST_GUILESS_MAIN(TestCliTransactions)
 #include "tst_clitransactions.moc"

@@ -1,5 +1,6 @@
 #include "data/layouts.h"
 #include "data/schema.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -101,5 +102,5 @@ void TestLayouts::fieldsByName()
     QCOMPARE(layoutOf(FileLabel::TagFile).autoField(), -1);
 }
 
-QTEST_APPLESS_MAIN(TestLayouts)
+T4E_TEST_APPLESS_MAIN(TestLayouts)
 #include "tst_layouts.moc"

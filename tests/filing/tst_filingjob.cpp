@@ -8,6 +8,7 @@
 #include "filingfixture.h"
 #include "maint/sliprules.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
@@ -461,5 +462,5 @@ void TestFilingJob::unwritableFileIsAFileError()
     QCOMPARE(test::fileBytes(work(u"RCSumsT4E"_s)), QByteArray("earlier filing"));
 }
 
-QTEST_GUILESS_MAIN(TestFilingJob)
+T4E_TEST_GUILESS_MAIN(TestFilingJob)
 #include "tst_filingjob.moc"

@@ -1,4 +1,5 @@
 #include "filing/filingrecords.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -420,5 +421,5 @@ void TestFixedFormat::postalCodes()
     QCOMPARE(field(slipRecord(slip, 0, Language::English).bytes(), slip::PCODE), expected);
 }
 
-QTEST_APPLESS_MAIN(TestFixedFormat)
+T4E_TEST_APPLESS_MAIN(TestFixedFormat)
 #include "tst_fixedformat.moc"

@@ -2,6 +2,7 @@
 #include "filing/xmlsubmission.h"
 #include "filingfixture.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -314,5 +315,5 @@ void TestXmlSubmission::missingInputIsAReadError()
     QVERIFY(!QFile::exists(m_dir.filePath(kFileName)));
 }
 
-QTEST_APPLESS_MAIN(TestXmlSubmission)
+T4E_TEST_APPLESS_MAIN(TestXmlSubmission)
 #include "tst_xmlsubmission.moc"
