@@ -28,9 +28,9 @@ private slots:
     void messagesSayWhatIsWanted();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCliIn(QStringLiteral(T4E_CLI_PATH), *m_dir, arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     // The digest of every filing file of the working folder, to see that none changed.
     QByteArray filingFiles() const

@@ -33,12 +33,9 @@ private slots:
     void progressInTheInterfaceLanguage();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                 QStringList{u"--workdir"_s, m_dir->filePath(u"work"_s), u"--config"_s,
-                                             m_dir->filePath(u"config"_s)} +
-                                     arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };

@@ -26,11 +26,9 @@ private slots:
     void usageErrors();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCli(
-            QStringLiteral(T4E_CLI_PATH),
-            QStringList{u"--workdir"_s, m_work, u"--config"_s, m_dir->filePath(u"config"_s)} + arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     QString file(const QString &name) const { return m_work + u'/' + name; }
     void plantOrphanAndCounter();

@@ -44,13 +44,10 @@ bool copyFolder(const QString &from, const QString &to)
 struct Office
 {
     QString root;
-    QStringList options() const
-    {
-        return {u"--workdir"_s,      root + u"/work"_s, u"--config"_s,
-                root + u"/config"_s, u"--data"_s,       root + u"/data/"_s};
-    }
+    test::CliFolders folders() const { return {root + u"/work"_s, root + u"/config"_s, root + u"/data/"_s}; }
+    QStringList options() const { return folders().options(); }
     QString data() const { return root + u"/data"_s; }
-    CliRun cli(const QStringList &arguments) const { return test::runCli(kCli, options() + arguments); }
+    CliRun cli(const QStringList &arguments) const { return folders().run(arguments); }
     StoreLocations locations() const
     {
         StoreLocations where;
