@@ -2,6 +2,7 @@
 #include "filing/xmlsubmission.h"
 #include "filingfixture.h"
 #include "support/recordingpresenter.h"
+#include "support/samplerecords.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -48,14 +49,7 @@ const QString kFileName = u"T4E-2008-48213377-042.xml"_s;
 Record transmitter()
 {
     Record t(layoutOf(FileLabel::Transmitter));
-    t.setNumber(tra::FEDMMNUMBER, 123456);
-    t.setText(tra::FEDTRANSMITTERTYPE, u"1"_s);
-    t.setText(tra::NAME01, u"Demo Payroll Services"_s);
-    t.setText(tra::ADDR01, u"100 Government St"_s);
-    t.setText(tra::CITY, u"Victoria"_s);
-    t.setText(tra::POSTCODE, u"V8W 1A1"_s);
-    t.setText(tra::TECHNAME, u"Marie Tremblay"_s);
-    t.setNumber(tra::TECHPHONE, 2505551234LL);
+    test::fillSampleTransmitter(t, u"Demo Payroll Services"_s);
     return t;
 }
 
