@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -35,7 +34,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption payersOption(u"payers"_s, u"Payers (10000)."_s, u"N"_s, u"10000"_s);
-    const QCommandLineOption slipsOption(u"slips-per-payer"_s, u"Printable slips per payer (10)."_s, u"M"_s, u"10"_s);
+    const QCommandLineOption slipsOption(u"slips-per-payer"_s, u"Printable slips per payer (10)."_s, u"M"_s,
+                                         u"10"_s);
     const QCommandLineOption dirOption(u"dir"_s, u"Folder for the files."_s, u"DIR"_s);
     parser.addOptions({payersOption, slipsOption, dirOption});
     parser.process(app);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, checks the formatting and the translation
+# catalogues, builds with warnings as errors, and runs the whole test suite.
 # --asan also builds and runs it under AddressSanitizer and UBSan.
 # Extra arguments after "--" go to ctest (e.g. -- -R tst_money).
 set -euo pipefail
@@ -17,8 +18,11 @@ while [ $# -gt 0 ]; do
 done
 
 scripts/setup.sh
+scripts/check-format.sh
 
-# Tests must never see the user's settings, working folder or session.
+# Tests must never see the user's settings, working folder or session. Each
+# test program makes folders of its own too (tests/support/testmain.h); these
+# cover ctest and anything else the run starts.
 export XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_CONFIG_HOME=$(mktemp -d)
 export XDG_DATA_HOME=$(mktemp -d)
@@ -28,6 +32,9 @@ trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 presets=(default)
 [ "$asan" -eq 1 ] && presets+=(asan)
 for preset in "${presets[@]}"; do
-    scripts/build.sh "$preset"
-    ctest --preset "$preset" -j "$(nproc)" "${ctest_args[@]}"
+    scripts/build.sh "$preset" -DT4E_WERROR=ON
+    if [ "$preset" = default ]; then
+        scripts/check-translations.sh build/default
+    fi
+    ctest --preset "$preset" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "${ctest_args[@]}"
 done

@@ -3,7 +3,6 @@
 #include "data/layouts.h"
 
 #include <QStringView>
-
 #include <utility>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "app/inifile.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -610,5 +611,5 @@ void TestIniFile::settingsFilePath()
     QCOMPARE(t4e::settingsFilePath(folder, t4e::sharedSettingsFileName), folder + u"Tilvo.ini"_s);
 }
 
-QTEST_APPLESS_MAIN(TestIniFile)
+T4E_TEST_APPLESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

@@ -10,6 +10,7 @@
 #include "i18n/languageswitch.h"
 #include "i18n/messageservice.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 #include "ui/dialogunits.h"
 
 #include <QApplication>
@@ -1254,5 +1255,5 @@ void TestMainFrame::dataDirectoryZoneAtOpening()
     QCOMPARE(frame->dataDirText(), u"Data Dir = /data/office"_s);
 }
 
-QTEST_MAIN(TestMainFrame)
+T4E_TEST_MAIN(TestMainFrame)
 #include "tst_mainframe.moc"

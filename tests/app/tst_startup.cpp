@@ -1,6 +1,7 @@
 #include "app/inifile.h"
 #include "app/startup.h"
 #include "i18n/messageservice.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,5 +205,5 @@ void TestStartup::statusBarText()
     QCOMPARE(dataDirStatusText(g), u"Répertoire = /office/clients"_s);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+T4E_TEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,5 +1,6 @@
 #include "data/collation.h"
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -395,5 +396,5 @@ void TestCli::corruptKeyPagesAreFoundByTheNextStation()
     QVERIFY(!QFile::exists(payers + u".rebuild"_s));
 }
 
-QTEST_GUILESS_MAIN(TestCli)
+T4E_TEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

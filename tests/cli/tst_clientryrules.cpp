@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,9 +28,9 @@ private slots:
     void messagesSayWhatIsWanted();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCliIn(QStringLiteral(T4E_CLI_PATH), *m_dir, arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     // The digest of every filing file of the working folder, to see that none changed.
     QByteArray filingFiles() const
@@ -289,5 +290,5 @@ void TestCliEntryRules::messagesSayWhatIsWanted()
     QVERIFY2(inFrench.err.contains(french), qPrintable(inFrench.err));
 }
 
-QTEST_GUILESS_MAIN(TestCliEntryRules)
+T4E_TEST_GUILESS_MAIN(TestCliEntryRules)
 #include "tst_clientryrules.moc"

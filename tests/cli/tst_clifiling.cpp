@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +33,9 @@ private slots:
     void progressInTheInterfaceLanguage();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                 QStringList{u"--workdir"_s, m_dir->filePath(u"work"_s), u"--config"_s,
-                                             m_dir->filePath(u"config"_s)} +
-                                     arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -214,5 +212,5 @@ void TestCliFiling::progressInTheInterfaceLanguage()
     QVERIFY2(run.err.count(u"t4e-cli: %1: 100%"_s.arg(title)) == 2, qPrintable(run.err));
 }
 
-QTEST_GUILESS_MAIN(TestCliFiling)
+T4E_TEST_GUILESS_MAIN(TestCliFiling)
 #include "tst_clifiling.moc"

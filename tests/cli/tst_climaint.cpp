@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,12 +24,9 @@ private slots:
     void transmitterRefusals();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                 QStringList{u"--workdir"_s, m_dir->filePath(u"work"_s), u"--config"_s,
-                                             m_dir->filePath(u"config"_s)} +
-                                     arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -170,5 +168,5 @@ void TestCliMaintenance::transmitterRefusals()
     QCOMPARE(cli({u"transmitter"_s, u"show"_s}).exitCode, 1); // nothing was stored
 }
 
-QTEST_GUILESS_MAIN(TestCliMaintenance)
+T4E_TEST_GUILESS_MAIN(TestCliMaintenance)
 #include "tst_climaint.moc"

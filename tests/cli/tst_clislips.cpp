@@ -1,5 +1,6 @@
 #include "maint/identifiers.h"
 #include "support/clirunner.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,9 @@ private slots:
     void demoDataIsReproducibleAndValid();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                 QStringList{u"--workdir"_s, m_dir->filePath(u"work"_s), u"--config"_s,
-                                             m_dir->filePath(u"config"_s)} +
-                                     arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     QString addPayer(const QStringList &fields = {u"SLIPNAME_01=Acme Ltd"_s})
     {
@@ -217,20 +215,13 @@ void TestCliSlips::deletingAPayerTakesItsSlips()
 void TestCliSlips::demoDataIsReproducibleAndValid()
 {
     const auto demo = [this](const QString &folder, const QString &seed) {
-        const QStringList common{u"--workdir"_s, m_dir->filePath(folder), u"--config"_s,
-                                 m_dir->filePath(folder)};
+        const t4e::test::CliFolders at{m_dir->filePath(folder), m_dir->filePath(folder), {}};
         const CliRun made =
-            t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                              common + QStringList{u"demo"_s, u"--payers"_s, u"3"_s, u"--recipients"_s,
-                                                   u"40"_s, u"--seed"_s, seed});
+            at.run({u"demo"_s, u"--payers"_s, u"3"_s, u"--recipients"_s, u"40"_s, u"--seed"_s, seed});
         QString everything = made.out;
         for (int id = 1; id <= 120; ++id)
-            everything +=
-                t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                  common + QStringList{u"recipient"_s, u"show"_s, QString::number(id)})
-                    .out;
-        everything +=
-            t4e::test::runCli(QStringLiteral(T4E_CLI_PATH), common + QStringList{u"payer"_s, u"list"_s}).out;
+            everything += at.run({u"recipient"_s, u"show"_s, QString::number(id)}).out;
+        everything += at.run({u"payer"_s, u"list"_s}).out;
         return everything;
     };
     const QString first = demo(u"a"_s, u"11"_s);
@@ -246,15 +237,13 @@ void TestCliSlips::demoDataIsReproducibleAndValid()
         }
     }
     QCOMPARE(sins, 120);
-    const QStringList common{u"--workdir"_s, m_dir->filePath(u"a"_s), u"--config"_s, m_dir->filePath(u"a"_s)};
-    const QString listed =
-        t4e::test::runCli(QStringLiteral(T4E_CLI_PATH), common + QStringList{u"payer"_s, u"list"_s}).out;
-    const CliRun totals = t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                            common + QStringList{u"totals"_s, u"--payer"_s, u"1"_s});
+    const t4e::test::CliFolders seeded{m_dir->filePath(u"a"_s), m_dir->filePath(u"a"_s), {}};
+    const QString listed = seeded.run({u"payer"_s, u"list"_s}).out;
+    const CliRun totals = seeded.run({u"totals"_s, u"--payer"_s, u"1"_s});
     QVERIFY(listed.startsWith(u"1\tD00001\t"_s));
     QCOMPARE(listed.split(u'\n').first().split(u'\t').mid(3),
              (QStringList{totals.field(u"ONFILE"_s), totals.field(u"SLIPS"_s)}));
 }
 
-QTEST_GUILESS_MAIN(TestCliSlips)
+T4E_TEST_GUILESS_MAIN(TestCliSlips)
 #include "tst_clislips.moc"

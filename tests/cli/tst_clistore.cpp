@@ -1,5 +1,6 @@
 #include "support/clirunner.h"
 #include "support/plantedfaults.h"
+#include "support/testmain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,11 +26,9 @@ private slots:
     void usageErrors();
 
 private:
-    CliRun cli(const QStringList &arguments)
+    CliRun cli(const QStringList &arguments) const
     {
-        return t4e::test::runCli(
-            QStringLiteral(T4E_CLI_PATH),
-            QStringList{u"--workdir"_s, m_work, u"--config"_s, m_dir->filePath(u"config"_s)} + arguments);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments);
     }
     QString file(const QString &name) const { return m_work + u'/' + name; }
     void plantOrphanAndCounter();
@@ -198,5 +197,5 @@ void TestCliStore::usageErrors()
     QVERIFY(help.out.contains(u"store check [--repair]"_s));
 }
 
-QTEST_GUILESS_MAIN(TestCliStore)
+T4E_TEST_GUILESS_MAIN(TestCliStore)
 #include "tst_clistore.moc"

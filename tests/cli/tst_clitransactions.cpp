@@ -5,6 +5,7 @@
 #include "support/clirunner.h"
 #include "support/datadirectorycheck.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "ui/formsession.h"
 
 #include <QDir>
@@ -43,13 +44,10 @@ bool copyFolder(const QString &from, const QString &to)
 struct Office
 {
     QString root;
-    QStringList options() const
-    {
-        return {u"--workdir"_s,      root + u"/work"_s, u"--config"_s,
-                root + u"/config"_s, u"--data"_s,       root + u"/data/"_s};
-    }
+    test::CliFolders folders() const { return {root + u"/work"_s, root + u"/config"_s, root + u"/data/"_s}; }
+    QStringList options() const { return folders().options(); }
     QString data() const { return root + u"/data"_s; }
-    CliRun cli(const QStringList &arguments) const { return test::runCli(kCli, options() + arguments); }
+    CliRun cli(const QStringList &arguments) const { return folders().run(arguments); }
     StoreLocations locations() const
     {
         StoreLocations where;
@@ -454,5 +452,5 @@ void TestCliTransactions::slipIsNotStoredWithoutItsCounters()
     QCOMPARE(state.slips, qint64(1));
 }
 
-QTEST_GUILESS_MAIN(TestCliTransactions)
+T4E_TEST_GUILESS_MAIN(TestCliTransactions)
 #include "tst_clitransactions.moc"

@@ -7,6 +7,7 @@
 #include "data/sqlitedb.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
@@ -232,5 +233,5 @@ void TestSelectionOptions::aTagTheStoreKeepsFailsTheSelection()
         QCOMPARE(printSequence(job), QList<qint64>{m_slips[2]}); // the earlier sequence stays
 }
 
-QTEST_GUILESS_MAIN(TestSelectionOptions)
+T4E_TEST_GUILESS_MAIN(TestSelectionOptions)
 #include "tst_selectionoptions.moc"

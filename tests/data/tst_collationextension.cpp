@@ -1,6 +1,7 @@
 #include "data/recordstore.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -132,5 +133,5 @@ void TestCollationExtension::shellChecksAndSortsAsTheProgram()
     QCOMPARE(output, QStringList{u"ok"_s} + programOrder);
 }
 
-QTEST_GUILESS_MAIN(TestCollationExtension)
+T4E_TEST_GUILESS_MAIN(TestCollationExtension)
 #include "tst_collationextension.moc"

@@ -1,4 +1,5 @@
 #include "data/cp1252.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -114,5 +115,5 @@ void TestCp1252::clipped()
     QCOMPARE(cp::clipped(u"    ").toString(), QString());
 }
 
-QTEST_APPLESS_MAIN(TestCp1252)
+T4E_TEST_APPLESS_MAIN(TestCp1252)
 #include "tst_cp1252.moc"

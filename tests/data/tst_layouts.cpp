@@ -1,5 +1,6 @@
 #include "data/layouts.h"
 #include "data/schema.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -80,7 +81,8 @@ void TestLayouts::lastYearsFilesShareThisYearsTables()
 {
     QCOMPARE(layoutOf(FileLabel::Payer2007).table, layoutOf(FileLabel::Payer).table);
     QCOMPARE(layoutOf(FileLabel::Employee2007BC).table, layoutOf(FileLabel::Employee).table);
-    QCOMPARE(schema::createTableSql(layoutOf(FileLabel::Payer2007)), schema::createTableSql(layoutOf(FileLabel::Payer)));
+    QCOMPARE(schema::createTableSql(layoutOf(FileLabel::Payer2007)),
+             schema::createTableSql(layoutOf(FileLabel::Payer)));
     QVERIFY(!layoutOf(FileLabel::Payer2007).mayCreate);
     QVERIFY(!layoutOf(FileLabel::Lookup).mayCreate);
 }
@@ -100,5 +102,5 @@ void TestLayouts::fieldsByName()
     QCOMPARE(layoutOf(FileLabel::TagFile).autoField(), -1);
 }
 
-QTEST_APPLESS_MAIN(TestLayouts)
+T4E_TEST_APPLESS_MAIN(TestLayouts)
 #include "tst_layouts.moc"

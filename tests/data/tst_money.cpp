@@ -1,4 +1,5 @@
 #include "data/money.h"
+#include "support/testmain.h"
 
 #include <QTest>
 #include <limits>
@@ -207,5 +208,5 @@ void TestMoney::describeNamesTheLimitInBothLanguages()
     }
 }
 
-QTEST_APPLESS_MAIN(TestMoney)
+T4E_TEST_APPLESS_MAIN(TestMoney)
 #include "tst_money.moc"

@@ -1,4 +1,5 @@
 #include "data/picture.h"
+#include "support/testmain.h"
 
 #include <QTest>
 #include <limits>
@@ -546,5 +547,5 @@ void TestPicture::describesEveryErrorInBothLanguages()
              u"The amount must be a whole number, without decimals."_s);
 }
 
-QTEST_APPLESS_MAIN(TestPicture)
+T4E_TEST_APPLESS_MAIN(TestPicture)
 #include "tst_picture.moc"

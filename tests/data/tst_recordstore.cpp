@@ -4,6 +4,7 @@
 #include "data/sqlitedb.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 
 #include <QFile>
 #include <QSet>
@@ -763,5 +764,5 @@ void TestRecordStore::secondViewsAreIndependent()
     QCOMPARE(view1->recordsRead(), qint64(2));
 }
 
-QTEST_GUILESS_MAIN(TestRecordStore)
+T4E_TEST_GUILESS_MAIN(TestRecordStore)
 #include "tst_recordstore.moc"

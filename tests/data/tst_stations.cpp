@@ -8,6 +8,7 @@
 #include "i18n/messageservice.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -837,5 +838,5 @@ void TestStations::failingWritesLeaveNothingHalfWritten()
     QCOMPARE(journalsIn(QFileInfo(file).absolutePath()), QStringList{});
 }
 
-QTEST_GUILESS_MAIN(TestStations)
+T4E_TEST_GUILESS_MAIN(TestStations)
 #include "tst_stations.moc"

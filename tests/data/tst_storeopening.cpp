@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -331,5 +332,5 @@ void TestStoreOpening::reportRulesRebuildWhenTold()
     QCOMPARE(m_presenter->fatalCount, 0);
 }
 
-QTEST_GUILESS_MAIN(TestStoreOpening)
+T4E_TEST_GUILESS_MAIN(TestStoreOpening)
 #include "tst_storeopening.moc"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/jobprogress.h"
-#include "data/record.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,34 +24,6 @@ private:
     qint64 m_cancelAfter;
     qint64 m_done = 0;
 };
-
-// A recipient in Victoria and a payer there, with the fields a filing
-// carries filled in; tests change what they are about.
-inline void fillSampleRecipient(Record &slip, const QString &surname, const QString &given)
-{
-    slip.setText(emp::SURNAME_1, surname);
-    slip.setText(emp::GIVEN_1, given);
-    slip.setText(emp::ADDR_01, QStringLiteral("12 Oak St"));
-    slip.setText(emp::CITY, QStringLiteral("Victoria"));
-    slip.setText(emp::PROV, QStringLiteral("BC"));
-    slip.setText(emp::COUNTRY_CODE, QStringLiteral("CAN"));
-    slip.setText(emp::PCODE, QStringLiteral("V8W 2B2"));
-    slip.setNumber(emp::SIN_1, 46454286);
-}
-
-inline void fillSamplePayer(Record &payer, const QString &name)
-{
-    payer.setText(pyr::SLIPNAME_01, name);
-    payer.setText(pyr::SLIPADDR_01, QStringLiteral("1 Main St"));
-    payer.setText(pyr::SLIPCITY, QStringLiteral("Victoria"));
-    payer.setText(pyr::SLIPPROV, QStringLiteral("BC"));
-    payer.setText(pyr::SLIPCOUNTRY_CODE, QStringLiteral("CAN"));
-    payer.setText(pyr::SLIPPCODE, QStringLiteral("V8V 1A1"));
-    payer.setText(pyr::YEAR, QStringLiteral("2008"));
-    payer.setNumber(pyr::BUSNUMPD7A, 1234567890001LL);
-    payer.setText(pyr::CONTACTNAME, QStringLiteral("Paul Roy"));
-    payer.setNumber(pyr::CONTACTPHONE, 2505550000LL);
-}
 
 inline QByteArray fileBytes(const QString &path)
 {

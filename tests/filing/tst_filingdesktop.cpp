@@ -8,6 +8,7 @@
 #include "filing/revcanfilename.h"
 #include "maint/demodata.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagpayers.h"
@@ -182,5 +183,5 @@ void TestFilingDesktop::menuItemRunsTheJob()
     QVERIFY(xmlFile().contains("<sbmt_ref_id>" + QByteArray::number(m_drawn) + "</sbmt_ref_id>"));
 }
 
-QTEST_MAIN(TestFilingDesktop)
+T4E_TEST_MAIN(TestFilingDesktop)
 #include "tst_filingdesktop.moc"

@@ -8,6 +8,8 @@
 #include "filingfixture.h"
 #include "maint/sliprules.h"
 #include "support/recordingpresenter.h"
+#include "support/samplerecords.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
@@ -82,16 +84,9 @@ void TestFilingJob::addTransmitterAndOperator()
     RecordFile *transmitters = m_store->open(FileLabel::Transmitter);
     Record t(transmitters->layout());
     applyStartingValues(t, u"2008"_s);
-    t.setText(tra::NAME01, u"Services de paie Écho & Cie"_s);
-    t.setText(tra::ADDR01, u"100 Government St"_s);
-    t.setText(tra::CITY, u"Victoria"_s);
+    test::fillSampleTransmitter(t, u"Services de paie Écho & Cie"_s);
     t.setNumber(tra::PDL_PROV, 183);  // British Columbia
     t.setNumber(tra::PDL_COUNTRY, 4); // Canada
-    t.setText(tra::POSTCODE, u"V8W 1A1"_s);
-    t.setText(tra::TECHNAME, u"Marie Tremblay"_s);
-    t.setNumber(tra::TECHPHONE, 2505551234LL);
-    t.setNumber(tra::FEDMMNUMBER, 123456);
-    t.setText(tra::FEDTRANSMITTERTYPE, u"1"_s);
     t.setText(tra::LANGUAGEISFRENCH, u"0"_s);
     QVERIFY2(transmitters->insert(t), qPrintable(m_presenter->shown.value(0).text));
     m_store->close(FileLabel::Transmitter);
@@ -461,5 +456,5 @@ void TestFilingJob::unwritableFileIsAFileError()
     QCOMPARE(test::fileBytes(work(u"RCSumsT4E"_s)), QByteArray("earlier filing"));
 }
 
-QTEST_GUILESS_MAIN(TestFilingJob)
+T4E_TEST_GUILESS_MAIN(TestFilingJob)
 #include "tst_filingjob.moc"

@@ -1,4 +1,6 @@
 #include "filing/filingrecords.h"
+#include "support/samplerecords.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -36,17 +38,14 @@ namespace {
 Record recipient()
 {
     Record slip(layoutOf(FileLabel::Employee));
+    test::fillSampleRecipient(slip, u"Tremblay"_s, u"Anne"_s);
     slip.setNumber(emp::AUTOINC, 12);
     slip.setText(emp::NAME_01, u"Tremblay, Anne"_s);
-    slip.setText(emp::SURNAME_1, u"Tremblay"_s);
-    slip.setText(emp::GIVEN_1, u"Anne"_s);
     slip.setText(emp::INITIAL_1, u"M"_s);
     slip.setText(emp::ADDR_01, u"12 rue Principale"_s);
     slip.setText(emp::CITY, u"Montréal"_s);
     slip.setText(emp::PROV, u"QC"_s);
-    slip.setText(emp::COUNTRY_CODE, u"CAN"_s);
     slip.setText(emp::PCODE, u"H2X 1Y4"_s);
-    slip.setNumber(emp::SIN_1, 46454286);
     slip.setText(emp::USER_ID, u"E-001"_s);
     slip.setNumber(emp::PRINT_T4E, 1);
     return slip;
@@ -55,17 +54,14 @@ Record recipient()
 Record payer()
 {
     Record payer(layoutOf(FileLabel::Payer));
+    test::fillSamplePayer(payer, u"Acme & Fils"_s);
     payer.setNumber(pyr::AUTOINC, 3);
     payer.setText(pyr::USER_ID, u"ACME"_s);
-    payer.setText(pyr::SLIPNAME_01, u"Acme & Fils"_s);
-    payer.setText(pyr::SLIPADDR_01, u"1 Main St"_s);
     payer.setText(pyr::SLIPCITY, u"Buffalo"_s);
     payer.setText(pyr::SLIPPROV, u"NY"_s);
     payer.setText(pyr::SLIPCOUNTRY_CODE, u"USA"_s);
     payer.setText(pyr::SLIPPCODE, u"142 03"_s);
-    payer.setText(pyr::YEAR, u"2008"_s);
     payer.setNumber(pyr::BUSNUMPD7A, 1234567890002LL);
-    payer.setText(pyr::CONTACTNAME, u"Paul Roy"_s);
     payer.setNumber(pyr::CONTACTPHONE, 4165550123LL);
     return payer;
 }
@@ -420,5 +416,5 @@ void TestFixedFormat::postalCodes()
     QCOMPARE(field(slipRecord(slip, 0, Language::English).bytes(), slip::PCODE), expected);
 }
 
-QTEST_APPLESS_MAIN(TestFixedFormat)
+T4E_TEST_APPLESS_MAIN(TestFixedFormat)
 #include "tst_fixedformat.moc"

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "filing/revcanfilename.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -160,5 +161,5 @@ void TestRevCanFileName::wholeNameShows()
     }
 }
 
-QTEST_MAIN(TestRevCanFileName)
+T4E_TEST_MAIN(TestRevCanFileName)
 #include "tst_revcanfilename.moc"

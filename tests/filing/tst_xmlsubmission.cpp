@@ -2,6 +2,8 @@
 #include "filing/xmlsubmission.h"
 #include "filingfixture.h"
 #include "support/recordingpresenter.h"
+#include "support/samplerecords.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -47,21 +49,15 @@ const QString kFileName = u"T4E-2008-48213377-042.xml"_s;
 Record transmitter()
 {
     Record t(layoutOf(FileLabel::Transmitter));
-    t.setNumber(tra::FEDMMNUMBER, 123456);
-    t.setText(tra::FEDTRANSMITTERTYPE, u"1"_s);
-    t.setText(tra::NAME01, u"Demo Payroll Services"_s);
-    t.setText(tra::ADDR01, u"100 Government St"_s);
-    t.setText(tra::CITY, u"Victoria"_s);
-    t.setText(tra::POSTCODE, u"V8W 1A1"_s);
-    t.setText(tra::TECHNAME, u"Marie Tremblay"_s);
-    t.setNumber(tra::TECHPHONE, 2505551234LL);
+    test::fillSampleTransmitter(t, u"Demo Payroll Services"_s);
     return t;
 }
 
 QByteArray header(qint64 summaries, const Record &t = transmitter())
 {
     QByteArray bytes = transmitterRecord(t, u"BC", u"CAN", Language::English).bytes();
-    return bytes.replace(rct::SUMMARYCOUNT.pos - 1, 6, summaryCountField(summaries, Language::English).bytes());
+    return bytes.replace(rct::SUMMARYCOUNT.pos - 1, 6,
+                         summaryCountField(summaries, Language::English).bytes());
 }
 
 Record recipient(const QString &surname)
@@ -313,5 +309,5 @@ void TestXmlSubmission::missingInputIsAReadError()
     QVERIFY(!QFile::exists(m_dir.filePath(kFileName)));
 }
 
-QTEST_APPLESS_MAIN(TestXmlSubmission)
+T4E_TEST_APPLESS_MAIN(TestXmlSubmission)
 #include "tst_xmlsubmission.moc"

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "i18n/languageswitch.h"
 #include "i18n/messageservice.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,5 +154,5 @@ void TestLanguageSwitch::nextStartIsEnglish()
     QCOMPARE(IniFile(programSettingsPath()).intValue(u"Global", u"Language", -1), 1);
 }
 
-QTEST_GUILESS_MAIN(TestLanguageSwitch)
+T4E_TEST_GUILESS_MAIN(TestLanguageSwitch)
 #include "tst_languageswitch.moc"

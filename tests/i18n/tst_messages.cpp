@@ -1,5 +1,6 @@
 #include "i18n/messageservice.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -174,5 +175,5 @@ void TestMessages::unknownNumberIsReportedAsProgramError()
     QVERIFY(presenter.shown[0].text.contains(u"32"_s));
 }
 
-QTEST_APPLESS_MAIN(TestMessages)
+T4E_TEST_APPLESS_MAIN(TestMessages)
 #include "tst_messages.moc"

@@ -3,6 +3,7 @@
 #include "support/plantedfaults.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
 
@@ -305,5 +306,5 @@ void TestStoreCheck::refusedRepairWritesNothing()
     QVERIFY(!m_presenter->shown.isEmpty()); // the store said why
 }
 
-QTEST_GUILESS_MAIN(TestStoreCheck)
+T4E_TEST_GUILESS_MAIN(TestStoreCheck)
 #include "tst_storecheck.moc"

@@ -2,6 +2,7 @@
 #include "maint/addresscodes.h"
 #include "maint/lookupcodes.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -128,5 +129,5 @@ void TestAddressCodes::lookupLists()
     QVERIFY(findLookupCode(*m_lookup, topic::ProvinceOrState, u"zz"));
 }
 
-QTEST_GUILESS_MAIN(TestAddressCodes)
+T4E_TEST_GUILESS_MAIN(TestAddressCodes)
 #include "tst_addresscodes.moc"

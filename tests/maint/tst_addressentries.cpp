@@ -5,6 +5,7 @@
 #include "maint/lookupcodes.h"
 #include "maintfixture.h"
 #include "support/keytyping.h"
+#include "support/testmain.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
 #include "ui/entryform.h"
@@ -524,5 +525,5 @@ void TestAddressEntries::completionListFollowsTheEntry()
     QCOMPARE(payer->record().clippedText(pyr::SLIPPROV), u"NB"_s);
 }
 
-QTEST_MAIN(TestAddressEntries)
+T4E_TEST_MAIN(TestAddressEntries)
 #include "tst_addressentries.moc"

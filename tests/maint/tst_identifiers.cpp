@@ -1,6 +1,7 @@
 #include "i18n/messageservice.h"
 #include "maint/identifiers.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -78,5 +79,5 @@ void TestIdentifiers::remittanceNumber()
     QCOMPARE(presenter.shown.size(), valid ? 0 : 1);
 }
 
-QTEST_APPLESS_MAIN(TestIdentifiers)
+T4E_TEST_APPLESS_MAIN(TestIdentifiers)
 #include "tst_identifiers.moc"

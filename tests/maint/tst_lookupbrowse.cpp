@@ -5,6 +5,7 @@
 #include "maint/lookupbrowse.h"
 #include "maint/lookupcodes.h"
 #include "maintfixture.h"
+#include "support/testmain.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
 #include "ui/help.h"
@@ -379,5 +380,5 @@ void TestLookupBrowse::emptyTopicShowsAnEmptyList()
     QVERIFY(m_program->presenter->shown.isEmpty());
 }
 
-QTEST_MAIN(TestLookupBrowse)
+T4E_TEST_MAIN(TestLookupBrowse)
 #include "tst_lookupbrowse.moc"

@@ -1,5 +1,6 @@
 #include "data/recordstore.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -140,5 +141,5 @@ void TestLookupData::provincesAndStates()
     QCOMPARE(rows(Language::English, {qint64(27)}).size(), 14);
 }
 
-QTEST_GUILESS_MAIN(TestLookupData)
+T4E_TEST_GUILESS_MAIN(TestLookupData)
 #include "tst_lookupdata.moc"

@@ -11,6 +11,7 @@
 #include "maint/updateoperator.h"
 #include "support/keytyping.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
 #include "ui/help.h"
@@ -688,5 +689,5 @@ void TestOperatorWindows::splashOpensTheListWhenThereIsNoOperator()
     QVERIFY(m_presenter->shown.isEmpty());
 }
 
-QTEST_MAIN(TestOperatorWindows)
+T4E_TEST_MAIN(TestOperatorWindows)
 #include "tst_operatorwindows.moc"

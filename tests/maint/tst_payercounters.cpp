@@ -2,6 +2,7 @@
 #include "maint/sliprules.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -180,5 +181,5 @@ void TestPayerCounters::cancelledTotalsWriteNothing()
     QCOMPARE(payers->fetchNumber(payer)->number(pyr::NUMBERONFILE), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPayerCounters)
+T4E_TEST_GUILESS_MAIN(TestPayerCounters)
 #include "tst_payercounters.moc"

@@ -11,6 +11,7 @@
 #include "maint/payerpanel.h"
 #include "maint/updatepayer.h"
 #include "maintfixture.h"
+#include "support/testmain.h"
 #include "ui/addressblock.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
@@ -514,5 +515,5 @@ void TestPayerWindows::statusBarNamesTheCurrentPayer()
     QCOMPARE(acme.number(pyr::AUTOINC) > 0, true);
 }
 
-QTEST_MAIN(TestPayerWindows)
+T4E_TEST_MAIN(TestPayerWindows)
 #include "tst_payerwindows.moc"

@@ -1,5 +1,6 @@
 #include "maint/payerrules.h"
 #include "maint/sliprules.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -173,5 +174,5 @@ void TestSlipRules::payerLines()
     QCOMPARE(payerAddressLines(payer, u"France"_s), lines);
 }
 
-QTEST_APPLESS_MAIN(TestSlipRules)
+T4E_TEST_APPLESS_MAIN(TestSlipRules)
 #include "tst_sliprules.moc"

@@ -12,6 +12,7 @@
 #include "maint/updateemployee.h"
 #include "maintfixture.h"
 #include "support/keytyping.h"
+#include "support/testmain.h"
 #include "ui/addressblock.h"
 #include "ui/browsepager.h"
 
@@ -631,5 +632,5 @@ void TestSlipWindows::frameGuardsTheList()
     QVERIFY(qobject_cast<BrowseEmployees *>(child->widget()));
 }
 
-QTEST_MAIN(TestSlipWindows)
+T4E_TEST_MAIN(TestSlipWindows)
 #include "tst_slipwindows.moc"

@@ -12,6 +12,7 @@
 #include "maint/transmitterform.h"
 #include "maintfixture.h"
 #include "support/keytyping.h"
+#include "support/testmain.h"
 #include "ui/dropdownlist.h"
 #include "ui/help.h"
 #include "ui/lookupentry.h"
@@ -596,5 +597,5 @@ void TestTransmitterForm::opensInTheFrame()
     QVERIFY(savedTransmitter());
 }
 
-QTEST_MAIN(TestTransmitterForm)
+T4E_TEST_MAIN(TestTransmitterForm)
 #include "tst_transmitterform.moc"

@@ -4,7 +4,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace t4e::test {
 
@@ -44,13 +43,35 @@ inline CliRun runCli(const QString &program, const QStringList &arguments,
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-// t4e-cli with the working folder "work" and the settings folder "config"
-// of a test's temporary folder.
-inline CliRun runCliIn(const QString &program, const QTemporaryDir &dir, const QStringList &arguments)
+#ifndef T4E_CLI_PATH
+#error "a test that runs t4e-cli is added with t4e_add_test(NAME ... CLI)"
+#endif
+
+// The folders of one test's t4e-cli runs, and the program run with them.
+struct CliFolders
 {
-    return runCli(program, QStringList{QStringLiteral("--workdir"), dir.filePath(QStringLiteral("work")),
-                                       QStringLiteral("--config"), dir.filePath(QStringLiteral("config"))} +
-                               arguments);
-}
+    QString work;   // --workdir
+    QString config; // --config
+    QString data;   // --data; empty: the data path of the settings
+
+    // The folders "work" and "config" of a test's temporary folder.
+    static CliFolders below(const QString &root)
+    {
+        return {root + QStringLiteral("/work"), root + QStringLiteral("/config"), {}};
+    }
+
+    QStringList options() const
+    {
+        QStringList options{QStringLiteral("--workdir"), work, QStringLiteral("--config"), config};
+        if (!data.isEmpty())
+            options << QStringLiteral("--data") << data;
+        return options;
+    }
+
+    CliRun run(const QStringList &arguments) const
+    {
+        return runCli(QStringLiteral(T4E_CLI_PATH), options() + arguments);
+    }
+};
 
 } // namespace t4e::test

@@ -3,6 +3,7 @@
 #include "selectionfixture.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/tagstore.h"
@@ -254,5 +255,5 @@ void TestSelection::operatorsDoNotSeeEachOthersSelection()
     QCOMPARE(audited, 0);
 }
 
-QTEST_GUILESS_MAIN(TestSelection)
+T4E_TEST_GUILESS_MAIN(TestSelection)
 #include "tst_selection.moc"

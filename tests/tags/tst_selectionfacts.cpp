@@ -1,5 +1,6 @@
 #include "data/layouts.h"
 #include "data/record.h"
+#include "support/testmain.h"
 #include "tags/selectionfacts.h"
 
 #include <QTest>
@@ -47,5 +48,5 @@ void TestSelectionFacts::recipientAddress()
     QCOMPARE(recipientAddressLines(slip, u"France"_s), lines);
 }
 
-QTEST_APPLESS_MAIN(TestSelectionFacts)
+T4E_TEST_APPLESS_MAIN(TestSelectionFacts)
 #include "tst_selectionfacts.moc"

@@ -8,6 +8,7 @@
 #include "maint/slipfactspanel.h"
 #include "maint/sliprules.h"
 #include "selectionfixture.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/selection.h"
 #include "tags/selectionwindows.h"
@@ -817,5 +818,5 @@ void TestSelectionWindows::aJobWaitsForTheSelection()
         QCOMPARE(frame->mdiArea()->subWindowList().size(), 0);
 }
 
-QTEST_MAIN(TestSelectionWindows)
+T4E_TEST_MAIN(TestSelectionWindows)
 #include "tst_selectionwindows.moc"

@@ -1,5 +1,6 @@
 #include "data/recordstore.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/tagstore.h"
 
@@ -57,5 +58,5 @@ void TestTagStations::twoOperatorsSelectAtOnce()
     QVERIFY(presenter.shown.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestTagStations)
+T4E_TEST_GUILESS_MAIN(TestTagStations)
 #include "tst_tagstations.moc"

@@ -1,5 +1,6 @@
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "tags/jobnumbers.h"
 #include "tags/tagstore.h"
 
@@ -183,5 +184,5 @@ void TestTagStore::jobNames()
     QVERIFY(isPrintJob(job::Slips) && !isPrintJob(job::PayerLabels));
 }
 
-QTEST_GUILESS_MAIN(TestTagStore)
+T4E_TEST_GUILESS_MAIN(TestTagStore)
 #include "tst_tagstore.moc"

@@ -1,4 +1,5 @@
 #include "data/picture.h"
+#include "support/testmain.h"
 #include "ui/browsecolumn.h"
 
 #include <QTest>
@@ -51,5 +52,5 @@ void TestBrowseColumn::fieldThroughAPicture()
     QCOMPARE(column.width, 7);
 }
 
-QTEST_GUILESS_MAIN(TestBrowseColumn)
+T4E_TEST_GUILESS_MAIN(TestBrowseColumn)
 #include "tst_browsecolumn.moc"

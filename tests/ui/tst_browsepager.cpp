@@ -1,4 +1,5 @@
 #include "browsefixture.h"
+#include "support/testmain.h"
 #include "ui/browsepager.h"
 
 #include <QSignalSpy>
@@ -530,5 +531,5 @@ void TestBrowsePager::aFilterHidesRecordsFromEveryMove()
     QVERIFY(m_store->presenter.shown.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestBrowsePager)
+T4E_TEST_GUILESS_MAIN(TestBrowsePager)
 #include "tst_browsepager.moc"

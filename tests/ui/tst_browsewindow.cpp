@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "browsefixture.h"
 #include "data/picture.h"
+#include "support/testmain.h"
 #include "ui/browsemodel.h"
 #include "ui/browsepager.h"
 #include "ui/browsewindow.h"
@@ -627,5 +628,5 @@ void TestBrowseWindow::largeFileOpensAndPagesWithoutReadingItAll()
     QVERIFY2(read <= bound, qPrintable(u"%1 records read"_s.arg(read)));
 }
 
-QTEST_MAIN(TestBrowseWindow)
+T4E_TEST_MAIN(TestBrowseWindow)
 #include "tst_browsewindow.moc"

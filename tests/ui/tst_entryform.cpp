@@ -3,6 +3,7 @@
 #include "support/keytyping.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "ui/dittomemory.h"
 #include "ui/dropdownlist.h"
 #include "ui/entryform.h"
@@ -754,5 +755,5 @@ void TestEntryForm::livesInAnMdiSubwindow()
     m_store->close(FileLabel::Users);
 }
 
-QTEST_MAIN(TestEntryForm)
+T4E_TEST_MAIN(TestEntryForm)
 #include "tst_entryform.moc"

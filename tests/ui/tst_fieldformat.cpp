@@ -1,5 +1,6 @@
 #include "app/jobprogress.h"
 #include "data/layouts.h"
+#include "support/testmain.h"
 #include "ui/choicelist.h"
 #include "ui/fieldformat.h"
 #include "ui/formrequest.h"
@@ -338,5 +339,5 @@ void TestFieldFormat::percentagesAndRequests()
     QVERIFY(!ServedRequests::of({FormRequest::Change}).serves(FormRequest::Delete));
 }
 
-QTEST_GUILESS_MAIN(TestFieldFormat)
+T4E_TEST_GUILESS_MAIN(TestFieldFormat)
 #include "tst_fieldformat.moc"

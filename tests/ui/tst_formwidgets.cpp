@@ -1,3 +1,4 @@
+#include "support/testmain.h"
 #include "ui/dropdownlist.h"
 #include "ui/folderchooser.h"
 #include "ui/lookupentry.h"
@@ -268,5 +269,5 @@ void TestFormWidgets::paperBinCodes()
     QCOMPARE(paperSourceOf(999), QPrinter::Auto);
 }
 
-QTEST_MAIN(TestFormWidgets)
+T4E_TEST_MAIN(TestFormWidgets)
 #include "tst_formwidgets.moc"

@@ -6,6 +6,7 @@
 #include "app/internetgatewaywindow.h"
 #include "app/linksettings.h"
 #include "support/recordingpresenter.h"
+#include "support/testmain.h"
 #include "ui/help.h"
 #include "ui/helpcatalog.h"
 #include "ui/helpwindow.h"
@@ -840,5 +841,5 @@ void TestHelp::closeButtonsCloseTheirSubWindow()
     QVERIFY(!alone->isVisible());
 }
 
-QTEST_MAIN(TestHelp)
+T4E_TEST_MAIN(TestHelp)
 #include "tst_help.moc"

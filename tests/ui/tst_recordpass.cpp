@@ -1,6 +1,7 @@
 #include "data/recordstore.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
+#include "support/testmain.h"
 #include "ui/recordpass.h"
 
 #include <QTest>
@@ -216,5 +217,5 @@ void TestRecordPass::hookCanEndThePass()
     QCOMPARE(calls, 2);
 }
 
-QTEST_GUILESS_MAIN(TestRecordPass)
+T4E_TEST_GUILESS_MAIN(TestRecordPass)
 #include "tst_recordpass.moc"

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "i18n/languageswitch.h"
 #include "i18n/messageservice.h"
+#include "support/testmain.h"
 #include "ui/dialogunits.h"
 #include "ui/editcommands.h"
 #include "ui/messageboxpresenter.h"
@@ -271,5 +272,5 @@ void TestWindowServices::editTargets()
     QVERIFY(!runEditCommand(EditCommand::Copy));
 }
 
-QTEST_MAIN(TestWindowServices)
+T4E_TEST_MAIN(TestWindowServices)
 #include "tst_windowservices.moc"
