@@ -493,8 +493,8 @@ void TestSlipWindows::formsOfTwoListsEndInAnyOrder()
 {
     auto first = openList();
     QVERIFY(first);
-    const qint64 otherPayer = storedPayer([](Record &payer) { payer.setText(pyr::SLIPNAME_01, u"Beta"_s); })
-                                  .number(pyr::AUTOINC);
+    const qint64 otherPayer =
+        storedPayer([](Record &payer) { payer.setText(pyr::SLIPNAME_01, u"Beta"_s); }).number(pyr::AUTOINC);
     CurrentPayer::set(qint32(otherPayer), u"Beta"_s);
     auto second = openList();
     QVERIFY(second);
