@@ -14,8 +14,6 @@ namespace t4e {
 
 namespace {
 
-constexpr int kConfirmDelete = 11;
-
 // While a list waits for its form: a close of the list's window closes the
 // form first and is refused when the form stays open. A list window that
 // deletes itself on close is deleted only once the wait is over, so that the
@@ -73,7 +71,7 @@ FormResult resultOf(const EntryForm &form)
 // The confirmed delete, done by the form without showing it.
 FormResult deleteThroughForm(EntryForm &form, const std::optional<Record> &highlighted)
 {
-    if (MessageService::instance().raise(kConfirmDelete) != MessageButton::Yes)
+    if (MessageService::instance().raise(MessageId::ConfirmDelete) != MessageButton::Yes)
         return {};
     if (!form.start(FormRequest::Delete, highlighted))
         return {};
