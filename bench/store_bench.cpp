@@ -69,7 +69,7 @@ public:
     {
         MessageService::instance().setPresenter(this);
         MessageService::instance().setFatalHandler([](const MessageRequest &request) {
-            fail(u"fatal message %1: %2"_s.arg(request.number).arg(onOneLine(request.text)));
+            fail(u"fatal message %1: %2"_s.arg(int(request.number)).arg(onOneLine(request.text)));
         });
     }
     ~FailOnMessage() override
@@ -82,7 +82,7 @@ public:
 
     MessageButton present(const MessageRequest &request) override
     {
-        fail(u"message %1: %2"_s.arg(request.number).arg(onOneLine(request.text)));
+        fail(u"message %1: %2"_s.arg(int(request.number)).arg(onOneLine(request.text)));
     }
 };
 

@@ -13,26 +13,30 @@ class WindowRules : public OpenReporter
 public:
     void missing(const QString &file) override
     {
-        MessageService::instance().raise(26, {.file = file, .errorText = u"the file does not exist"_s});
+        MessageService::instance().raise(MessageId::OpenError,
+                                         {.file = file, .errorText = u"the file does not exist"_s});
     }
     void creationFailed(const QString &file, const QString &error) override
     {
-        MessageService::instance().raise(12, {.file = file, .errorText = error});
+        MessageService::instance().raise(MessageId::CreateError, {.file = file, .errorText = error});
     }
-    void readOnly(const QString &file) override { MessageService::instance().raise(2, {.file = file}); }
+    void readOnly(const QString &file) override
+    {
+        MessageService::instance().raise(MessageId::AccessDenied, {.file = file});
+    }
     void invalidFile(const QString &file, const QString &error) override { otherFailure(file, error); }
     bool askRebuild(const QString &file) override
     {
-        MessageService::instance().raise(30, {.file = file});
+        MessageService::instance().raise(MessageId::InvalidKey, {.file = file});
         return true;
     }
     void rebuildFailed(const QString &file, const QString &error) override
     {
-        MessageService::instance().raise(29, {.file = file, .errorText = error});
+        MessageService::instance().raise(MessageId::KeyBuildError, {.file = file, .errorText = error});
     }
     void otherFailure(const QString &file, const QString &error) override
     {
-        MessageService::instance().raise(26, {.file = file, .errorText = error});
+        MessageService::instance().raise(MessageId::OpenError, {.file = file, .errorText = error});
     }
 };
 

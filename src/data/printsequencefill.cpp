@@ -14,13 +14,6 @@ namespace t4e {
 
 namespace {
 
-enum StandardMessage {
-    kReadError = 1,
-    kInsertError = 4,
-    kDeleteError = 13,
-    kTransactionError = 24,
-};
-
 // Names of their own, so that they never meet an attachment of the store.
 const QString kTagsSchema = u"sequence_tags"_s;
 const QString kRecipientsSchema = u"sequence_recipients"_s;
@@ -55,12 +48,13 @@ qint64 refillPrintSequence(RecordFile &sequence, const RecordFile &tags, const R
     auto &messages = MessageService::instance();
     SqliteDb &db = sequence.database();
     if (!db.attachReadOnly(tags.externalName(), kTagsSchema)) {
-        messages.raise(kReadError, {.file = tags.externalName(), .errorText = db.errorText()});
+        messages.raise(MessageId::ReadError, {.file = tags.externalName(), .errorText = db.errorText()});
         return -1;
     }
     const auto detachTags = qScopeGuard([&] { db.detach(kTagsSchema); });
     if (!db.attachReadOnly(recipients.externalName(), kRecipientsSchema)) {
-        messages.raise(kReadError, {.file = recipients.externalName(), .errorText = db.errorText()});
+        messages.raise(MessageId::ReadError,
+                       {.file = recipients.externalName(), .errorText = db.errorText()});
         return -1;
     }
     const auto detachRecipients = qScopeGuard([&] { db.detach(kRecipientsSchema); });
@@ -71,7 +65,8 @@ qint64 refillPrintSequence(RecordFile &sequence, const RecordFile &tags, const R
     {
         SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
         if (!transaction.isActive()) {
-            messages.raise(kTransactionError, {.file = sequence.externalName(), .errorText = db.errorText()});
+            messages.raise(MessageId::TransactionError,
+                           {.file = sequence.externalName(), .errorText = db.errorText()});
             return -1;
         }
         const FileLayout &one = sequence.layout();
@@ -86,7 +81,8 @@ qint64 refillPrintSequence(RecordFile &sequence, const RecordFile &tags, const R
             clear->reset();
         }
         if (!cleared) {
-            messages.raise(kDeleteError, {.file = sequence.externalName(), .errorText = db.errorText()});
+            messages.raise(MessageId::DeleteError,
+                           {.file = sequence.externalName(), .errorText = db.errorText()});
             return -1;
         }
         SqlStatement *fill = db.prepare(fillSql(sequence, tags, recipients, source, printedOnly));
@@ -100,7 +96,8 @@ qint64 refillPrintSequence(RecordFile &sequence, const RecordFile &tags, const R
             fill->reset();
         }
         if (!filled || !transaction.commit()) {
-            messages.raise(kInsertError, {.file = sequence.externalName(), .errorText = db.errorText()});
+            messages.raise(MessageId::InsertError,
+                           {.file = sequence.externalName(), .errorText = db.errorText()});
             return -1;
         }
     }

@@ -14,20 +14,6 @@ namespace t4e {
 
 namespace {
 
-// Standard messages of the store.
-enum : int {
-    kReadError = 1,
-    kInsertError = 4,
-    kChanged = 7,
-    kChangedShowTheirs = 8,
-    kVanished = 9,
-    kDeleteError = 13,
-    kDuplicateKey = 15,
-    kHeldByOther = 31,
-    kUpdateError = 28,
-    kAutoNumberError = 35,
-};
-
 // Page cache sizes of a connection (negative: in KiB): SQLite's ordinary
 // one, and the one of a quick scan or a batch.
 constexpr qint64 kOrdinaryCacheSize = -2000;
@@ -117,7 +103,7 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
 {
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement) {
-        MessageService::instance().raise(kReadError,
+        MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return std::nullopt;
     }
@@ -135,7 +121,8 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
     case SqlStatement::Step::Error:
         break;
     }
-    const int message = m_db->errorCode() == SQLITE_BUSY ? kHeldByOther : kReadError;
+    const MessageId message =
+        m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
     MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
     statement->reset();
     return std::nullopt;
@@ -200,7 +187,7 @@ QList<Record> RecordFile::page(const PageRequest &request)
     QList<Record> records;
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement) {
-        MessageService::instance().raise(kReadError,
+        MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return records;
     }
@@ -212,7 +199,8 @@ QList<Record> RecordFile::page(const PageRequest &request)
         ++m_recordsRead;
     }
     if (step == SqlStatement::Step::Error) {
-        const int message = m_db->errorCode() == SQLITE_BUSY ? kHeldByOther : kReadError;
+        const MessageId message =
+            m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
         MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
     }
     statement->reset();
@@ -252,7 +240,7 @@ bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
     }
 }
 
-bool RecordFile::reportDuplicateOrFailure(int failureMessage)
+bool RecordFile::reportDuplicateOrFailure(MessageId failureMessage)
 {
     const QString errorText = m_db->errorText();
     if (m_db->errorCode() == SQLITE_CONSTRAINT) {
@@ -269,7 +257,8 @@ bool RecordFile::reportDuplicateOrFailure(int failureMessage)
             for (int field : key.components)
                 keyColumns << schema::columnName(m_layout, field);
             if (key.unique && keyColumns == columns) {
-                MessageService::instance().raise(kDuplicateKey, {.message = m_layout.keyDescription(key)});
+                MessageService::instance().raise(MessageId::DuplicateKey,
+                                                 {.message = m_layout.keyDescription(key)});
                 return false;
             }
         }
@@ -293,13 +282,13 @@ bool RecordFile::insert(Record &record)
         return false;
     if (const QString field = unencodableField(record); !field.isEmpty()) {
         MessageService::instance().raise(
-            kInsertError,
+            MessageId::InsertError,
             {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return false;
     }
     SqlStatement *statement = m_db->prepare(m_insertSql);
     if (!statement)
-        return reportDuplicateOrFailure(kInsertError);
+        return reportDuplicateOrFailure(MessageId::InsertError);
     bindRecord(*statement, record, 1);
     // Without a number, SQLite gives the row the highest number plus one in
     // the same statement: the numbering of a form's insert, for bulk writers
@@ -309,7 +298,7 @@ bool RecordFile::insert(Record &record)
     if (numbered)
         statement->bindNull(autoField + 1);
     if (statement->step() != SqlStatement::Step::Done) {
-        const bool result = reportDuplicateOrFailure(kInsertError);
+        const bool result = reportDuplicateOrFailure(MessageId::InsertError);
         statement->reset();
         return result;
     }
@@ -365,12 +354,13 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
         }
         if (isReadOnly()) {
             // Trying again cannot help: say so once, without the question.
-            MessageService::instance().raise(kInsertError, {.file = m_externalName, .errorText = errorText});
+            MessageService::instance().raise(MessageId::InsertError,
+                                             {.file = m_externalName, .errorText = errorText});
             return std::nullopt;
         }
         const KeyDef *key = m_layout.autoKey();
         const MessageButton again = MessageService::instance().raise(
-            kAutoNumberError,
+            MessageId::AutoNumberError,
             {.file = m_externalName, .errorText = errorText, .key = m_layout.qualifiedKey(*key)});
         if (again != MessageButton::Yes)
             return std::nullopt;
@@ -388,7 +378,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
         return {UpdateOutcome::Failed, std::nullopt};
     if (const QString field = unencodableField(changed); !field.isEmpty()) {
         MessageService::instance().raise(
-            kUpdateError,
+            MessageId::UpdateError,
             {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return {UpdateOutcome::Failed, std::nullopt};
     }
@@ -396,7 +386,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
                                SqlTransaction::Nesting::OneWriteStatement);
     if (!transaction.isActive()) {
-        MessageService::instance().raise(kUpdateError,
+        MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
@@ -404,14 +394,14 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     // Written only if the stored record is still the one the form read.
     SqlStatement *read = m_db->prepare(m_selectRowSql);
     if (!read) {
-        MessageService::instance().raise(kUpdateError,
+        MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
     read->bind(1, original.rowId());
     const SqlStatement::Step step = read->step();
     if (step == SqlStatement::Step::Error) {
-        MessageService::instance().raise(kUpdateError,
+        MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         read->reset();
         return {UpdateOutcome::Failed, std::nullopt};
@@ -419,21 +409,21 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     if (step == SqlStatement::Step::Done) {
         read->reset();
         MessageService::instance().raise(
-            kVanished, {.file = m_externalName, .errorText = u"the record is no longer on file"_s});
+            MessageId::Vanished, {.file = m_externalName, .errorText = u"the record is no longer on file"_s});
         return {UpdateOutcome::Vanished, std::nullopt};
     }
     Record stored = recordFromRow(*read);
     ++m_recordsRead;
     read->reset();
     if (!stored.sameValues(original)) {
-        MessageService::instance().raise(report == ConflictReport::ShowTheirs ? kChangedShowTheirs
-                                                                              : kChanged);
+        MessageService::instance().raise(report == ConflictReport::ShowTheirs ? MessageId::ChangedByOtherShown
+                                                                              : MessageId::ChangedByOther);
         return {UpdateOutcome::ChangedByOther, stored};
     }
 
     SqlStatement *write = m_db->prepare(m_updateSql);
     if (!write) {
-        MessageService::instance().raise(kUpdateError,
+        MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
@@ -441,13 +431,13 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     write->bind(int(m_layout.fields.size()) + 1, original.rowId());
     if (write->step() != SqlStatement::Step::Done) {
         const bool duplicate = m_db->errorCode() == SQLITE_CONSTRAINT;
-        reportDuplicateOrFailure(kUpdateError);
+        reportDuplicateOrFailure(MessageId::UpdateError);
         write->reset();
         return {duplicate ? UpdateOutcome::Duplicate : UpdateOutcome::Failed, std::nullopt};
     }
     write->reset();
     if (!transaction.commit()) {
-        MessageService::instance().raise(kUpdateError,
+        MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
@@ -459,13 +449,15 @@ bool RecordFile::remove(const Record &record, const QString &fileForMessages)
     const QString file = fileForMessages.isEmpty() ? m_externalName : fileForMessages;
     SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(m_table));
     if (!statement) {
-        MessageService::instance().raise(kDeleteError, {.file = file, .errorText = m_db->errorText()});
+        MessageService::instance().raise(MessageId::DeleteError,
+                                         {.file = file, .errorText = m_db->errorText()});
         return false;
     }
     statement->bind(1, record.rowId());
     const bool done = statement->step() == SqlStatement::Step::Done;
     if (!done)
-        MessageService::instance().raise(kDeleteError, {.file = file, .errorText = m_db->errorText()});
+        MessageService::instance().raise(MessageId::DeleteError,
+                                         {.file = file, .errorText = m_db->errorText()});
     statement->reset();
     return done;
 }
@@ -487,7 +479,7 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
         done = statement->step() == SqlStatement::Step::Done;
     }
     if (!done) {
-        MessageService::instance().raise(kDeleteError,
+        MessageService::instance().raise(MessageId::DeleteError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         if (statement)
             statement->reset();
@@ -501,7 +493,7 @@ qint64 RecordFile::count()
 {
     const QVariant value = m_db->scalar(u"SELECT count(*) FROM "_s + m_table);
     if (!value.isValid()) {
-        MessageService::instance().raise(kReadError,
+        MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return 0;
     }
@@ -534,7 +526,8 @@ bool RecordFile::addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> 
     if (!done || !transaction.commit()) {
         const QString errorText = m_db->errorText();
         transaction.rollback();
-        MessageService::instance().raise(kUpdateError, {.file = m_externalName, .errorText = errorText});
+        MessageService::instance().raise(MessageId::UpdateError,
+                                         {.file = m_externalName, .errorText = errorText});
         return false;
     }
     return true;
@@ -546,7 +539,8 @@ bool RecordFile::empty()
     if (!transaction.isActive() || !m_db->exec(u"DELETE FROM "_s + m_table) || !transaction.commit()) {
         const QString errorText = m_db->errorText();
         transaction.rollback(); // the lock goes before the message comes
-        MessageService::instance().raise(kDeleteError, {.file = m_externalName, .errorText = errorText});
+        MessageService::instance().raise(MessageId::DeleteError,
+                                         {.file = m_externalName, .errorText = errorText});
         return false;
     }
     return true;
@@ -565,7 +559,7 @@ bool RecordFile::rebuildKeys()
         if (schema::rebuildKeys(*own, m_layout, &error))
             return true;
     }
-    MessageService::instance().raise(29, {.file = m_externalName, .errorText = error});
+    MessageService::instance().raise(MessageId::KeyBuildError, {.file = m_externalName, .errorText = error});
     return false;
 }
 
@@ -609,7 +603,7 @@ bool RecordFile::Batch::finish()
         const QString errorText = m_file.m_db->errorText();
         m_transaction.reset(); // nothing of the batch is kept, and its lock goes first
         restoreCache();
-        MessageService::instance().raise(kInsertError,
+        MessageService::instance().raise(MessageId::InsertError,
                                          {.file = m_file.m_externalName, .errorText = errorText});
         return false;
     }
@@ -633,7 +627,8 @@ std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
 {
     std::unique_ptr<Batch> batch(new Batch(*this));
     if (!batch->m_transaction->isActive()) {
-        MessageService::instance().raise(24, {.file = m_externalName, .errorText = m_db->errorText()});
+        MessageService::instance().raise(MessageId::TransactionError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
         return nullptr;
     }
     return batch;

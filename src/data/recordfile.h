@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 #include "data/recordrules.h"
+#include "i18n/messageid.h"
 
 #include <QList>
 #include <QString>
@@ -174,7 +175,7 @@ public:
 
 private:
     std::optional<Record> readOne(const QString &sql, const QVariantList &values);
-    bool reportDuplicateOrFailure(int failureMessage);
+    bool reportDuplicateOrFailure(MessageId failureMessage);
     QString unencodableField(const Record &record) const;
 
     const FileLayout &m_layout;

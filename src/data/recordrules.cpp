@@ -6,9 +6,6 @@ namespace t4e {
 
 namespace {
 
-constexpr int kRangeMessage = 18;
-constexpr int kListMessage = 17;
-
 void payerStart(Record &r, const QString &taxYear)
 {
     r.setText(pyr::SLIPPROV, u"BC");
@@ -52,7 +49,8 @@ std::optional<FieldCheckFailure> outOfRange(const Record &r, int field, QStringV
     const qint64 value = r.number(field);
     if (value >= low && value <= high)
         return std::nullopt;
-    return FieldCheckFailure{kRangeMessage, field, r.layout().prefix.toString() + u':' + name.toString(),
+    return FieldCheckFailure{MessageId::ValueOutOfRange, field,
+                             r.layout().prefix.toString() + u':' + name.toString(),
                              u"%1 .. %2"_s.arg(low).arg(high)};
 }
 
@@ -96,7 +94,8 @@ std::optional<FieldCheckFailure> checkRecord(const Record &record)
         const QString sex = record.clippedText(tra::TECHSEX);
         if (sex == u"M" || sex == u"F")
             return std::nullopt;
-        return FieldCheckFailure{kListMessage, tra::TECHSEX, u"TRA:TechSex"_s, u"'Male','Female'"_s};
+        return FieldCheckFailure{MessageId::ValueNotInList, tra::TECHSEX, u"TRA:TechSex"_s,
+                                 u"'Male','Female'"_s};
     }
     default:
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/record.h"
+#include "i18n/messageid.h"
 
 #include <QString>
 #include <optional>
@@ -15,7 +16,7 @@ void applyStartingValues(Record &record, const QString &taxYear);
 // %Field and %Message values, and the field to put the cursor in.
 struct FieldCheckFailure
 {
-    int message = 0;
+    MessageId message{};
     int field = -1;
     QString fieldName; // as the message names it: "EMP:T4E_07_RepaymentRate"
     QString detail;    // the range or the list: "0 .. 100"

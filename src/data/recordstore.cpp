@@ -21,13 +21,6 @@ namespace t4e {
 
 namespace {
 
-enum : int {
-    kConfirmDelete = 11,
-    kDeleteError = 13,
-    kTransactionError = 24,
-    kUpdateError = 28,
-};
-
 // The two files of a data directory, which a session keeps on one connection.
 std::optional<FileLabel> partnerOf(FileLabel label)
 {
@@ -317,7 +310,7 @@ RecordFile *RecordStore::openSecondView(FileLabel label)
 bool RecordStore::deleteRecord(const Record &record, bool askFirst)
 {
     auto &messages = MessageService::instance();
-    if (askFirst && messages.raise(kConfirmDelete) != MessageButton::Yes)
+    if (askFirst && messages.raise(MessageId::ConfirmDelete) != MessageButton::Yes)
         return false;
 
     const FileLabel parentLabel = record.label();
@@ -356,7 +349,8 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         }
         const QString schemaName = schema::attachedName(relation->child);
         if (!db.attach(child->externalName(), schemaName)) {
-            messages.raise(kTransactionError, {.file = parent->externalName(), .errorText = db.errorText()});
+            messages.raise(MessageId::TransactionError,
+                           {.file = parent->externalName(), .errorText = db.errorText()});
             return false;
         }
         children[relation->child] = {
@@ -366,13 +360,14 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
 
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
     if (!transaction.isActive()) {
-        messages.raise(kTransactionError, {.file = parent->externalName(), .errorText = db.errorText()});
+        messages.raise(MessageId::TransactionError,
+                       {.file = parent->externalName(), .errorText = db.errorText()});
         return false;
     }
     const auto failed = [&](const QString &file) {
         const QString errorText = db.errorText();
         transaction.rollback(); // nothing removed, and no lock held while the message is read
-        messages.raise(kDeleteError, {.file = file, .errorText = errorText});
+        messages.raise(MessageId::DeleteError, {.file = file, .errorText = errorText});
         return false;
     };
     for (const Relation *relation : cascades) {
@@ -422,7 +417,7 @@ std::unique_ptr<RecordStore::Transaction> RecordStore::beginTransaction(const QL
             first = file;
         if (file->sharedDatabase() != first->sharedDatabase()) {
             MessageService::instance().raise(
-                kTransactionError,
+                MessageId::TransactionError,
                 {.file = file->externalName(),
                  .errorText = u"the file cannot be written together with %1"_s.arg(first->externalName())});
             return nullptr;
@@ -433,7 +428,8 @@ std::unique_ptr<RecordStore::Transaction> RecordStore::beginTransaction(const QL
         std::make_unique<SqlTransaction>(first->database(), SqlTransaction::Kind::Immediate);
     if (!transaction->m_transaction->isActive()) {
         MessageService::instance().raise(
-            kTransactionError, {.file = first->externalName(), .errorText = first->database().errorText()});
+            MessageId::TransactionError,
+            {.file = first->externalName(), .errorText = first->database().errorText()});
         return nullptr;
     }
     return transaction;
@@ -462,7 +458,7 @@ bool RecordStore::Transaction::commit()
     const QString errorText = db.errorText();
     const QString file = m_files.begin()->second->externalName();
     m_transaction->rollback(); // nothing is kept, and the lock goes before the message
-    MessageService::instance().raise(kUpdateError, {.file = file, .errorText = errorText});
+    MessageService::instance().raise(MessageId::UpdateError, {.file = file, .errorText = errorText});
     return false;
 }
 

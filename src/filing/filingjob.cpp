@@ -61,7 +61,7 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
     steps.withProgress([&](JobProgress &progress) {
         result.file = makeFilingFile(store, {start.programDir, start.user, language}, progress);
     });
-    if (result.file.result != 1) {
+    if (result.file.result != MakeFileOutcome::Made) {
         result.outcome = FilingOutcome::FileNotMade;
         return result;
     }

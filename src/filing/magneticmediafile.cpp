@@ -179,7 +179,7 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
         showFileError(slipWork.fileName(), slipWork.errorString(), language);
         return outcome;
     }
-    outcome.result = 1;
+    outcome.result = MakeFileOutcome::Made;
     return outcome;
 }
 

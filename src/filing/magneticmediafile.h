@@ -21,9 +21,14 @@ struct MakeFileRequest
     Language language = Language::English;
 };
 
+enum class MakeFileOutcome {
+    Made,    // the pass ran (also when cancelled part way)
+    NotMade, // it did not get under way
+};
+
 struct MakeFileResult
 {
-    int result = 2; // 1: the pass ran (also when cancelled part way); 2: it did not get under way
+    MakeFileOutcome result = MakeFileOutcome::NotMade;
     qint64 summaries = 0;
     qint64 slips = 0;
     bool cancelled = false;

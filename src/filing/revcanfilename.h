@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filing/submissionname.h"
+#include "ui/formrequest.h"
 
 #include <QDialog>
 
@@ -24,8 +25,12 @@ public:
     // Shows the window; the choice when it ended with OK, nothing otherwise.
     static std::optional<SubmissionChoice> ask(QWidget *parent = nullptr);
 
-    // 1 when completed with valid values, 2 otherwise.
-    int outcome() const { return result() == QDialog::Accepted ? 1 : 2; }
+    // Completed when OK closed it with valid values; Cancelled otherwise,
+    // also while it is open (as QDialog::result()).
+    FormOutcome outcome() const
+    {
+        return result() == QDialog::Accepted ? FormOutcome::Completed : FormOutcome::Cancelled;
+    }
     const SubmissionChoice &choice() const { return m_choice; }
     QString fileName() const;
 

@@ -86,18 +86,18 @@ void MessageService::setFatalHandler(FatalHandler handler)
     m_onFatal = std::move(handler);
 }
 
-MessageRequest MessageService::compose(int number, const MessageValues &values) const
+MessageRequest MessageService::compose(MessageId id, const MessageValues &values) const
 {
-    const auto definition = standardMessage(number, tableLanguage());
+    const auto definition = standardMessage(id, tableLanguage());
     MessageRequest request;
-    request.number = number;
+    request.number = id;
     if (!definition) {
         // A number outside the table is a programming error; say so rather
         // than show nothing.
         request.kind = MessageKind::ProgramError;
         request.icon = MessageIcon::Critical;
         request.title = u"Program Error"_s;
-        request.text = u"Unknown standard message %1."_s.arg(number);
+        request.text = u"Unknown standard message %1."_s.arg(int(id));
         return request;
     }
     request.kind = definition->kind;
@@ -111,9 +111,9 @@ MessageRequest MessageService::compose(int number, const MessageValues &values) 
     return request;
 }
 
-MessageButton MessageService::raise(int number, const MessageValues &values)
+MessageButton MessageService::raise(MessageId id, const MessageValues &values)
 {
-    return show(compose(number, values));
+    return show(compose(id, values));
 }
 
 MessageButton MessageService::show(const MessageRequest &request)

@@ -24,8 +24,9 @@ struct MessageValues
 };
 
 // What a presenter shows: a title and a text ("|" marks a line break), an
-// icon, buttons and the default one. `number` is 0 for texts that are not
-// in the standard table (guards, confirmations of the windows).
+// icon, buttons and the default one. `number` is MessageId{} (0, no name)
+// for texts that are not in the standard table (guards, confirmations of
+// the windows).
 struct MessageRequest
 {
     QString title;
@@ -33,7 +34,7 @@ struct MessageRequest
     MessageIcon icon = MessageIcon::Information;
     QList<MessageButton> buttons = {MessageButton::Ok};
     MessageButton defaultButton = MessageButton::Ok;
-    int number = 0;
+    MessageId number{};
     MessageKind kind = MessageKind::Notice;
 };
 
@@ -68,13 +69,13 @@ public:
     using FatalHandler = std::function<void(const MessageRequest &)>;
     void setFatalHandler(FatalHandler handler);
 
-    // The standard message `number` of the installed table with its
+    // The standard message `id` of the installed table with its
     // placeholders replaced, ready to show.
-    MessageRequest compose(int number, const MessageValues &values = {}) const;
+    MessageRequest compose(MessageId id, const MessageValues &values = {}) const;
 
-    // Shows standard message `number`; returns Yes or No for a question, OK
+    // Shows standard message `id`; returns Yes or No for a question, OK
     // otherwise. A fatal message ends the program after OK.
-    MessageButton raise(int number, const MessageValues &values = {});
+    MessageButton raise(MessageId id, const MessageValues &values = {});
 
     // Shows a text of the program's own (not from the table).
     MessageButton show(const MessageRequest &request);

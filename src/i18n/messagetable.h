@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i18n/language.h"
+#include "i18n/messageid.h"
 
 #include <QList>
 #include <QString>
@@ -20,13 +21,15 @@ enum class MessageKind {
 // %File, %ErrorText, %Field, %Message, %Key. A "|" is a line break.
 struct MessageDefinition
 {
-    int number = 0;
+    MessageId id{};
     MessageKind kind = MessageKind::Notice;
     QString title;
     QString text;
 };
 
-std::optional<MessageDefinition> standardMessage(int number, Language language);
-QList<int> standardMessageNumbers();
+// Nothing for an id the table does not hold (32, or one made from a number).
+std::optional<MessageDefinition> standardMessage(MessageId id, Language language);
+// Every id of the table, in the order of their numbers.
+QList<MessageId> standardMessageIds();
 
 } // namespace t4e

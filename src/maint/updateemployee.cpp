@@ -29,7 +29,6 @@ namespace t4e {
 
 namespace {
 
-constexpr int kRecordVanished = 9;
 const BilingualText kEntryError{u"Entry Error"_s, u"Erreur de saisie"_s};
 
 std::optional<FieldFailure> overflowFailure(const std::optional<TotalOverflow> &overflow)
@@ -249,7 +248,7 @@ std::optional<FieldFailure> UpdateEmployee::complete(Record &record)
         store().close(FileLabel::Payer);
         if (!payerOnFile) {
             MessageService::instance().raise(
-                kRecordVanished, {.file = file, .errorText = u"the payer is no longer on file"_s});
+                MessageId::Vanished, {.file = file, .errorText = u"the payer is no longer on file"_s});
             return FieldFailure::alreadyShown();
         }
     }

@@ -19,7 +19,6 @@ namespace t4e {
 
 namespace {
 
-constexpr int kDuplicateKey = 15;
 constexpr int kNameShown = 22;  // of the 35 characters the name holds
 constexpr int kPhoneShown = 14; // "(613) 555-1234"
 
@@ -80,7 +79,7 @@ UpdateOperator::UpdateOperator(RecordStore &store, QWidget *parent)
         if (other == 0 || other == record.number(usr::AUTOINC))
             return std::nullopt;
         const FileLayout &layout = layoutOf(FileLabel::Users);
-        return FieldFailure::standard(kDuplicateKey,
+        return FieldFailure::standard(MessageId::DuplicateKey,
                                       {.message = layout.keyDescription(*layout.key(u"KeyUserName"))})
             .at(usr::USERNAME);
     });

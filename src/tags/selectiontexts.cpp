@@ -114,7 +114,7 @@ MessageRequest noRecordsSelectedQuestion(Language language)
                             .icon = MessageIcon::Question,
                             .buttons = {MessageButton::Yes, MessageButton::No},
                             .defaultButton = MessageButton::No,
-                            .number = 0,
+                            .number = {},
                             .kind = MessageKind::Question};
     if (language == Language::French) {
         question.title = u"Aucun enregistrement choisi"_s;

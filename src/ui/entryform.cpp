@@ -441,7 +441,8 @@ bool EntryForm::cancel()
     if (m_outcome != FormOutcome::Open || !m_session || m_busy)
         return false;
     const bool editable = m_request == FormRequest::Insert || m_request == FormRequest::Change;
-    if (editable && hasUnsavedEntries() && MessageService::instance().raise(10) != MessageButton::Yes)
+    if (editable && hasUnsavedEntries() &&
+        MessageService::instance().raise(MessageId::ConfirmCancel) != MessageButton::Yes)
         return false;
     m_session->cancel();
     finish(FormOutcome::Cancelled);

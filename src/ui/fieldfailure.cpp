@@ -2,14 +2,14 @@
 
 namespace t4e {
 
-FieldFailure FieldFailure::standard(int number, MessageValues values)
+FieldFailure FieldFailure::standard(MessageId number, MessageValues values)
 {
     return FieldFailure{number, std::move(values), {}, {}, -1};
 }
 
 FieldFailure FieldFailure::ownText(BilingualText title, BilingualText text)
 {
-    return FieldFailure{0, {}, std::move(title), std::move(text), -1};
+    return FieldFailure{{}, {}, std::move(title), std::move(text), -1};
 }
 
 FieldFailure FieldFailure::at(int cursorField) const
@@ -21,7 +21,7 @@ FieldFailure FieldFailure::at(int cursorField) const
 
 void FieldFailure::show(Language language) const
 {
-    if (number != 0) {
+    if (number != MessageId{}) {
         MessageService::instance().raise(number, values);
         return;
     }

@@ -12,13 +12,13 @@ namespace t4e {
 // it and puts the cursor back into the field.
 struct FieldFailure
 {
-    int number = 0; // standard message; 0 for a text of our own
+    MessageId number{}; // standard message; MessageId{} (0) for a text of our own
     MessageValues values{};
     BilingualText title{};
     BilingualText text{};
     int field = -1; // where a completion check puts the cursor; -1: where it is
 
-    static FieldFailure standard(int number, MessageValues values = {});
+    static FieldFailure standard(MessageId number, MessageValues values = {});
     static FieldFailure ownText(BilingualText title, BilingualText text);
     FieldFailure at(int cursorField) const;
     // A failure whose message its check has already shown (a check that

@@ -17,19 +17,19 @@ const BilingualText &FormTitles::of(FormRequest request) const
     return view;
 }
 
-int refusedRequestMessage(FormRequest request)
+MessageId refusedRequestMessage(FormRequest request)
 {
     switch (request) {
     case FormRequest::Insert:
-        return 23;
+        return MessageId::FormCannotInsert;
     case FormRequest::Change:
-        return 41;
+        return MessageId::FormCannotUpdate;
     case FormRequest::Delete:
-        return 14;
+        return MessageId::FormCannotDelete;
     case FormRequest::View:
         break;
     }
-    return 0;
+    return {};
 }
 
 ServedRequests ServedRequests::of(std::initializer_list<FormRequest> requests)

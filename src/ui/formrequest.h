@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 #include "i18n/language.h"
+#include "i18n/messageid.h"
 
 #include <QString>
 #include <functional>
@@ -31,10 +32,9 @@ struct FormTitles
     static FormTitles english(const QString &insert, const QString &change, const QString &remove);
 };
 
-// The standard message that refuses a request a form does not serve:
-// 23 for an insert, 41 for a change, 14 for a delete; 0 for a view, which
-// every form serves.
-int refusedRequestMessage(FormRequest request);
+// The standard message that refuses a request a form does not serve;
+// MessageId{} (0) for a view, which every form serves.
+MessageId refusedRequestMessage(FormRequest request);
 
 // The requests a form serves, as a set of flags.
 class ServedRequests

@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace t4e {
 
-namespace {
-constexpr int kVanishedMessage = 9;
-}
-
 bool storeValue(Record &record, int field, const Record::Value &value)
 {
     if (const auto *text = std::get_if<QString>(&value)) {
@@ -86,7 +82,7 @@ UpdateResult FormSession::write(Record &written)
     case FormRequest::Delete:
         if (!m_file->fetchNumber(m_loaded->rowId())) {
             MessageService::instance().raise(
-                kVanishedMessage,
+                MessageId::Vanished,
                 {.file = m_file->externalName(), .errorText = u"the record is no longer on file"_s});
             return {UpdateOutcome::Vanished, std::nullopt};
         }

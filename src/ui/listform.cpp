@@ -13,8 +13,6 @@ namespace t4e {
 
 namespace {
 
-constexpr int kConfirmDelete = 11;
-
 // A window shown beside its list, from its opening to its end. The list is
 // disabled meanwhile; a close of the list's window closes this window first
 // and is refused when it stays open. A list window that deletes itself on
@@ -92,7 +90,7 @@ FormResult resultOf(const EntryForm &form)
 // The confirmed delete, done by the form without showing it.
 FormResult deleteThroughForm(EntryForm &form, const std::optional<Record> &highlighted)
 {
-    if (MessageService::instance().raise(kConfirmDelete) != MessageButton::Yes)
+    if (MessageService::instance().raise(MessageId::ConfirmDelete) != MessageButton::Yes)
         return {};
     if (!form.start(FormRequest::Delete, highlighted))
         return {};

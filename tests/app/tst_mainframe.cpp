@@ -1235,14 +1235,14 @@ void TestMainFrame::message15InFrenchAfterTheSwitch()
 
     QVERIFY(!m_presenter->shown.isEmpty());
     const MessageRequest &shown = m_presenter->shown.last();
-    QCOMPARE(shown.number, 15);
+    QCOMPARE(shown.number, MessageId::DuplicateKey);
     QCOMPARE(shown.title, u"Erreur clé en double"_s);
     QCOMPARE(shown.text,
              u"L'ajout de cet enregistrement crée une entrée en double pour la clé: USR:KeyUserName"_s);
 
     // Back in English, the English text.
     switchLanguage(*frame);
-    MessageService::instance().raise(15, {.message = u"USR:KeyUserName"_s});
+    MessageService::instance().raise(MessageId::DuplicateKey, {.message = u"USR:KeyUserName"_s});
     QCOMPARE(m_presenter->shown.last().title, u"Duplicate Key Error"_s);
 }
 

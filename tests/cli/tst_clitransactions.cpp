@@ -98,7 +98,7 @@ public:
         return request.defaultButton;
     }
 
-    QList<int> shown;
+    QList<MessageId> shown;
     bool otherFinished = false;
     int otherExit = -1;
     QString otherErrors;
@@ -276,16 +276,20 @@ void TestCliTransactions::noStationWaitsWhileAMessageIsRead_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("otherStation");
-    QTest::addColumn<int>("message");
+    QTest::addColumn<MessageId>("message");
 
     QTest::newRow("payer changed by another station")
-        << u"stale payer"_s << QStringList{u"payer"_s, u"set"_s, u"2"_s, u"SLIPNAME_02=Other"_s} << 8;
+        << u"stale payer"_s << QStringList{u"payer"_s, u"set"_s, u"2"_s, u"SLIPNAME_02=Other"_s}
+        << MessageId::ChangedByOtherShown;
     QTest::newRow("payer deleted by another station")
-        << u"vanished payer"_s << QStringList{u"payer"_s, u"set"_s, u"2"_s, u"SLIPNAME_02=Other"_s} << 9;
+        << u"vanished payer"_s << QStringList{u"payer"_s, u"set"_s, u"2"_s, u"SLIPNAME_02=Other"_s}
+        << MessageId::Vanished;
     QTest::newRow("slip and counters, slip changed meanwhile")
-        << u"stale slip"_s << QStringList{u"recipient"_s, u"set"_s, u"4"_s, u"BOX15=3.00"_s} << 8;
+        << u"stale slip"_s << QStringList{u"recipient"_s, u"set"_s, u"4"_s, u"BOX15=3.00"_s}
+        << MessageId::ChangedByOtherShown;
     QTest::newRow("operator name taken")
-        << u"duplicate operator"_s << QStringList{u"operator"_s, u"add"_s, u"Third"_s} << 15;
+        << u"duplicate operator"_s << QStringList{u"operator"_s, u"add"_s, u"Third"_s}
+        << MessageId::DuplicateKey;
 }
 
 // The store ends its transaction before it shows a message, so another
@@ -294,7 +298,7 @@ void TestCliTransactions::noStationWaitsWhileAMessageIsRead()
 {
     QFETCH(QString, fault);
     QFETCH(QStringList, otherStation);
-    QFETCH(int, message);
+    QFETCH(MessageId, message);
 
     const Office office = makeOffice(m_dir->filePath(u"office"_s), 2, 3);
     QVERIFY(!office.root.isEmpty());

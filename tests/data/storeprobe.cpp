@@ -56,7 +56,7 @@ class PrintingPresenter : public MessagePresenter
 public:
     MessageButton present(const MessageRequest &request) override
     {
-        say(u"message %1: %2"_s.arg(request.number).arg(onOneLine(request.text)));
+        say(u"message %1: %2"_s.arg(int(request.number)).arg(onOneLine(request.text)));
         m_repeats = request.number == m_last ? m_repeats + 1 : 1;
         m_last = request.number;
         if (request.defaultButton == MessageButton::Yes && m_repeats >= 3)
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    int m_last = 0;
+    MessageId m_last{};
     int m_repeats = 0;
 };
 

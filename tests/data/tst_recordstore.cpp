@@ -213,27 +213,30 @@ void TestRecordStore::fieldChecks_data()
     QTest::addColumn<FileLabel>("label");
     QTest::addColumn<int>("field");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<int>("message");
+    QTest::addColumn<MessageId>("message");
     QTest::addColumn<QString>("text");
 
     const QString rate = u"The value of EMP:T4E_07_RepaymentRate must be in range 0 .. 100."_s;
     const QString office = u"The value of USR:TaxOffice must be in range 0 .. 99."_s;
     const QString sex = u"The value of TRA:TechSex must be in the list : 'Male','Female'."_s;
-    QTest::newRow("rate 0") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(0) << 0
-                            << QString();
-    QTest::newRow("rate 100") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(100) << 0
-                              << QString();
-    QTest::newRow("rate 101") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(101) << 18
-                              << rate;
-    QTest::newRow("office 99") << FileLabel::Users << int(usr::TAXOFFICE) << QVariant(99) << 0 << QString();
-    QTest::newRow("office 100") << FileLabel::Users << int(usr::TAXOFFICE) << QVariant(100) << 18 << office;
-    QTest::newRow("sex M") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"M"_s) << 0
+    QTest::newRow("rate 0") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(0)
+                            << MessageId{} << QString();
+    QTest::newRow("rate 100") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(100)
+                              << MessageId{} << QString();
+    QTest::newRow("rate 101") << FileLabel::Employee << int(emp::T4E_07_REPAYMENTRATE) << QVariant(101)
+                              << MessageId::ValueOutOfRange << rate;
+    QTest::newRow("office 99") << FileLabel::Users << int(usr::TAXOFFICE) << QVariant(99) << MessageId{}
+                               << QString();
+    QTest::newRow("office 100") << FileLabel::Users << int(usr::TAXOFFICE) << QVariant(100)
+                                << MessageId::ValueOutOfRange << office;
+    QTest::newRow("sex M") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"M"_s) << MessageId{}
                            << QString();
-    QTest::newRow("sex F") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"F"_s) << 0
+    QTest::newRow("sex F") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"F"_s) << MessageId{}
                            << QString();
-    QTest::newRow("sex blank") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u""_s) << 17 << sex;
-    QTest::newRow("sex lower case") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"m"_s) << 17
-                                    << sex;
+    QTest::newRow("sex blank") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u""_s)
+                               << MessageId::ValueNotInList << sex;
+    QTest::newRow("sex lower case") << FileLabel::Transmitter << int(tra::TECHSEX) << QVariant(u"m"_s)
+                                    << MessageId::ValueNotInList << sex;
 }
 
 void TestRecordStore::fieldChecks()
@@ -241,7 +244,7 @@ void TestRecordStore::fieldChecks()
     QFETCH(FileLabel, label);
     QFETCH(int, field);
     QFETCH(QVariant, value);
-    QFETCH(int, message);
+    QFETCH(MessageId, message);
     QFETCH(QString, text);
 
     RecordFile *file = m_store->open(label);
@@ -254,7 +257,7 @@ void TestRecordStore::fieldChecks()
         QVERIFY(record.setNumber(field, value.toLongLong()));
 
     const UpdateResult result = file->update(*provisional, record);
-    if (message == 0) {
+    if (message == MessageId{}) {
         QCOMPARE(result.outcome, UpdateOutcome::Written);
         QVERIFY(m_presenter->shown.isEmpty());
         return;
@@ -279,7 +282,7 @@ void TestRecordStore::duplicateKeys()
     Record same = second;
     same.setText(usr::USERNAME, u"Marie"_s);
     QCOMPARE(users->update(second, same).outcome, UpdateOutcome::Duplicate);
-    QCOMPARE(m_presenter->shown.last().number, 15);
+    QCOMPARE(m_presenter->shown.last().number, MessageId::DuplicateKey);
     QCOMPARE(m_presenter->shown.last().text,
              u"Adding this record creates a duplicate entry for the key: USR:KeyUserName"_s);
 
@@ -458,11 +461,11 @@ void TestRecordStore::optimisticUpdate()
     QCOMPARE(refused.outcome, UpdateOutcome::ChangedByOther);
     QVERIFY(refused.current);
     QCOMPARE(refused.current->clippedText(pyr::SLIPNAME_01), u"First station"_s);
-    QCOMPARE(m_presenter->shown.last().number, 8);
+    QCOMPARE(m_presenter->shown.last().number, MessageId::ChangedByOtherShown);
 
     const UpdateResult plain = station2.open(FileLabel::Payer)->update(read2, change2, ConflictReport::Plain);
     QCOMPARE(plain.outcome, UpdateOutcome::ChangedByOther);
-    QCOMPARE(m_presenter->shown.last().number, 7);
+    QCOMPARE(m_presenter->shown.last().number, MessageId::ChangedByOther);
     QCOMPARE(m_presenter->shown.last().text, u"This record was changed by another station."_s);
 
     // Based on what is stored now, the change goes through.
@@ -480,7 +483,7 @@ void TestRecordStore::updateOfVanishedRecord()
     Record change = read;
     change.setText(pyr::SLIPNAME_01, u"Too late"_s);
     QCOMPARE(other.open(FileLabel::Payer)->update(read, change).outcome, UpdateOutcome::Vanished);
-    QCOMPARE(m_presenter->shown.last().number, 9);
+    QCOMPARE(m_presenter->shown.last().number, MessageId::Vanished);
     QVERIFY(m_presenter->shown.last().text.contains(u"T4EP080.TPS"_s));
 }
 
@@ -515,7 +518,7 @@ void TestRecordStore::cascadeDeleteAsksFirstWhenTold()
     addRecipient(payer.number(pyr::AUTOINC), u"R"_s);
     m_presenter->answers = {MessageButton::No};
     QVERIFY(!m_store->deletePayer(payer, true));
-    QCOMPARE(m_presenter->shown.last().number, 11);
+    QCOMPARE(m_presenter->shown.last().number, MessageId::ConfirmDelete);
     QCOMPARE(m_store->open(FileLabel::Employee)->count(), 1);
 
     m_presenter->answers = {MessageButton::Yes};
@@ -686,7 +689,7 @@ void TestRecordStore::unencodableTextIsRefused()
     Record changed = provisional;
     changed.setText(pyr::SLIPNAME_01, u"Ржев"_s);
     QCOMPARE(payers->update(provisional, changed).outcome, UpdateOutcome::Failed);
-    QCOMPARE(m_presenter->shown.last().number, 28);
+    QCOMPARE(m_presenter->shown.last().number, MessageId::UpdateError);
     QVERIFY(m_presenter->shown.last().text.contains(u"PYR:SLIPNAME_01"_s));
     QVERIFY(payers->fetchNumber(provisional.rowId())->sameValues(provisional));
 }

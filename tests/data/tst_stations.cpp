@@ -38,14 +38,14 @@ QString diskError()
 }
 
 // A standard message as the probe prints it.
-QString expectedText(int number, const MessageValues &values = {})
+QString expectedText(MessageId id, const MessageValues &values = {})
 {
-    return onOneLine(MessageService::instance().compose(number, values).text);
+    return onOneLine(MessageService::instance().compose(id, values).text);
 }
 
 struct ProbeMessage
 {
-    int number = 0;
+    MessageId number{};
     QString text;
 };
 
@@ -141,13 +141,13 @@ public:
         QList<ProbeMessage> found;
         for (const QString &value : values(u"message"_s)) {
             const qsizetype colon = value.indexOf(u": "_s);
-            found.append({value.left(colon).toInt(), value.mid(colon + 2)});
+            found.append({MessageId(value.left(colon).toInt()), value.mid(colon + 2)});
         }
         return found;
     }
-    QList<int> messageNumbers() const
+    QList<MessageId> messageNumbers() const
     {
-        QList<int> found;
+        QList<MessageId> found;
         for (const ProbeMessage &message : messages())
             found << message.number;
         return found;
@@ -387,23 +387,25 @@ void TestStations::secondWriterOfAPayerIsRefused_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("report");
-    QTest::addColumn<int>("message");
+    QTest::addColumn<MessageId>("message");
     QTest::addColumn<QString>("outcome");
 
-    QTest::newRow("plain report") << u"change"_s << u"plain"_s << 7 << u"changed-by-other"_s;
-    QTest::newRow("their values shown") << u"change"_s << u"theirs"_s << 8 << u"changed-by-other"_s;
-    QTest::newRow("deleted meanwhile") << u"delete"_s << u"theirs"_s << 9 << u"vanished"_s;
+    QTest::newRow("plain report") << u"change"_s << u"plain"_s << MessageId::ChangedByOther
+                                  << u"changed-by-other"_s;
+    QTest::newRow("their values shown")
+        << u"change"_s << u"theirs"_s << MessageId::ChangedByOtherShown << u"changed-by-other"_s;
+    QTest::newRow("deleted meanwhile") << u"delete"_s << u"theirs"_s << MessageId::Vanished << u"vanished"_s;
     QTest::newRow("both at the same moment, plain")
-        << u"together"_s << u"plain"_s << 7 << u"changed-by-other"_s;
+        << u"together"_s << u"plain"_s << MessageId::ChangedByOther << u"changed-by-other"_s;
     QTest::newRow("both at the same moment, theirs")
-        << u"together"_s << u"theirs"_s << 8 << u"changed-by-other"_s;
+        << u"together"_s << u"theirs"_s << MessageId::ChangedByOtherShown << u"changed-by-other"_s;
 }
 
 void TestStations::secondWriterOfAPayerIsRefused()
 {
     QFETCH(QString, first);
     QFETCH(QString, report);
-    QFETCH(int, message);
+    QFETCH(MessageId, message);
     QFETCH(QString, outcome);
 
     const QList<qint64> ids = addPayers({u"Original"_s, u"Bystander"_s});
@@ -448,7 +450,7 @@ void TestStations::secondWriterOfAPayerIsRefused()
     }
 
     QCOMPARE(refused->values(u"outcome"_s), QStringList{outcome});
-    const MessageValues values = message == 9
+    const MessageValues values = message == MessageId::Vanished
                                      ? MessageValues{.file = pathOf(FileLabel::Payer),
                                                      .errorText = u"the record is no longer on file"_s}
                                      : MessageValues{};
@@ -458,7 +460,8 @@ void TestStations::secondWriterOfAPayerIsRefused()
     QCOMPARE(messages[0].text, expectedText(message, values));
     // A refused change comes back with the values on file now (message 8
     // shows them to the user); a vanished record with none.
-    QCOMPARE(refused->values(u"theirs"_s), message == 9 ? QStringList{} : QStringList{winner});
+    QCOMPARE(refused->values(u"theirs"_s),
+             message == MessageId::Vanished ? QStringList{} : QStringList{winner});
 
     RecordStore store(m_folders->provider());
     RecordFile *payers = store.open(FileLabel::Payer);
@@ -520,10 +523,10 @@ void TestStations::openWaitsForAnotherStationsLock()
         QVERIFY(!opener.lines().contains(u"opened read-write"_s));
         const QList<ProbeMessage> messages = opener.messages();
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].number, 26);
+        QCOMPARE(messages[0].number, MessageId::OpenError);
         const QString locked =
             u"%1 (%2)"_s.arg(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))).arg(SQLITE_BUSY);
-        QCOMPARE(messages[0].text, expectedText(26, {.file = file, .errorText = locked}));
+        QCOMPARE(messages[0].text, expectedText(MessageId::OpenError, {.file = file, .errorText = locked}));
     }
     QVERIFY2(elapsed >= atLeastMs && elapsed <= atMostMs,
              qPrintable(u"the open ended after %1 ms"_s.arg(elapsed)));
@@ -685,21 +688,23 @@ void TestStations::readOnlyDataFolder_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("message");
+    QTest::addColumn<MessageId>("message");
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("existing payer file") << u"payer"_s << 0 << 2 << QString() << u"opened read-only"_s;
+    QTest::newRow("existing payer file")
+        << u"payer"_s << 0 << MessageId::AccessDenied << QString() << u"opened read-only"_s;
     const QString cannotOpen =
         u"%1 (%2)"_s.arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN))).arg(SQLITE_CANTOPEN);
-    QTest::newRow("missing recipient file") << u"recipient"_s << 3 << 12 << cannotOpen << QString();
+    QTest::newRow("missing recipient file")
+        << u"recipient"_s << 3 << MessageId::CreateError << cannotOpen << QString();
 }
 
 void TestStations::readOnlyDataFolder()
 {
     QFETCH(QString, label);
     QFETCH(int, status);
-    QFETCH(int, message);
+    QFETCH(MessageId, message);
     QFETCH(QString, errorText);
     QFETCH(QString, result);
 
@@ -760,24 +765,27 @@ void TestStations::failingWritesLeaveNothingHalfWritten_data()
     QTest::addColumn<QString>("room");        // "none", "file" (no growth), "some" (journals, not a batch)
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QList<int>>("messages");
+    QTest::addColumn<QList<MessageId>>("messages");
 
-    QTest::newRow("plain insert, no room")
-        << QStringList{u"insert-tag"_s, u"2"_s} << u"none"_s << u"tags"_s << 2 << QList<int>{4};
+    QTest::newRow("plain insert, no room") << QStringList{u"insert-tag"_s, u"2"_s} << u"none"_s << u"tags"_s
+                                           << 2 << QList<MessageId>{MessageId::InsertError};
     QTest::newRow("change of a payer, no room")
         << QStringList{u"change-payer"_s, u"1"_s, u"Changed"_s, u"theirs"_s} << u"none"_s << u"payer"_s << 2
-        << QList<int>{28};
+        << QList<MessageId>{MessageId::UpdateError};
     // Message 35 asks whether to try again; the probe gives up the third time.
-    QTest::newRow("new recipient, no room") << QStringList{u"add-recipients"_s, u"1"_s, u"1"_s, u"New"_s}
-                                            << u"none"_s << u"recipient"_s << 2 << QList<int>{35, 35, 35};
+    QTest::newRow("new recipient, no room")
+        << QStringList{u"add-recipients"_s, u"1"_s, u"1"_s, u"New"_s} << u"none"_s << u"recipient"_s << 2
+        << QList<MessageId>{MessageId::AutoNumberError, MessageId::AutoNumberError,
+                            MessageId::AutoNumberError};
     QTest::newRow("new recipients until the file cannot grow")
         << QStringList{u"add-recipients"_s, u"1"_s, u"400"_s, u"New"_s} << u"file"_s << u"recipient"_s << 2
-        << QList<int>{35, 35, 35};
+        << QList<MessageId>{MessageId::AutoNumberError, MessageId::AutoNumberError,
+                            MessageId::AutoNumberError};
     QTest::newRow("batch that cannot grow the file")
         << QStringList{u"bulk-insert"_s, u"1"_s, u"4000"_s, u"New"_s} << u"some"_s << u"recipient"_s << 2
-        << QList<int>{4};
-    QTest::newRow("new file, no room")
-        << QStringList{u"open"_s, u"transmitter"_s} << u"none"_s << u"transmitter"_s << 3 << QList<int>{12};
+        << QList<MessageId>{MessageId::InsertError};
+    QTest::newRow("new file, no room") << QStringList{u"open"_s, u"transmitter"_s} << u"none"_s
+                                       << u"transmitter"_s << 3 << QList<MessageId>{MessageId::CreateError};
 }
 
 void TestStations::failingWritesLeaveNothingHalfWritten()
@@ -786,7 +794,7 @@ void TestStations::failingWritesLeaveNothingHalfWritten()
     QFETCH(QString, room);
     QFETCH(QString, label);
     QFETCH(int, status);
-    QFETCH(QList<int>, messages);
+    QFETCH(QList<MessageId>, messages);
     constexpr int kRecipients = 100;
 
     QCOMPARE(addPayers({u"Original"_s}), QList<qint64>{1});

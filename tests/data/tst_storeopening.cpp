@@ -137,7 +137,8 @@ void TestStoreOpening::unusableFilesEndTheProgram()
     QVERIFY(!store.open(FileLabel::Payer));
     QVERIFY(!m_presenter->shown.isEmpty());
     const MessageRequest &last = m_presenter->shown.last();
-    QVERIFY2(last.number == 26 || last.number == 29, qPrintable(QString::number(last.number)));
+    QVERIFY2(last.number == MessageId::OpenError || last.number == MessageId::KeyBuildError,
+             qPrintable(QString::number(int(last.number))));
     QVERIFY2(last.text.contains(payerFile()), qPrintable(last.text));
     QVERIFY2(last.text.contains(reason), qPrintable(last.text));
     QCOMPARE(m_presenter->fatalCount, 1);
@@ -167,7 +168,7 @@ void TestStoreOpening::damagedKeysAreRebuilt()
     RecordFile *payers = store.open(FileLabel::Payer);
     QVERIFY(payers);
     QCOMPARE(m_presenter->shown.size(), 1);
-    QCOMPARE(m_presenter->shown[0].number, 30);
+    QCOMPARE(m_presenter->shown[0].number, MessageId::InvalidKey);
     QCOMPARE(m_presenter->shown[0].text, payerFile() + u" key file is invalid. Key must be rebuilt."_s);
     QCOMPARE(m_presenter->fatalCount, 0);
 
@@ -242,7 +243,7 @@ void TestStoreOpening::missingLookupFileIsFatal()
     RecordStore store(m_folders->provider());
     QVERIFY(!store.open(FileLabel::Lookup));
     QCOMPARE(m_presenter->shown.size(), 1);
-    QCOMPARE(m_presenter->shown[0].number, 26);
+    QCOMPARE(m_presenter->shown[0].number, MessageId::OpenError);
     QCOMPARE(m_presenter->shown[0].title, u"File Access Error"_s);
     QCOMPARE(m_presenter->shown[0].text, u"File "_s + m_folders->locations.programDir +
                                              u"English.TPS could not be opened.  Error: "
@@ -257,7 +258,7 @@ void TestStoreOpening::missingDataDirectoryCannotBeCreated()
     RecordStore store(m_folders->provider());
     QVERIFY(!store.open(FileLabel::Payer));
     QCOMPARE(m_presenter->shown.size(), 1);
-    QCOMPARE(m_presenter->shown[0].number, 12);
+    QCOMPARE(m_presenter->shown[0].number, MessageId::CreateError);
     QCOMPARE(m_presenter->shown[0].title, u"File Creation Error"_s);
     QVERIFY(m_presenter->shown[0].text.contains(m_folders->locations.fileParent));
     QCOMPARE(m_presenter->fatalCount, 1);

@@ -55,11 +55,11 @@ void TestRevCanFileName::okAtOnceMarksTheRandomNumber()
     QVERIFY(isYellow(window.randomEntry()));
     QVERIFY(!isYellow(window.submissionEntry()));
     QVERIFY(window.isVisible());
-    QCOMPARE(window.outcome(), 2);
-    // Cancel ends it with result 2 as well.
+    QCOMPARE(window.outcome(), FormOutcome::Cancelled);
+    // Cancel ends it cancelled as well.
     window.cancelButton()->click();
     QVERIFY(!window.isVisible());
-    QCOMPARE(window.outcome(), 2);
+    QCOMPARE(window.outcome(), FormOutcome::Cancelled);
 }
 
 void TestRevCanFileName::submissionNumbers_data()
@@ -87,7 +87,7 @@ void TestRevCanFileName::submissionNumbers()
     QCOMPARE(window.submissionEntry()->text(), shown);
     QCOMPARE(isYellow(window.submissionEntry()), !accepted);
     QVERIFY(!isYellow(window.randomEntry()));
-    QCOMPARE(window.outcome(), accepted ? 1 : 2);
+    QCOMPARE(window.outcome(), accepted ? FormOutcome::Completed : FormOutcome::Cancelled);
     QVERIFY(window.fileNameEntry()->text().endsWith(u'-' + shown + u".xml"_s));
     if (accepted) {
         QCOMPARE(window.choice().submissionNumber, typed.toInt());
@@ -96,7 +96,7 @@ void TestRevCanFileName::submissionNumbers()
         typeSubmission(window, u"3"_s);
         window.okButton()->click();
         QVERIFY(!isYellow(window.submissionEntry()));
-        QCOMPARE(window.outcome(), 1);
+        QCOMPARE(window.outcome(), FormOutcome::Completed);
     }
 }
 

@@ -84,7 +84,7 @@ void TestLanguageSwitch::switchToFrench()
 
     // The table in force answers in French at once.
     const MessageRequest duplicate =
-        MessageService::instance().compose(15, {.message = u"USR:KeyUserName"_s});
+        MessageService::instance().compose(MessageId::DuplicateKey, {.message = u"USR:KeyUserName"_s});
     QCOMPARE(duplicate.title, u"Erreur clé en double"_s);
     QCOMPARE(duplicate.text,
              u"L'ajout de cet enregistrement crée une entrée en double pour la clé: USR:KeyUserName"_s);

@@ -32,34 +32,34 @@ private slots:
 
 void TestMessages::bothTablesHoldTheSameNumbers()
 {
-    QList<int> expected;
+    QList<MessageId> expected;
     for (int n = 1; n <= 53; ++n) {
         if (n != 32)
-            expected.append(n);
+            expected.append(MessageId(n));
     }
-    QCOMPARE(standardMessageNumbers(), expected);
-    for (int n : expected) {
-        const auto english = standardMessage(n, Language::English);
-        const auto french = standardMessage(n, Language::French);
+    QCOMPARE(standardMessageIds(), expected);
+    for (MessageId id : expected) {
+        const auto english = standardMessage(id, Language::English);
+        const auto french = standardMessage(id, Language::French);
         QVERIFY(english && french);
         QCOMPARE(english->kind, french->kind);
-        QVERIFY2(!english->title.isEmpty() && !english->text.isEmpty(), qPrintable(QString::number(n)));
-        QVERIFY2(!french->title.isEmpty() && !french->text.isEmpty(), qPrintable(QString::number(n)));
+        QVERIFY2(!english->title.isEmpty() && !english->text.isEmpty(), qPrintable(QString::number(int(id))));
+        QVERIFY2(!french->title.isEmpty() && !french->text.isEmpty(), qPrintable(QString::number(int(id))));
     }
-    QVERIFY(!standardMessage(32, Language::English));
+    QVERIFY(!standardMessage(MessageId(32), Language::English));
 }
 
 void TestMessages::placeholdersAreKnownOnes()
 {
     static const QRegularExpression placeholder(u"%[A-Za-z]+"_s);
     const QStringList known = {u"%File"_s, u"%ErrorText"_s, u"%Field"_s, u"%Message"_s, u"%Key"_s};
-    for (int n : standardMessageNumbers()) {
+    for (MessageId id : standardMessageIds()) {
         for (Language language : {Language::English, Language::French}) {
-            const auto message = standardMessage(n, language);
+            const auto message = standardMessage(id, language);
             auto it = placeholder.globalMatch(message->title + message->text);
             while (it.hasNext()) {
                 const QString found = it.next().captured();
-                QVERIFY2(known.contains(found), qPrintable(u"message %1: %2"_s.arg(n).arg(found)));
+                QVERIFY2(known.contains(found), qPrintable(u"message %1: %2"_s.arg(int(id)).arg(found)));
             }
         }
     }
@@ -69,9 +69,9 @@ void TestMessages::duplicateKeyMessageInBothLanguages()
 {
     test::RecordingPresenter presenter;
     auto &service = MessageService::instance();
-    service.raise(15, {.message = u"USR:KeyUserName"_s});
+    service.raise(MessageId::DuplicateKey, {.message = u"USR:KeyUserName"_s});
     service.installTable(Language::French);
-    service.raise(15, {.message = u"USR:KeyUserName"_s});
+    service.raise(MessageId::DuplicateKey, {.message = u"USR:KeyUserName"_s});
 
     QCOMPARE(presenter.shown.size(), 2);
     QCOMPARE(presenter.shown[0].title, u"Duplicate Key Error"_s);
@@ -85,9 +85,9 @@ void TestMessages::duplicateKeyMessageInBothLanguages()
 
 void TestMessages::frenchMessageSixKeepsItsNoBreakSpace()
 {
-    const auto french = standardMessage(6, Language::French);
+    const auto french = standardMessage(MessageId::CloseError, Language::French);
     QCOMPARE(french->text, u"Le fichier %File n'a pu être fermé.\u00A0 Erreur: %ErrorText."_s);
-    const auto english = standardMessage(6, Language::English);
+    const auto english = standardMessage(MessageId::CloseError, Language::English);
     QCOMPARE(english->text, u"File %File could not be closed.  Error: %ErrorText."_s);
 }
 
@@ -101,32 +101,32 @@ void TestMessages::placeholdersAreFilledOnce()
     QCOMPARE(fillPlaceholders(u"%File|%ErrorText|%Field|%Message|%Key|%Other"_s, values),
              u"T4EP080.TPS|disk full (%Message)|EMP:SIN_1|0 .. 100|PYR:KeyAutoInc|%Other"_s);
 
-    const MessageRequest request = MessageService::instance().compose(35, values);
+    const MessageRequest request = MessageService::instance().compose(MessageId::AutoNumberError, values);
     QCOMPARE(request.text, u"Attempts to automatically number this record have failed.|File: T4EP080.TPS|"
                            u"Key: PYR:KeyAutoInc|Error: disk full (%Message).|Try Again?"_s);
 }
 
 void TestMessages::kinds_data()
 {
-    QTest::addColumn<int>("number");
+    QTest::addColumn<MessageId>("id");
     QTest::addColumn<MessageKind>("kind");
     QTest::addColumn<bool>("endsProgram");
-    QTest::newRow("1 notice") << 1 << MessageKind::Notice << false;
-    QTest::newRow("11 question") << 11 << MessageKind::Question << false;
-    QTest::newRow("12 fatal") << 12 << MessageKind::Fatal << true;
-    QTest::newRow("26 fatal") << 26 << MessageKind::Fatal << true;
-    QTest::newRow("29 fatal") << 29 << MessageKind::Fatal << true;
-    QTest::newRow("35 question") << 35 << MessageKind::Question << false;
-    QTest::newRow("42 program error") << 42 << MessageKind::ProgramError << false;
+    QTest::newRow("1 notice") << MessageId::ReadError << MessageKind::Notice << false;
+    QTest::newRow("11 question") << MessageId::ConfirmDelete << MessageKind::Question << false;
+    QTest::newRow("12 fatal") << MessageId::CreateError << MessageKind::Fatal << true;
+    QTest::newRow("26 fatal") << MessageId::OpenError << MessageKind::Fatal << true;
+    QTest::newRow("29 fatal") << MessageId::KeyBuildError << MessageKind::Fatal << true;
+    QTest::newRow("35 question") << MessageId::AutoNumberError << MessageKind::Question << false;
+    QTest::newRow("42 program error") << MessageId::FileNotOpened << MessageKind::ProgramError << false;
 }
 
 void TestMessages::kinds()
 {
-    QFETCH(int, number);
+    QFETCH(MessageId, id);
     QFETCH(MessageKind, kind);
     QFETCH(bool, endsProgram);
     test::RecordingPresenter presenter;
-    const MessageButton pressed = MessageService::instance().raise(number, {.file = u"USERS"_s});
+    const MessageButton pressed = MessageService::instance().raise(id, {.file = u"USERS"_s});
     QCOMPARE(presenter.shown.size(), 1);
     QCOMPARE(presenter.shown[0].kind, kind);
     QCOMPARE(presenter.fatalCount, endsProgram ? 1 : 0);
@@ -143,8 +143,8 @@ void TestMessages::questionReturnsTheAnswerGiven()
 {
     test::RecordingPresenter presenter;
     presenter.answers = {MessageButton::No, MessageButton::Yes};
-    QCOMPARE(MessageService::instance().raise(11), MessageButton::No);
-    QCOMPARE(MessageService::instance().raise(10), MessageButton::Yes);
+    QCOMPARE(MessageService::instance().raise(MessageId::ConfirmDelete), MessageButton::No);
+    QCOMPARE(MessageService::instance().raise(MessageId::ConfirmCancel), MessageButton::Yes);
     QCOMPARE(presenter.shown[0].title, u"Confirm Delete"_s);
     QCOMPARE(presenter.shown[1].title, u"Changes will be lost!"_s);
 }
@@ -152,14 +152,15 @@ void TestMessages::questionReturnsTheAnswerGiven()
 void TestMessages::withoutPresenterTheDefaultAnswers()
 {
     MessageService::instance().setPresenter(nullptr);
-    QCOMPARE(MessageService::instance().raise(3), MessageButton::Yes);
-    QCOMPARE(MessageService::instance().raise(7), MessageButton::Ok);
+    QCOMPARE(MessageService::instance().raise(MessageId::RecordAdded), MessageButton::Yes);
+    QCOMPARE(MessageService::instance().raise(MessageId::ChangedByOther), MessageButton::Ok);
 }
 
 void TestMessages::lineBreaks()
 {
-    const QString text =
-        MessageService::instance().compose(4, {.file = u"USERS"_s, .errorText = u"5"_s}).text;
+    const QString text = MessageService::instance()
+                             .compose(MessageId::InsertError, {.file = u"USERS"_s, .errorText = u"5"_s})
+                             .text;
     QCOMPARE(withLineBreaks(text),
              u"An error was experienced during the creation of a record.\nFile: USERS\nError: 5."_s);
     QCOMPARE(onOneLine(text),
@@ -169,7 +170,7 @@ void TestMessages::lineBreaks()
 void TestMessages::unknownNumberIsReportedAsProgramError()
 {
     test::RecordingPresenter presenter;
-    MessageService::instance().raise(32);
+    MessageService::instance().raise(MessageId(32));
     QCOMPARE(presenter.shown.size(), 1);
     QCOMPARE(presenter.shown[0].kind, MessageKind::ProgramError);
     QVERIFY(presenter.shown[0].text.contains(u"32"_s));

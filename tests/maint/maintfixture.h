@@ -38,9 +38,9 @@ struct StartedProgram
         QDir::setCurrent(QDir::tempPath());
     }
 
-    QList<int> messageNumbers() const
+    QList<MessageId> messageNumbers() const
     {
-        QList<int> numbers;
+        QList<MessageId> numbers;
         for (const MessageRequest &request : presenter->shown)
             numbers << request.number;
         return numbers;

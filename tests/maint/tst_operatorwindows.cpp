@@ -120,7 +120,7 @@ private:
     std::unique_ptr<BrowseOperators> openList();
     void onNextForm(BrowseOperators &list, std::function<void(UpdateOperator &)> action);
     void fillAndSave(UpdateOperator &form, const Operator &op);
-    QList<int> messageNumbers() const;
+    QList<MessageId> messageNumbers() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingPresenter> m_presenter;
@@ -229,9 +229,9 @@ void TestOperatorWindows::fillAndSave(UpdateOperator &form, const Operator &op)
     QTest::mouseClick(form.okButton(), Qt::LeftButton);
 }
 
-QList<int> TestOperatorWindows::messageNumbers() const
+QList<MessageId> TestOperatorWindows::messageNumbers() const
 {
-    QList<int> numbers;
+    QList<MessageId> numbers;
     for (const MessageRequest &request : m_presenter->shown)
         numbers << request.number;
     return numbers;
@@ -367,7 +367,7 @@ void TestOperatorWindows::operatorsAreInsertedThroughTheForm()
     // A name already on file is refused at the name; nothing is written.
     onNextForm(*list, [this, marie](UpdateOperator &form) {
         fillAndSave(form, {marie.name, u"Other"_s});
-        QCOMPARE(messageNumbers(), (QList<int>{15}));
+        QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::DuplicateKey}));
         QCOMPARE(m_presenter->shown[0].title, u"Duplicate Key Error"_s);
         QCOMPARE(m_presenter->shown[0].text,
                  u"Adding this record creates a duplicate entry for the key: USR:KeyUserName"_s);
@@ -411,7 +411,7 @@ void TestOperatorWindows::storeRefusalsKeepTheFormOpen()
     QVERIFY(form.start(FormRequest::Change, tampered));
     typeInto(form.editorFor(usr::CERTIFYTITLE), u"Owner"_s);
     QVERIFY(!form.accept());
-    QCOMPARE(messageNumbers(), (QList<int>{18}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ValueOutOfRange}));
     QCOMPARE(m_presenter->shown[0].title, u"Range Error"_s);
     QCOMPARE(m_presenter->shown[0].text, u"The value of USR:TaxOffice must be in range 0 .. 99."_s);
     QCOMPARE(form.outcome(), FormOutcome::Open);
@@ -425,7 +425,7 @@ void TestOperatorWindows::storeRefusalsKeepTheFormOpen()
     UpdateOperator french(store);
     QVERIFY(french.start(FormRequest::Change, tampered));
     QVERIFY(!french.accept());
-    QCOMPARE(messageNumbers(), (QList<int>{18}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ValueOutOfRange}));
     QCOMPARE(m_presenter->shown[0].text, u"La valeur de USR:TaxOffice doit se situer entre 0 .. 99."_s);
 }
 
@@ -495,7 +495,7 @@ void TestOperatorWindows::closingTheListChoosesTheCurrentOperator()
         const bool yes = action == u"delete yes"_s;
         m_presenter->answers = {yes ? MessageButton::Yes : MessageButton::No};
         QVERIFY(test::triggerAndWait(*list, BrowseButton::Delete));
-        QCOMPARE(messageNumbers(), (QList<int>{11}));
+        QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ConfirmDelete}));
         // Until the list closes the current operator is left as it was.
         QCOMPARE(globals().user, before);
         QVERIFY(list->trigger(BrowseButton::Close));
@@ -631,7 +631,7 @@ void TestOperatorWindows::closingTheListWithItsFormOpen()
         typeInto(form.editorFor(usr::USERNAME), u"Zoe"_s);
         m_presenter->answers = {MessageButton::No};
         QVERIFY(!child->close());
-        QCOMPARE(messageNumbers(), (QList<int>{10}));
+        QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ConfirmCancel}));
         QCOMPARE(form.outcome(), FormOutcome::Open);
         QVERIFY(child->isVisible());
         QCOMPARE(finished.size(), 0);

@@ -473,7 +473,7 @@ void TestSlipWindows::slipAndCountersAreWrittenTogether()
             QVERIFY(station && station->exec(u"BEGIN IMMEDIATE"_s));
             QVERIFY(!form.accept()); // after the store's wait for the lock
             QCOMPARE(form.outcome(), FormOutcome::Open);
-            QCOMPARE(m_program->messageNumbers(), QList<int>{24});
+            QCOMPARE(m_program->messageNumbers(), QList<MessageId>{MessageId::TransactionError});
             // The reserved number's record is there, still blank: the slip was not written.
             RecordStore store(currentStoreLocations());
             RecordFile *slips = store.open(FileLabel::Employee);
@@ -535,7 +535,7 @@ void TestSlipWindows::slipOfADeletedPayerIsNotSaved()
             QVERIFY(other.deleteRecord(*other.open(FileLabel::Payer)->fetchNumber(m_payerId), false));
         }
         QVERIFY(!form.accept());
-        QCOMPARE(m_program->messageNumbers(), QList<int>{9});
+        QCOMPARE(m_program->messageNumbers(), QList<MessageId>{MessageId::Vanished});
         QCOMPARE(form.outcome(), FormOutcome::Open);
     });
     RecordStore store(currentStoreLocations());
@@ -554,7 +554,7 @@ void TestSlipWindows::slipDeletedByAnotherStation()
         }
         typeInto(form.editorFor(emp::T4E_15_REGULARBENEFITS), u"20.00"_s);
         QVERIFY(!form.accept());
-        QCOMPARE(m_program->messageNumbers(), QList<int>{9});
+        QCOMPARE(m_program->messageNumbers(), QList<MessageId>{MessageId::Vanished});
     });
     QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
     // Nothing written, no counter changed.

@@ -433,7 +433,7 @@ void TestTransmitterForm::deleteIsRefused()
     TransmitterForm form;
     QVERIFY(!form.open(FormRequest::Delete));
     QCOMPARE(form.outcome(), FormOutcome::Cancelled);
-    QCOMPARE(m_program->messageNumbers(), QList<int>{14});
+    QCOMPARE(m_program->messageNumbers(), QList<MessageId>{MessageId::FormCannotDelete});
     QVERIFY(savedTransmitter());
 }
 
@@ -495,7 +495,7 @@ void TestTransmitterForm::storeRefusesAnotherSalutation()
     QCOMPARE(form->outcome(), FormOutcome::Open);
     QCOMPARE(m_program->presenter->shown.size(), 1);
     const MessageRequest &shown = m_program->presenter->shown.front();
-    QCOMPARE(shown.number, 17);
+    QCOMPARE(shown.number, MessageId::ValueNotInList);
     QCOMPARE(shown.title, u"Value Error"_s);
     QCOMPARE(shown.text, u"The value of TRA:TechSex must be in the list : 'Male','Female'."_s);
 
@@ -523,7 +523,7 @@ void TestTransmitterForm::openingCorrectionsAreNoChangeOfTheUser()
     typeInto(again->editorFor(tra::CITY), u"Laval"_s);
     m_program->presenter->answers.push_back(MessageButton::No);
     QVERIFY(!again->cancel());
-    QCOMPARE(m_program->messageNumbers(), QList<int>{10});
+    QCOMPARE(m_program->messageNumbers(), QList<MessageId>{MessageId::ConfirmCancel});
 }
 
 void TestTransmitterForm::commandOpensTheForm()

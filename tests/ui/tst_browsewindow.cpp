@@ -424,7 +424,7 @@ void TestBrowseWindow::buttonsCallTheFormAndShowItsRecord()
     QCOMPARE(nameOf(m_calls.first().highlighted ? &*m_calls.first().highlighted : nullptr), u"Payer 04"_s);
     if (action == u"delete") {
         QCOMPARE(m_store->presenter.shown.size(), 1);
-        QCOMPARE(m_store->presenter.shown.first().number, 11);
+        QCOMPARE(m_store->presenter.shown.first().number, MessageId::ConfirmDelete);
     }
     // Afterwards the list shows the form's record, highlighted.
     QCOMPARE(nameOf(window->pager().currentRecord()), current);

@@ -86,7 +86,7 @@ private:
     std::unique_ptr<EntryForm> userForm(RecordStore &store);
     std::unique_ptr<EntryForm> recipientForm();
     Record storedUser(const QString &name, qint64 office);
-    QList<int> messageNumbers() const;
+    QList<MessageId> messageNumbers() const;
 };
 
 void TestEntryForm::init()
@@ -142,9 +142,9 @@ Record TestEntryForm::storedUser(const QString &name, qint64 office)
     return user;
 }
 
-QList<int> TestEntryForm::messageNumbers() const
+QList<MessageId> TestEntryForm::messageNumbers() const
 {
-    QList<int> numbers;
+    QList<MessageId> numbers;
     for (const MessageRequest &request : m_presenter->shown)
         numbers << request.number;
     return numbers;
@@ -361,7 +361,7 @@ void TestEntryForm::okStopsAtTheFirstFailingFieldInTabOrder()
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QCOMPARE(form->outcome(), FormOutcome::Open);
     QCOMPARE(m_presenter->shown.size(), 1);
-    QCOMPARE(m_presenter->shown[0].number, 18);
+    QCOMPARE(m_presenter->shown[0].number, MessageId::ValueOutOfRange);
     QCOMPARE(m_presenter->shown[0].text, u"The value of USR:TaxOffice must be in range 0 .. 99."_s);
     QCOMPARE(QApplication::focusWidget(), form->editorFor(usr::TAXOFFICE));
 
@@ -462,7 +462,7 @@ void TestEntryForm::leavingAFieldAcceptsIt()
     typeInto(office, u"120"_s);
     QTest::keyClick(office, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    QCOMPARE(messageNumbers(), (QList<int>{18}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ValueOutOfRange}));
     QCOMPARE(QApplication::focusWidget(), office);
     QCOMPARE(office->text(), u"120"_s);
 
@@ -496,7 +496,7 @@ void TestEntryForm::cancelWritesNothingAndFreesTheNumber()
     typeInto(form->editorFor(usr::USERNAME), u"Marie"_s);
     m_presenter->answers = {MessageButton::No};
     QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
-    QCOMPARE(messageNumbers(), (QList<int>{10}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ConfirmCancel}));
     QCOMPARE(form->outcome(), FormOutcome::Open);
 
     m_presenter->answers = {MessageButton::Yes};
@@ -525,7 +525,7 @@ void TestEntryForm::cancelOfAChangeAsksOnlyWhenSomethingChanged()
     typeInto(changed->editorFor(usr::TAXOFFICE), u"13"_s);
     m_presenter->answers = {MessageButton::Yes};
     QVERIFY(changed->cancel());
-    QCOMPARE(messageNumbers(), (QList<int>{10}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ConfirmCancel}));
     QCOMPARE(m_store->open(FileLabel::Users)->fetchNumber(user.rowId())->number(usr::TAXOFFICE), 12);
 }
 
@@ -600,7 +600,7 @@ void TestEntryForm::conflictShowsTheirValuesAndDittoRecallsOwn()
     }
 
     QVERIFY(!form->accept());
-    QCOMPARE(messageNumbers(), (QList<int>{8}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ChangedByOtherShown}));
     QCOMPARE(form->outcome(), FormOutcome::Open);
     QCOMPARE(form->editorFor(usr::USERNAME)->text(), u"Marie T."_s);
     QCOMPARE(form->editorFor(usr::TAXOFFICE)->text(), u"33"_s);
@@ -631,7 +631,7 @@ void TestEntryForm::vanishedRecordIsReported()
     }
 
     QVERIFY(!form->accept());
-    QCOMPARE(messageNumbers(), (QList<int>{9}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::Vanished}));
     QVERIFY(m_presenter->shown[0].text.contains(u"USERS"_s));
     QCOMPARE(form->outcome(), FormOutcome::Open);
     QCOMPARE(m_store->open(FileLabel::Users)->count(), 0);
@@ -645,24 +645,27 @@ void TestEntryForm::vanishedRecordIsReported()
 void TestEntryForm::requestsTheFormDoesNotServe_data()
 {
     QTest::addColumn<FormRequest>("request");
-    QTest::addColumn<int>("message");
+    QTest::addColumn<MessageId>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("insert") << FormRequest::Insert << 23 << u"This form cannot be used to insert a record"_s;
-    QTest::newRow("change") << FormRequest::Change << 41 << u"This form cannot be used to update a record"_s;
-    QTest::newRow("delete") << FormRequest::Delete << 14 << u"This form cannot be used to delete a record"_s;
+    QTest::newRow("insert") << FormRequest::Insert << MessageId::FormCannotInsert
+                            << u"This form cannot be used to insert a record"_s;
+    QTest::newRow("change") << FormRequest::Change << MessageId::FormCannotUpdate
+                            << u"This form cannot be used to update a record"_s;
+    QTest::newRow("delete") << FormRequest::Delete << MessageId::FormCannotDelete
+                            << u"This form cannot be used to delete a record"_s;
 }
 
 void TestEntryForm::requestsTheFormDoesNotServe()
 {
     QFETCH(FormRequest, request);
-    QFETCH(int, message);
+    QFETCH(MessageId, message);
     QFETCH(QString, text);
 
     const Record user = storedUser(u"Marie"_s, 12);
     auto form = userForm(*m_store);
     form->setServedRequests(ServedRequests::of({}));
     QVERIFY(!form->start(request, user));
-    QCOMPARE(messageNumbers(), (QList<int>{message}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{message}));
     QCOMPARE(m_presenter->shown[0].text, text);
     QCOMPARE(form->outcome(), FormOutcome::Cancelled);
     QCOMPARE(m_store->open(FileLabel::Users)->count(), 1);
@@ -703,7 +706,7 @@ void TestEntryForm::deleteAndView()
     auto again = userForm(*m_store);
     QVERIFY(again->start(FormRequest::Delete, user));
     QVERIFY(!again->accept());
-    QCOMPARE(messageNumbers(), (QList<int>{9}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::Vanished}));
     QCOMPARE(users->count(), 1);
     m_store->close(FileLabel::Users);
 }
@@ -722,7 +725,7 @@ void TestEntryForm::closingTheWindowIsCancel()
     QVERIFY(form->close());
     QCOMPARE(form->outcome(), FormOutcome::Cancelled);
     QCOMPARE(m_store->open(FileLabel::Users)->count(), 0);
-    QCOMPARE(messageNumbers(), (QList<int>{10, 10}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ConfirmCancel, MessageId::ConfirmCancel}));
 }
 
 void TestEntryForm::livesInAnMdiSubwindow()
@@ -742,7 +745,7 @@ void TestEntryForm::livesInAnMdiSubwindow()
     // Closing the subwindow is Cancel, and the user may refuse it.
     m_presenter->answers = {MessageButton::No};
     QVERIFY(!window->close());
-    QCOMPARE(messageNumbers(), (QList<int>{10}));
+    QCOMPARE(messageNumbers(), (QList<MessageId>{MessageId::ConfirmCancel}));
     QVERIFY(window->isVisible());
     QCOMPARE(finished.size(), 0);
 

@@ -334,7 +334,7 @@ void TestFieldFormat::percentagesAndRequests()
     QCOMPARE(percentOf(1, 3), 33);
     QCOMPARE(percentOf(3, 3), 100);
     QCOMPARE(percentOf(5, 3), 100);
-    QCOMPARE(refusedRequestMessage(FormRequest::View), 0);
+    QCOMPARE(refusedRequestMessage(FormRequest::View), MessageId{});
     QVERIFY(ServedRequests::of({}).serves(FormRequest::View));
     QVERIFY(!ServedRequests::of({FormRequest::Change}).serves(FormRequest::Delete));
 }

@@ -110,7 +110,7 @@ void TestWindowServices::messageBoxShowsTheRequest()
 void TestWindowServices::messageBoxButtonsFollowTheRegionalSettings()
 {
     MessageBoxPresenter presenter;
-    MessageRequest question = MessageService::instance().compose(11);
+    MessageRequest question = MessageService::instance().compose(MessageId::ConfirmDelete);
     Seen english;
     answerNextBox(QMessageBox::No, &english);
     QCOMPARE(presenter.present(question), MessageButton::No);
@@ -120,7 +120,7 @@ void TestWindowServices::messageBoxButtonsFollowTheRegionalSettings()
     QCOMPARE(english.icon, QMessageBox::Question);
 
     switchLanguage();
-    question = MessageService::instance().compose(11);
+    question = MessageService::instance().compose(MessageId::ConfirmDelete);
     Seen french;
     answerNextBox(QMessageBox::Yes, &french);
     QCOMPARE(presenter.present(question), MessageButton::Yes);
@@ -139,13 +139,13 @@ void TestWindowServices::everyStandardMessageShowsInBothLanguages()
                                .key = u"EMP:KeyAutoInc"_s};
     for (Language language : {Language::English, Language::French}) {
         MessageService::instance().installTable(language);
-        for (int number : standardMessageNumbers()) {
-            const MessageRequest request = MessageService::instance().compose(number, values);
-            const auto definition = standardMessage(number, language);
+        for (MessageId id : standardMessageIds()) {
+            const MessageRequest request = MessageService::instance().compose(id, values);
+            const auto definition = standardMessage(id, language);
             Seen seen;
             answerNextBox(request.kind == MessageKind::Question ? QMessageBox::No : QMessageBox::Ok, &seen);
             presenter.present(request);
-            const QString where = u"message %1"_s.arg(number);
+            const QString where = u"message %1"_s.arg(int(id));
             QVERIFY2(seen.title == definition->title, qPrintable(where));
             // Every "|" of the table's text is a line break in the box.
             QVERIFY2(seen.text == fillPlaceholders(definition->text, values).replace(u'|', u'\n'),
@@ -161,7 +161,7 @@ void TestWindowServices::everyStandardMessageShowsInBothLanguages()
 void TestWindowServices::aWorkerThreadsMessageShowsOnTheGuiThread()
 {
     MessageBoxPresenter presenter;
-    const MessageRequest question = MessageService::instance().compose(11);
+    const MessageRequest question = MessageService::instance().compose(MessageId::ConfirmDelete);
     QString title;
     QThread *shownOn = nullptr;
     // Answers the box as soon as one is up, whenever the worker's call arrives.
