@@ -320,8 +320,7 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
     for (;;) {
         QString errorText;
         for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-            SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
-                                       SqlTransaction::Nesting::OneWriteStatement);
+            SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate, SqlTransaction::Nesting::Join);
             const QVariant next = transaction.isActive() ? m_db->scalar(m_nextNumberSql) : QVariant();
             if (!next.isValid()) {
                 errorText = m_db->errorText();
@@ -383,8 +382,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
         return {UpdateOutcome::Failed, std::nullopt};
     }
 
-    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
-                               SqlTransaction::Nesting::OneWriteStatement);
+    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate, SqlTransaction::Nesting::Join);
     if (!transaction.isActive()) {
         MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -508,8 +506,7 @@ bool RecordFile::addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> 
         const QString column = schema::columnName(m_layout, field);
         assignments << u"%1 = %1 + ?"_s.arg(column);
     }
-    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate,
-                               SqlTransaction::Nesting::OneWriteStatement);
+    SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate, SqlTransaction::Nesting::Join);
     SqlStatement *statement =
         transaction.isActive()
             ? m_db->prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(m_table, assignments.join(u", "_s)))

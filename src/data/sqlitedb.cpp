@@ -237,7 +237,7 @@ SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting) : m_db(
 {
     static std::atomic<int> counter{0};
     m_nested = db.inTransaction();
-    if (m_nested && nesting != Nesting::Savepoint) {
+    if (m_nested && nesting == Nesting::Join) {
         m_joined = true;
         m_active = true;
     } else if (m_nested) {

@@ -117,14 +117,14 @@ class SqlTransaction
 {
 public:
     enum class Kind { Immediate, Exclusive };
-    // How it nests inside an open transaction. An operation whose only
-    // write is one statement may join the caller's transaction instead of
-    // opening a savepoint: SQLite undoes a failed statement by itself, so
-    // the outcome is the same, without the cost of a savepoint per record
-    // (its statement journal) in a long batch. A batch inside a caller's
-    // transaction joins it the same way: its writes commit or roll back with
-    // the caller's.
-    enum class Nesting { Savepoint, OneWriteStatement, Join };
+    // How it nests inside an open transaction: as a savepoint of its own,
+    // or by joining the caller's transaction, whose end then commits or
+    // rolls back its writes too. An operation whose only write is one
+    // statement joins: SQLite undoes a failed statement by itself, so the
+    // outcome is the same without the cost of a savepoint per record (its
+    // statement journal) in a long batch; so does a batch begun inside a
+    // caller's transaction.
+    enum class Nesting { Savepoint, Join };
     SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting = Nesting::Savepoint);
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction &) = delete;

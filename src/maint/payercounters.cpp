@@ -33,20 +33,6 @@ CounterChange counterChange(SlipEdit edit, bool printedBefore, bool printedAfter
     return {};
 }
 
-namespace {
-
-bool writeCounters(RecordFile &payers, qint64 payerId, const std::function<void(Record &)> &change)
-{
-    const std::optional<Record> stored = payers.fetchNumber(payerId);
-    if (!stored)
-        return true; // no payer to count for
-    Record changed = *stored;
-    change(changed);
-    return payers.update(*stored, changed, ConflictReport::Plain).outcome == UpdateOutcome::Written;
-}
-
-} // namespace
-
 bool applyCounterChange(RecordFile &payers, qint64 payerId, CounterChange change)
 {
     if (change.onFile == 0 && change.slips == 0)
@@ -107,10 +93,13 @@ JobEnd countSlips(RecordFile &recipients, RecordFile &payers, qint64 payerId, Jo
 
 bool storeCounters(RecordFile &payers, qint64 payerId, const SlipTotals &totals)
 {
-    return writeCounters(payers, payerId, [&totals](Record &payer) {
-        payer.setNumber(pyr::NUMBERONFILE, totals.onFile);
-        payer.setNumber(pyr::NUMBERSLIPST4E, totals.slipCount);
-    });
+    const std::optional<Record> stored = payers.fetchNumber(payerId);
+    if (!stored)
+        return true; // no payer to count for
+    Record counted = *stored;
+    counted.setNumber(pyr::NUMBERONFILE, totals.onFile);
+    counted.setNumber(pyr::NUMBERSLIPST4E, totals.slipCount);
+    return payers.update(*stored, counted, ConflictReport::Plain).outcome == UpdateOutcome::Written;
 }
 
 } // namespace t4e
