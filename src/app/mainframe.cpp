@@ -11,6 +11,7 @@
 #include "i18n/languageswitch.h"
 #include "i18n/messageservice.h"
 #include "ui/dialogunits.h"
+#include "ui/hostwindow.h"
 #include "ui/windowpositions.h"
 
 #include <QAction>
@@ -76,12 +77,15 @@ MainFrame::MainFrame(CommandTable commands, QWidget *parent)
     connect(help, &QShortcut::activated, this, &MainFrame::frameHelp);
 
     openFrame() = this;
+    installWindowHost([this](QWidget *window, const QString &procedure) { addChild(window, procedure); });
 }
 
 MainFrame::~MainFrame()
 {
-    if (openFrame() == this)
+    if (openFrame() == this) {
         openFrame() = nullptr;
+        removeWindowHost();
+    }
 }
 
 MainFrame *MainFrame::current()

@@ -1,8 +1,8 @@
 #include "tags/selectionwindows.h"
 
-#include "app/mainframe.h"
 #include "tags/tagpayers.h"
 #include "tags/tagrecipients.h"
+#include "ui/hostwindow.h"
 
 #include <QEventLoop>
 
@@ -12,9 +12,8 @@ namespace t4e {
 
 namespace {
 
-// Shows the window and waits in a loop of its own until it closes. Either
-// way the window is deleted once closed: as the frame's child by the frame,
-// as a window of its own by its close.
+// Shows the window in its host and waits in a loop of its own until it
+// closes; the host deletes it once closed.
 qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
 {
     if (!window)
@@ -30,13 +29,7 @@ qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
     });
     // A window destroyed without closing (the frame going) ends the wait too.
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (MainFrame *frame = MainFrame::current()) {
-        frame->addChild(window, procedure);
-    } else {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-        window->activateWindow();
-    }
+    showInHost(window, procedure);
     loop.exec();
     return result;
 }

@@ -4,6 +4,16 @@
 
 namespace t4e {
 
+namespace {
+
+WindowHost &installedHost()
+{
+    static WindowHost host;
+    return host;
+}
+
+} // namespace
+
 void closeHostWindow(QWidget *content)
 {
     for (QWidget *w = content; w; w = w->parentWidget()) {
@@ -16,6 +26,27 @@ void closeHostWindow(QWidget *content)
     }
     if (content)
         content->close();
+}
+
+void installWindowHost(WindowHost host)
+{
+    installedHost() = std::move(host);
+}
+
+void removeWindowHost()
+{
+    installedHost() = nullptr;
+}
+
+void showInHost(QWidget *window, const QString &procedure)
+{
+    if (const WindowHost &host = installedHost()) {
+        host(window, procedure);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->activateWindow();
 }
 
 } // namespace t4e
