@@ -10,20 +10,20 @@
 // of its own (this program with --job), so that its peak resident memory is
 // the job's and not the data set's making.
 
-#include "app/globals.h"
-#include "app/jobprogress.h"
-#include "app/operators.h"
-#include "app/startup.h"
-#include "app/storelocations.h"
 #include "benchsupport.h"
-#include "data/recordstore.h"
-#include "data/tablescan.h"
-#include "filing/filingjob.h"
-#include "i18n/messageservice.h"
-#include "maint/demodata.h"
-#include "tags/jobnumbers.h"
-#include "tags/selection.h"
-#include "tags/tagstore.h"
+#include "core/base/jobprogress.h"
+#include "core/base/messageservice.h"
+#include "core/filing/filingjob.h"
+#include "core/records/demodata.h"
+#include "core/selection/jobnumbers.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/session/globals.h"
+#include "core/session/operators.h"
+#include "core/session/startup.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
+#include "core/store/tablescan.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

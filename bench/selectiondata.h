@@ -4,9 +4,9 @@
 // printable slips.
 
 #include "benchsupport.h"
-#include "data/recordrules.h"
-#include "data/recordstore.h"
-#include "maint/sliprules.h"
+#include "core/records/sliprules.h"
+#include "core/store/recordrules.h"
+#include "core/store/recordstore.h"
 
 namespace t4e::bench {
 

@@ -6,12 +6,12 @@
 //
 //   ./build/default/bench/selectionwindow_bench [--payers N] [--slips-per-payer M]
 
-#include "app/globals.h"
-#include "app/startup.h"
-#include "app/storelocations.h"
+#include "core/selection/jobnumbers.h"
+#include "core/session/globals.h"
+#include "core/session/startup.h"
+#include "core/session/storelocations.h"
 #include "selectiondata.h"
-#include "tags/jobnumbers.h"
-#include "tags/tagpayers.h"
+#include "widgets/selection/payerselectionwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
         bench::addPayersWithSlips(store, payerCount, slipsPerPayer);
     }
 
-    std::unique_ptr<TagPayers> window(TagPayers::open(job::Slips, false));
+    std::unique_ptr<PayerSelectionWindow> window(PayerSelectionWindow::open(job::Slips, false));
     if (!window)
         return 1;
     window->resize(900, 600);

@@ -2,14 +2,14 @@
 // batch inserts, cascade delete, single inserts and file opens. Run with
 // --help for the options; the figures are printed as a table.
 
-#include "data/layouts.h"
-#include "data/money.h"
-#include "data/record.h"
-#include "data/recordfile.h"
-#include "data/recordrules.h"
-#include "data/recordstore.h"
-#include "data/sqlitedb.h"
-#include "i18n/messageservice.h"
+#include "core/base/messageservice.h"
+#include "core/base/money.h"
+#include "core/store/layouts.h"
+#include "core/store/record.h"
+#include "core/store/recordfile.h"
+#include "core/store/recordrules.h"
+#include "core/store/recordstore.h"
+#include "core/store/sqlitedb.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,12 +4,12 @@
 //
 //   ./build/default/bench/tags_bench [--payers N] [--slips-per-payer M] [--dir DIR]
 
-#include "data/recordstore.h"
-#include "i18n/messageservice.h"
+#include "core/base/messageservice.h"
+#include "core/selection/jobnumbers.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/store/recordstore.h"
 #include "selectiondata.h"
-#include "tags/jobnumbers.h"
-#include "tags/selection.h"
-#include "tags/tagstore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when the window-text catalogues (src/i18n/*.ts) are not up to date
+# Fails when the window-text catalogues (src/translations/*.ts) are not up to date
 # with the sources: runs the update_translations target's own lupdate
 # command on copies of them and compares. Needs a configured build folder
 # (default: build/default).
@@ -17,7 +17,7 @@ fi
 
 copies=$(mktemp -d)
 trap 'rm -rf "$copies"' EXIT
-catalogues=(src/i18n/t4e_fr.ts src/i18n/t4e_en.ts)
+catalogues=(src/translations/t4e_fr.ts src/translations/t4e_en.ts)
 cp "${catalogues[@]}" "$copies/"
 
 # -ts replaces the project's catalogues by the copies.

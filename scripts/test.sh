@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting and the translation
-# catalogues, builds with warnings as errors, and runs the whole test suite.
+# Installs what is missing, checks the formatting, the layers of the
+# includes and the translation catalogues, builds with warnings as errors, and runs the whole test suite.
 # --asan also builds and runs it under AddressSanitizer and UBSan.
 # Extra arguments after "--" go to ctest (e.g. -- -R tst_money).
 set -euo pipefail
@@ -19,6 +19,7 @@ done
 
 scripts/setup.sh
 scripts/check-format.sh
+scripts/check-layers.sh
 
 # Tests must never see the user's settings, working folder or session. Each
 # test program makes folders of its own too (tests/support/testmain.h); these

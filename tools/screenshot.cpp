@@ -10,17 +10,17 @@
 // status bar. With --window the frame holds a demonstration data set and
 // shows the payer list, or the slip list with the form of one slip open.
 
-#include "app/commandtable.h"
-#include "app/currentpayer.h"
-#include "app/mainframe.h"
-#include "app/startup.h"
-#include "app/storelocations.h"
-#include "data/layouts.h"
-#include "data/recordstore.h"
-#include "maint/browseemployees.h"
-#include "maint/demodata.h"
-#include "maint/updateemployee.h"
-#include "ui/browsepager.h"
+#include "core/forms/browsepager.h"
+#include "core/records/demodata.h"
+#include "core/session/currentpayer.h"
+#include "core/session/startup.h"
+#include "core/session/storelocations.h"
+#include "core/store/layouts.h"
+#include "core/store/recordstore.h"
+#include "widgets/frame/commandtable.h"
+#include "widgets/frame/mainframe.h"
+#include "widgets/records/slipform.h"
+#include "widgets/records/sliplistwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,15 +87,15 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
     RecordFile *payers = store.open(FileLabel::Payer);
     const Record payer = *payers->fetchNumber(demo.firstPayer);
     CurrentPayer::set(qint32(demo.firstPayer), payer.clippedText(pyr::SLIPNAME_01));
-    QMdiSubWindow *child = frame.runCommand(Command::BrowseEmployees);
-    auto *list = child ? qobject_cast<BrowseEmployees *>(child->widget()) : nullptr;
+    QMdiSubWindow *child = frame.runCommand(Command::BrowseSlips);
+    auto *list = child ? qobject_cast<SlipListWindow *>(child->widget()) : nullptr;
     if (!list)
         return 3;
     child->resize(980, 430);
     list->pager().nextRecord();
     int status = 3;
     QTimer::singleShot(0, [&] {
-        if (UpdateEmployee *form = list->openForm()) {
+        if (SlipForm *form = list->openForm()) {
             QWidget *window = form->parentWidget();
             window->move(120, 40);
             window->resize(window->sizeHint());

@@ -1,8 +1,8 @@
 #include "cli/addressassignments.h"
 
-#include "data/recordfile.h"
-#include "maint/addresscodes.h"
-#include "maint/lookupcodes.h"
+#include "core/records/addresscodes.h"
+#include "core/records/lookupcodes.h"
+#include "core/store/recordfile.h"
 
 using namespace Qt::StringLiterals;
 

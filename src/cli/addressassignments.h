@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/fieldassignments.h"
-#include "maint/addresscodes.h"
+#include "core/records/addresscodes.h"
 
 namespace t4e {
 class RecordFile;

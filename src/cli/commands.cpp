@@ -1,11 +1,11 @@
 #include "cli/commands.h"
 
-#include "app/globals.h"
-#include "app/startup.h"
-#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
-#include "data/recordstore.h"
+#include "core/session/globals.h"
+#include "core/session/startup.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 
 #include <QDir>
 #include <QTextStream>

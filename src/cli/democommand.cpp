@@ -1,10 +1,10 @@
-#include "app/globals.h"
-#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
-#include "data/recordstore.h"
-#include "maint/demodata.h"
+#include "core/records/demodata.h"
+#include "core/session/globals.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 
 #include <QTextStream>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "cli/fieldassignments.h"
 
-#include "maint/entryrules.h"
-#include "ui/fieldformat.h"
+#include "core/forms/fieldformat.h"
+#include "core/records/entryrules.h"
 
 using namespace Qt::StringLiterals;
 

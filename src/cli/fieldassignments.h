@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/record.h"
-#include "i18n/language.h"
+#include "core/base/language.h"
+#include "core/store/record.h"
 
 #include <QString>
 #include <QStringList>

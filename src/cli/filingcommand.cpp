@@ -1,14 +1,14 @@
-#include "app/globals.h"
-#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
 #include "cli/selectionoptions.h"
 #include "cli/stderrprogress.h"
-#include "data/recordstore.h"
-#include "filing/filingjob.h"
-#include "filing/filingmessages.h"
-#include "tags/jobnumbers.h"
+#include "core/filing/filingjob.h"
+#include "core/filing/filingmessages.h"
+#include "core/selection/jobnumbers.h"
+#include "core/session/globals.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 
 #include <QTextStream>
 

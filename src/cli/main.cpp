@@ -1,11 +1,11 @@
-#include "app/globals.h"
-#include "app/operators.h"
-#include "app/startup.h"
-#include "app/startupoptions.h"
-#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commands.h"
-#include "i18n/messageservice.h"
+#include "core/base/messageservice.h"
+#include "core/session/globals.h"
+#include "core/session/operators.h"
+#include "core/session/startup.h"
+#include "core/session/startupoptions.h"
+#include "core/session/storelocations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

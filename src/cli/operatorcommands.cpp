@@ -1,12 +1,12 @@
-#include "app/globals.h"
-#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
 #include "cli/fieldassignments.h"
-#include "data/picture.h"
-#include "data/recordstore.h"
-#include "maint/operatorrules.h"
+#include "core/base/picture.h"
+#include "core/records/operatorrules.h"
+#include "core/session/globals.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 
 #include <QTextStream>
 

@@ -1,13 +1,13 @@
-#include "app/globals.h"
-#include "app/storelocations.h"
 #include "cli/addressassignments.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/recordcommand.h"
-#include "data/recordstore.h"
-#include "maint/identifiers.h"
-#include "maint/lookupcodes.h"
-#include "maint/payerrules.h"
+#include "core/records/identifiers.h"
+#include "core/records/lookupcodes.h"
+#include "core/records/payerrules.h"
+#include "core/session/globals.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 
 #include <QTextStream>
 

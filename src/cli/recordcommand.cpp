@@ -1,8 +1,8 @@
 #include "cli/recordcommand.h"
 
-#include "app/globals.h"
 #include "cli/clipresenter.h"
-#include "data/recordrules.h"
+#include "core/session/globals.h"
+#include "core/store/recordrules.h"
 
 #include <QTextStream>
 

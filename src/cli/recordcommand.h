@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/fieldassignments.h"
-#include "data/recordfile.h"
+#include "core/store/recordfile.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "cli/selectionoptions.h"
 
-#include "app/globals.h"
 #include "cli/commands.h"
 #include "cli/recordcommand.h"
-#include "data/recordstore.h"
-#include "tags/selection.h"
-#include "tags/tagstore.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/session/globals.h"
+#include "core/store/recordstore.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "app/globals.h"
-#include "app/storelocations.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
-#include "integrity/storecheck.h"
+#include "core/integrity/storecheck.h"
+#include "core/session/globals.h"
+#include "core/session/storelocations.h"
 
 #include <QTextStream>
 

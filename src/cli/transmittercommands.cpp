@@ -1,13 +1,13 @@
-#include "app/globals.h"
-#include "app/storelocations.h"
 #include "cli/addressassignments.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
 #include "cli/fieldassignments.h"
-#include "data/recordstore.h"
-#include "maint/lookupcodes.h"
-#include "maint/transmitterrules.h"
+#include "core/records/lookupcodes.h"
+#include "core/records/transmitterrules.h"
+#include "core/session/globals.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 
 #include <QTextStream>
 

@@ -1,4 +1,4 @@
-#include "data/collation.h"
+#include "core/store/collation.h"
 #include "support/clirunner.h"
 #include "support/testmain.h"
 

@@ -1,4 +1,4 @@
-#include "maint/identifiers.h"
+#include "core/records/identifiers.h"
 #include "support/clirunner.h"
 #include "support/testmain.h"
 

@@ -1,12 +1,12 @@
 #include "cli/clipresenter.h"
-#include "data/layouts.h"
-#include "data/recordstore.h"
-#include "maint/payercounters.h"
+#include "core/forms/formsession.h"
+#include "core/records/payercounters.h"
+#include "core/store/layouts.h"
+#include "core/store/recordstore.h"
 #include "support/clirunner.h"
 #include "support/datadirectorycheck.h"
 #include "support/storefixture.h"
 #include "support/testmain.h"
-#include "ui/formsession.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/jobprogress.h"
+#include "core/base/jobprogress.h"
 
 #include <QByteArray>
 #include <QFile>

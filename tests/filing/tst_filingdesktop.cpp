@@ -1,19 +1,19 @@
-#include "app/commandtable.h"
-#include "app/globals.h"
-#include "app/operators.h"
-#include "app/startup.h"
-#include "app/storelocations.h"
-#include "data/recordstore.h"
-#include "filing/filingdesktop.h"
-#include "filing/revcanfilename.h"
-#include "maint/demodata.h"
+#include "core/forms/browsepager.h"
+#include "core/records/demodata.h"
+#include "core/selection/jobnumbers.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/session/globals.h"
+#include "core/session/operators.h"
+#include "core/session/startup.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordstore.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
-#include "tags/jobnumbers.h"
-#include "tags/selection.h"
-#include "tags/tagpayers.h"
-#include "tags/tagstore.h"
-#include "ui/browsepager.h"
+#include "widgets/filing/filingdesktop.h"
+#include "widgets/filing/submissionnamedialog.h"
+#include "widgets/frame/commandtable.h"
+#include "widgets/selection/payerselectionwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,7 +47,7 @@ private:
     void answerFileName(bool ok);
     // Acts on the payer selection once it shows (the action must close it);
     // the answer tells whether it showed.
-    std::shared_ptr<bool> onSelection(std::function<void(TagPayers &)> act);
+    std::shared_ptr<bool> onSelection(std::function<void(PayerSelectionWindow &)> act);
     QByteArray xmlFile() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -90,7 +90,7 @@ void TestFilingDesktop::cleanup()
 void TestFilingDesktop::answerFileName(bool ok)
 {
     QTimer::singleShot(20, this, [this, ok] {
-        auto *window = qobject_cast<RevCanFileName *>(QApplication::activeModalWidget());
+        auto *window = qobject_cast<SubmissionNameDialog *>(QApplication::activeModalWidget());
         if (!window) {
             answerFileName(ok); // not shown yet
             return;
@@ -101,14 +101,14 @@ void TestFilingDesktop::answerFileName(bool ok)
     });
 }
 
-std::shared_ptr<bool> TestFilingDesktop::onSelection(std::function<void(TagPayers &)> act)
+std::shared_ptr<bool> TestFilingDesktop::onSelection(std::function<void(PayerSelectionWindow &)> act)
 {
     auto seen = std::make_shared<bool>(false);
     m_selectionWatch = std::make_unique<QTimer>();
     m_selectionWatch->setInterval(20);
     QObject::connect(m_selectionWatch.get(), &QTimer::timeout, [this, seen, act = std::move(act)] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *window = qobject_cast<TagPayers *>(widget); window && window->isVisible()) {
+            if (auto *window = qobject_cast<PayerSelectionWindow *>(widget); window && window->isVisible()) {
                 m_selectionWatch->stop();
                 *seen = true;
                 act(*window);
@@ -129,7 +129,8 @@ QByteArray TestFilingDesktop::xmlFile() const
 void TestFilingDesktop::currentPayerFiledWithTheDrawnNumber()
 {
     answerFileName(true);
-    const auto selected = onSelection([](TagPayers &window) { window.act(SelectionAction::Continue); });
+    const auto selected =
+        onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
     runFilingJobOnDesktop(nullptr);
     QVERIFY(*selected);
     QVERIFY(m_drawn >= 10000000);
@@ -146,7 +147,7 @@ void TestFilingDesktop::selectionWindowChoosesThePayers()
 {
     bool preTagged = false;
     const qint64 second = m_firstPayer + 1;
-    const auto selected = onSelection([&](TagPayers &window) {
+    const auto selected = onSelection([&](PayerSelectionWindow &window) {
         preTagged = window.isTagged(qint32(m_firstPayer)) && !window.isTagged(qint32(second));
         RecordStore store(currentStoreLocations());
         window.pager().positionOn(*store.open(FileLabel::Payer)->fetchNumber(second));
@@ -163,7 +164,7 @@ void TestFilingDesktop::selectionWindowChoosesThePayers()
 void TestFilingDesktop::cancelledFileNameEndsTheJob()
 {
     const auto selectionOpened =
-        onSelection([](TagPayers &window) { window.act(SelectionAction::Continue); });
+        onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
     answerFileName(false);
     runFilingJobOnDesktop(nullptr);
     QTest::qWait(100);
@@ -175,7 +176,7 @@ void TestFilingDesktop::cancelledFileNameEndsTheJob()
 void TestFilingDesktop::menuItemRunsTheJob()
 {
     answerFileName(true);
-    onSelection([](TagPayers &window) { window.act(SelectionAction::Continue); });
+    onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
     const QWidget *window =
         defaultCommandTable().run({Command::MakeFilingFile, 0, u"Make RevCan T4E file"_s, nullptr});
     QCOMPARE(window, nullptr); // the job shows its own windows

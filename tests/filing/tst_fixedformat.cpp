@@ -1,4 +1,4 @@
-#include "filing/filingrecords.h"
+#include "core/filing/filingrecords.h"
 #include "support/samplerecords.h"
 #include "support/testmain.h"
 

@@ -1,5 +1,5 @@
-#include "filing/filingrecords.h"
-#include "filing/xmlsubmission.h"
+#include "core/filing/filingrecords.h"
+#include "core/filing/xmlsubmission.h"
 #include "filingfixture.h"
 #include "support/recordingpresenter.h"
 #include "support/samplerecords.h"

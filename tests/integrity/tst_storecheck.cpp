@@ -1,11 +1,11 @@
-#include "integrity/storecheck.h"
-#include "maint/demodata.h"
+#include "core/integrity/storecheck.h"
+#include "core/records/demodata.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
 #include "support/plantedfaults.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "support/testmain.h"
-#include "tags/selection.h"
-#include "tags/tagstore.h"
 
 #include <QCryptographicHash>
 #include <QTest>

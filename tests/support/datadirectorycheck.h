@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/collation.h"
-#include "data/sqlitedb.h"
+#include "core/store/collation.h"
+#include "core/store/sqlitedb.h"
 
 #include <QString>
 #include <QStringList>

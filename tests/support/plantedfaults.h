@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/collation.h"
+#include "core/store/collation.h"
 
 #include <QByteArray>
 #include <QFile>

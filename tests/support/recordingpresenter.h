@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/messageservice.h"
+#include "core/base/messageservice.h"
 
 #include <QList>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/record.h"
+#include "core/store/record.h"
 
 #include <QString>
 

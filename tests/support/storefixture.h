@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/recordstore.h"
+#include "core/store/recordstore.h"
 
 #include <QDir>
 #include <QTemporaryDir>

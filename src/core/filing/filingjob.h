@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/filing/fixedformatfile.h"
+#include "core/filing/submissionname.h"
+#include "core/filing/xmlsubmission.h"
+
+#include <functional>
+#include <optional>
+
+namespace t4e {
+
+class JobProgress;
+class RecordStore;
+
+enum class FilingOutcome {
+    Done,            // both files written (also after a cancel part way)
+    Busy,            // another filing job holds the working folder's filing files
+    FolderReadOnly,  // the working folder cannot be written (the user was told)
+    NoFileName,      // the file name was not given
+    NothingSelected, // no payer chosen
+    FileNotMade,     // the fixed-format file was not made (the user was told why)
+};
+
+struct FilingJobResult
+{
+    FilingOutcome outcome = FilingOutcome::FileNotMade;
+    QString xmlPath;
+    MakeFileResult file;
+    XmlResult xml;
+};
+
+// What the window and the command line bring to the filing job.
+struct FilingJobSteps
+{
+    // The file name's random and submission numbers; nothing when cancelled.
+    std::function<std::optional<SubmissionChoice>()> chooseFileName;
+    // The payer selection of the filing (job 7), the current payer tagged in
+    // advance; the number of payers chosen, 0 when none or cancelled.
+    std::function<qint64(RecordStore &)> selectPayers;
+    // Runs one of the two file passes with a progress display of its own
+    // (a worker thread under a progress window on the desktop).
+    std::function<void(const std::function<void(JobProgress &)> &)> withProgress;
+    // The system's asterisk sound before the notice; none on the command line.
+    std::function<void()> beep;
+    // The three filing reports (internal report, schedule, transmittal), in
+    // that order, once both files exist. They are not built yet; the job
+    // calls this where they print.
+    std::function<void(const FilingJobResult &)> printReports;
+};
+
+// The filing job: the file name, the payer selection, the fixed-format file
+// and the summary work file, the XML submission, the notice in the
+// interface language, then the reports. One at a time per working folder,
+// also across processes: a second start is refused with a message.
+FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps);
+
+// The lock file that keeps a second filing job out of the working folder.
+QString filingLockPath(const QString &folder);
+
+} // namespace t4e

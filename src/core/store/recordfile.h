@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/base/messageid.h"
+#include "core/store/record.h"
+#include "core/store/recordrules.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace t4e {
+
+class SqliteDb;
+class SqlTransaction;
+
+// One page of a walk over a key: the components of `range` are held fixed
+// (for example the payer of a recipient list), the walk starts at `from`
+// (values of the next components, possibly fewer than all: a locator's
+// typed text), and reads at most `limit` records in key order, forward or
+// backward. An empty `from` starts at the first (or, backward, the last)
+// record of the range.
+struct PageRequest
+{
+    const KeyDef *key = nullptr;
+    QVariantList range{};
+    QVariantList from{};
+    bool inclusive = true; // start at `from` itself, or just after it
+    // With `from` naming every component after the range: start just after
+    // that row among records of the same key value (the order of entry
+    // breaks ties), so a walk loses no record equal to the last one read.
+    std::optional<qint64> afterRow{};
+    bool backward = false;
+    int limit = 30;
+};
+
+enum class UpdateOutcome {
+    Written,
+    ChangedByOther, // the stored record differs from the copy read: not written
+    Vanished,       // the record is gone
+    Duplicate,      // a unique key would be duplicated
+    Failed,
+};
+
+struct UpdateResult
+{
+    UpdateOutcome outcome = UpdateOutcome::Failed;
+    std::optional<Record> current; // the other station's values, for ChangedByOther
+};
+
+// How a changed record is reported when another station got there first:
+// plainly (message 7), or with its values shown so that the user can recall
+// their own entries (message 8).
+enum class ConflictReport { Plain, ShowTheirs };
+
+// One file opened by one session, on a connection of the session's own, so
+// that walks and changes of another window never move this one. The file is
+// the connection's main database, or a file attached to it under `schemaName`
+// (the data directory's payer and recipient files share one connection, so
+// that one transaction covers both). Failures are reported to the user
+// through the standard messages, in the interface language, and returned to
+// the caller.
+class RecordFile
+{
+public:
+    RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<SqliteDb> db,
+               QString schemaName = QStringLiteral("main"));
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    const FileLayout &layout() const { return m_layout; }
+    const QString &externalName() const { return m_externalName; }
+    bool isReadOnly() const;
+
+    Record blank() const { return Record(m_layout); }
+
+    // A new record with its starting values. For an auto-numbered file the
+    // next number is reserved at once by storing the record provisionally
+    // (other stations see it); the caller then saves it with update() or
+    // drops it with cancelInsert(). Nothing when numbering failed and the
+    // user gave up.
+    std::optional<Record> primeForInsert(const QString &taxYear);
+    bool cancelInsert(const Record &provisional);
+
+    // The record whose key equals `values` (all components).
+    std::optional<Record> fetch(const KeyDef &key, const QVariantList &values);
+    // The record with that auto number.
+    std::optional<Record> fetchNumber(qint64 number);
+
+    QList<Record> page(const PageRequest &request);
+    // Every record of a key range in key order, read a page at a time; stops
+    // when `visit` returns false. False when it stopped or the store failed.
+    bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit,
+              int pageSize = 500);
+
+    // Adds a record; refused on a duplicate unique key (message 15) or a
+    // failed write (message 4). Sets the record's row; a record of an
+    // auto-numbered file whose number is 0 gets the next number.
+    bool insert(Record &record);
+    // Writes `changed` over the stored record, only if that still equals
+    // `original` (the copy read when the form opened).
+    UpdateResult update(const Record &original, const Record &changed,
+                        ConflictReport report = ConflictReport::ShowTheirs);
+    // Removes the record last read (message 13 on failure).
+    // `fileForMessages` names the file in the message instead of its path.
+    bool remove(const Record &record, const QString &fileForMessages = {});
+
+    // The field checks; shows the check's message when one fails.
+    std::optional<FieldCheckFailure> validate(const Record &record);
+
+    // Adds `delta` to each number field in one statement, over whatever the
+    // record holds at that moment (never a value read earlier and written
+    // back, which would lose another station's change made in between).
+    // False, with message 28, when the record cannot be written; a record
+    // that is gone changes nothing and counts as done.
+    bool addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> &deltas);
+
+    qint64 count();
+    // Removes every record whose leading key components equal `range`, in
+    // one statement; the number removed, or -1 when it failed (message 13).
+    qint64 removeRange(const KeyDef &key, const QVariantList &range);
+    bool empty(); // removes every record at once
+    bool rebuildKeys();
+
+    // Exclusive, buffered writing for bulk changes: inserts and changes go
+    // into one transaction that holds the file's lock until finish()
+    // writes everything (or the batch is dropped and nothing is written).
+    // A batch begun while the connection is in a transaction already (the
+    // payer file's batch, when the recipient file shares its connection)
+    // joins it: that transaction's end writes or drops both.
+    // For its length the connection keeps the large page cache of a quick
+    // scan, so that a long batch does not write pages out and read them
+    // back before its commit.
+    class Batch
+    {
+    public:
+        ~Batch();
+        bool finish();
+
+    private:
+        friend class RecordFile;
+        explicit Batch(RecordFile &file);
+        void restoreCache();
+        RecordFile &m_file;
+        std::unique_ptr<SqlTransaction> m_transaction;
+        QVariant m_cacheSize; // the connection's own, while the batch has raised it
+    };
+    std::unique_ptr<Batch> beginBatch();
+    // A batch only when the file's lock can be had within `lockWaitMs`;
+    // nothing, and no message, otherwise.
+    std::unique_ptr<Batch> tryBatch(int lockWaitMs);
+
+    // Read-ahead for a long pass in key order.
+    void setQuickScan(bool on);
+
+    // Records read from the file by this session, for tests and benchmarks
+    // that check a list never reads the whole file.
+    qint64 recordsRead() const { return m_recordsRead; }
+
+    // The connection, for the few operations that span two files, and the
+    // name the file has on it ("main", or the name it is attached under).
+    SqliteDb &database() { return *m_db; }
+    const std::shared_ptr<SqliteDb> &sharedDatabase() const { return m_db; }
+    const QString &schemaName() const { return m_schema; }
+    // The file's table as SQL on the connection names it: "main"."Payer".
+    const QString &qualifiedTable() const { return m_table; }
+
+    // A record from the current row of a statement that selected
+    // "rowid, <columnList>".
+    Record recordFromRow(const class SqlStatement &statement) const;
+    void bindRecord(class SqlStatement &statement, const Record &record, int firstPosition) const;
+
+private:
+    std::optional<Record> readOne(const QString &sql, const QVariantList &values);
+    bool reportDuplicateOrFailure(MessageId failureMessage);
+    QString unencodableField(const Record &record) const;
+
+    const FileLayout &m_layout;
+    QString m_externalName;
+    std::shared_ptr<SqliteDb> m_db;
+    const QString m_schema;
+    const QString m_table;
+    qint64 m_recordsRead = 0;
+    // The texts of the statements every record goes through, made once.
+    const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"
+    const QString m_selectRowSql;
+    const QString m_insertSql;
+    const QString m_updateSql;
+    const QString m_nextNumberSql;
+};
+
+} // namespace t4e

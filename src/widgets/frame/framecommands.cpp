@@ -1,0 +1,75 @@
+// The bindings of the frame's commands to the windows that exist. A command
+// missing here shows the "not available yet" notice; the issue that brings
+// its window adds one line.
+
+#include "widgets/filing/filingdesktop.h"
+#include "widgets/frame/commandtable.h"
+#include "widgets/frame/helpwindows.h"
+#include "widgets/records/operatorlistwindow.h"
+#include "widgets/records/payerlistwindow.h"
+#include "widgets/records/sliplistwindow.h"
+#include "widgets/records/transmitterform.h"
+#include "widgets/services/help.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+// The system's printer-setup dialog. The printer chosen here is the one the
+// dialog offers again during this run; the slips, labels and reports take
+// their own printer from the print settings.
+QWidget *printSetup(const CommandContext &context)
+{
+    static QPrinter *printer = nullptr;
+    if (!printer)
+        printer = new QPrinter(QPrinter::HighResolution); // lives for the run
+    QPrintDialog dialog(printer, context.frame);
+    dialog.setWindowTitle(context.caption);
+    dialog.exec();
+    return nullptr;
+}
+
+template <void (*open)()> QWidget *help(const CommandContext &)
+{
+    open();
+    return nullptr;
+}
+
+} // namespace
+
+CommandTable defaultCommandTable()
+{
+    CommandTable table;
+    table.set(Command::PrintSetup, printSetup);
+    table.set(Command::Transmitter, [](const CommandContext &) { return createTransmitterWindow(); });
+
+    // The Help menu: "Contents" opens the index page, "How to Use
+    // Help" the table of contents.
+    table.set(Command::HelpContents, help<openHelpIndex>);
+    table.set(Command::HelpSearch, help<openHelpSearch>);
+    table.set(Command::HelpHowToUse, help<openHelpContents>);
+    table.set(Command::FrameHelp, [](const CommandContext &) {
+        openHelpTopic(u"Overview.htm");
+        return static_cast<QWidget *>(nullptr);
+    });
+    table.set(Command::GovernmentGuides,
+              [](const CommandContext &) { return createGovernmentGuidesWindow(); });
+    table.set(Command::InternetGateway, [](const CommandContext &) { return createInternetGatewayWindow(); });
+    table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
+    table.set(Command::MakeFilingFile, [](const CommandContext &context) -> QWidget * {
+        runFilingJobOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::BrowseOperators,
+              [](const CommandContext &) -> QWidget * { return OperatorListWindow::open(); });
+    table.set(Command::BrowsePayers, [](const CommandContext &) { return createPayerList(); });
+    table.set(Command::BrowseSlips, [](const CommandContext &) { return createSlipList(); });
+    return table;
+}
+
+} // namespace t4e

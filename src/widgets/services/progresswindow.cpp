@@ -1,0 +1,78 @@
+#include "widgets/services/progresswindow.h"
+
+#include "core/session/globals.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+ProgressWindow::ProgressWindow(const QString &title, QWidget *parent)
+    : QWidget(parent), m_thermometer(new QProgressBar(this)), m_percent(new QLabel(this)),
+      m_text(new QLabel(this)),
+      m_cancel(new QPushButton(BilingualText{u"Cancel"_s, u"Annuler"_s}.in(globals().language()), this)),
+      m_runner(this, [this](qint64 done, qint64 total, const QString &text) { show(done, total, text); })
+{
+    setWindowTitle(title);
+    m_thermometer->setRange(0, 100);
+    m_thermometer->setTextVisible(false);
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_percent->setText(percentCompletedText(0));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_thermometer);
+    layout->addWidget(m_percent);
+    layout->addWidget(m_text);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::requestCancel);
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::show(qint64 done, qint64 total, const QString &text)
+{
+    const int percent = percentOf(done, total);
+    m_thermometer->setValue(percent);
+    m_percent->setText(percentCompletedText(percent));
+    m_text->setText(text);
+}
+
+JobEnd ProgressWindow::run(const Job &job)
+{
+    m_cancel->setEnabled(true);
+    QWidget::show();
+    const JobEnd end = m_runner.run(job);
+    m_cancel->setEnabled(false);
+    hide();
+    return end;
+}
+
+void ProgressWindow::requestCancel()
+{
+    if (!m_runner.running())
+        return;
+    m_runner.cancel();
+    m_cancel->setEnabled(false);
+}
+
+bool ProgressWindow::isCancelRequested() const
+{
+    return m_runner.running() && m_runner.cancelled();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing a running pass cancels it; the window goes when the job has stopped.
+    if (m_runner.running()) {
+        requestCancel();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace t4e
