@@ -12,7 +12,7 @@ layers=(
     "core/base"
     "core/store"
     "core/session core/forms"
-    "core/records"
+    "core/records core/report"
     "core/selection"
     "core/filing core/integrity"
     "widgets/services"
