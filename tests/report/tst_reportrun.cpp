@@ -73,6 +73,8 @@ private slots:
     void artworkIsStoredOnceAndFontsEmbedded();
     void pdfNotWrittenWhenNothingPrinted();
     void displayStringsOverriddenFromTheNamedFile();
+    void pageFrame_data();
+    void pageFrame();
 
 private:
     QString pdfOf(const std::function<void(ReportRun &)> &fill, ReportLayout layout = rowLayout());
@@ -227,7 +229,8 @@ void TestReportRun::artworkIsStoredOnceAndFontsEmbedded()
     QCOMPARE(test::pdfPageCount(path), 3);
     // pdfimages -list: one line per image drawn; the object number (column 11)
     // is the same on every page when the image is stored once.
-    const QStringList lines = test::popplerOutput(u"pdfimages"_s, {u"-list"_s, path}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        test::popplerOutput(u"pdfimages"_s, {u"-list"_s, path}).split(u'\n', Qt::SkipEmptyParts);
     QSet<QString> objects;
     int drawn = 0;
     for (const QString &line : lines.mid(2)) {
@@ -277,11 +280,70 @@ void TestReportRun::displayStringsOverriddenFromTheNamedFile()
     QCOMPARE(filing.buttons(u"ButtonYesNo"), (QStringList{u"&Oui"_s, u"&Non"_s}));
     // The rest keep their defaults; "|" is a line break.
     QCOMPARE(filing.text(u"ProgWinTitlePrnt"), u"Printing Report"_s);
-    QCOMPARE(filing.text(u"CancelPrvwPartialText"), u"Report Cancellation Requested!\n\nPreview Report generated so far?"_s);
+    QCOMPARE(filing.text(u"CancelPrvwPartialText"),
+             u"Report Cancellation Requested!\n\nPreview Report generated so far?"_s);
     // The other reports read WIN.INI, which does not exist here.
     const DisplayStrings general = DisplayStrings::read();
     QCOMPARE(general.text(u"ProgWinTitlePrvw"), u"Generating Report"_s);
     QCOMPARE(general.buttons(u"ButtonYesNoCancel"), (QStringList{u"&Yes"_s, u"&No"_s, u"&Cancel"_s}));
+}
+
+void TestReportRun::pageFrame_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("English") << Language::English << u"Aug"_s;
+    QTest::newRow("French") << Language::French << u"Août"_s;
+}
+
+void TestReportRun::pageFrame()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, month);
+    PageFrameTexts texts;
+    texts.reportName = frameReportName(u"Reconciliation List"_s);
+    texts.company = u"ACME"_s;
+    texts.taxYear = u"2008"_s;
+    texts.date = QDate(2009, 8, 5);
+    texts.start = QTime(14, 3, 9);
+    texts.language = language;
+    ReportLayout layout = pageFrameLayout(texts);
+    ReportBand row;
+    row.name = u"row"_s;
+    row.height = 9375; // one band fills the detail area: each band is a page
+    layout.details.push_back(row);
+    const QString path = pdfOf(
+        [](ReportRun &run) {
+            QVERIFY(run.printBand(u"row"));
+            // The second payer's page shows its own company line.
+            run.control(pageframe::kHeader, pageframe::kCompany)->value = u"BETA"_s;
+            QVERIFY(run.printBand(u"row"));
+        },
+        std::move(layout));
+    const auto words = pdfWords(path);
+    const test::PdfWord *date = findWord(words, u"Date:"_s, 1);
+    const test::PdfWord *day = findWord(words, u"5"_s, 1);
+    QVERIFY(date && day && findWord(words, month, 1) && findWord(words, u"2009"_s, 1));
+    QVERIFY(qAbs(date->left - (250 + 52)) < 25);
+    QVERIFY(qAbs(day->left - (250 + 417)) < 25);
+    QVERIFY(findWord(words, u"14:03:09"_s, 1));
+    // The company line is centred on x 250 + 2000 + 2000; the report name under it.
+    const test::PdfWord *acme = findWord(words, u"ACME"_s, 1);
+    QVERIFY(acme && findWord(words, u"BETA"_s, 2) && !findWord(words, u"ACME"_s, 2));
+    QVERIFY(qAbs((acme->left + acme->right) / 2 - 4250) < 25);
+    const test::PdfWord *list = findWord(words, u"List"_s, 1);
+    QVERIFY(list && list->top > acme->bottom - 10);
+    // "Tax year" and the year end at the right edge of the header (250 + 8000).
+    const test::PdfWord *year = findWord(words, u"2008"_s, 1);
+    QVERIFY(year && qAbs(year->right - 8250) < 25);
+    // The footer's page number, centred at y 10500.
+    for (int page = 1; page <= 2; ++page) {
+        const test::PdfWord *number = findWord(words, QString::number(page), page);
+        const test::PdfWord *label = findWord(words, u"Page"_s, page);
+        QVERIFY(number && label);
+        QVERIFY(qAbs(label->top - 10500) < 40);
+        QVERIFY(qAbs((label->left + number->right) / 2 - 4250) < 40);
+    }
 }
 
 T4E_TEST_MAIN(TestReportRun)
