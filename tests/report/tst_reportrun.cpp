@@ -72,6 +72,7 @@ private slots:
     void greenBarOnEveryFourthRow();
     void artworkIsStoredOnceAndFontsEmbedded();
     void pdfNotWrittenWhenNothingPrinted();
+    void missingArtworkStopsTheRun();
     void displayStringsOverriddenFromTheNamedFile();
     void pageFrame_data();
     void pageFrame();
@@ -266,6 +267,22 @@ void TestReportRun::pdfNotWrittenWhenNothingPrinted()
     QVERIFY(!run.failure().isEmpty());
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("earlier report"));
+}
+
+void TestReportRun::missingArtworkStopsTheRun()
+{
+    ReportLayout layout = rowLayout();
+    ReportBand background;
+    background.name = u"background"_s;
+    background.controls = {imageControl(u"form"_s, {0, 0, 1000, 1000}, u":/report/no-such-form.svg"_s)};
+    layout.background = background;
+    const QString path = m_dir.filePath(u"unformed.pdf"_s);
+    PdfFile pdf(path);
+    ReportRun run(std::move(layout), pdf);
+    QVERIFY(!run.printBand(u"row"));
+    QVERIFY(!run.finish());
+    QVERIFY2(run.failure().contains(u"no-such-form.svg"_s), qPrintable(run.failure()));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestReportRun::displayStringsOverriddenFromTheNamedFile()

@@ -3,6 +3,7 @@
 #include "core/base/picture.h"
 #include "core/report/reportartwork.h"
 #include "core/report/reportfonts.h"
+#include "core/session/globals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -105,8 +106,15 @@ void ReportRun::place(const ReportBand &band, QPoint origin)
         case ControlKind::Image:
             item.kind = PageItem::Kind::Image;
             item.image = reportArtwork(c.image, c.rect.size());
-            if (item.image.isNull())
+            if (item.image.isNull()) {
+                // A form printed without its artwork is no form: stop the run.
+                m_failed = true;
+                m_failure =
+                    BilingualText{u"The drawing \"%1\" of the form could not be read."_s.arg(c.image),
+                                  u"Le dessin « %1 » du formulaire n'a pas pu être lu."_s.arg(c.image)}
+                        .in(globals().language());
                 continue;
+            }
             break;
         }
         m_page->items.push_back(std::move(item));
@@ -128,7 +136,7 @@ bool ReportRun::beginPage()
 
 bool ReportRun::endPage()
 {
-    if (!m_page)
+    if (!m_page || m_failed)
         return !m_failed;
     if (m_layout.footer)
         place(*m_layout.footer, m_layout.footer->origin);
@@ -153,7 +161,7 @@ bool ReportRun::printFlowing(const ReportBand &band)
     }
     place(band, m_layout.detailArea.topLeft() + QPoint(0, m_cursor));
     m_cursor += band.height;
-    return true;
+    return !m_failed;
 }
 
 void ReportRun::addToSums(const ReportBand &band)
@@ -211,6 +219,11 @@ bool ReportRun::printGroupFooter(QStringView footer)
             c.value = group == m_sums.constEnd() ? Money() : group->value(c.name);
     }
     return printFlowing(*band);
+}
+
+QString ReportRun::failure() const
+{
+    return m_failure.isEmpty() ? m_sink.failure() : m_failure;
 }
 
 bool ReportRun::finish()

@@ -49,7 +49,8 @@ public:
 
     int pagesMade() const { return m_pagesMade; }
     bool failed() const { return m_failed; }
-    QString failure() const { return m_sink.failure(); }
+    // Why the run failed: artwork that could not be read, or the sink's failure.
+    QString failure() const;
 
 private:
     bool beginPage();
@@ -64,6 +65,7 @@ private:
     int m_pageNumber = 0;
     int m_pagesMade = 0;
     bool m_failed = false;
+    QString m_failure;
     QHash<QString, QHash<QString, Money>> m_sums; // footer -> control -> sum
 };
 
