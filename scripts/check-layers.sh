@@ -14,7 +14,7 @@ layers=(
     "core/session core/forms"
     "core/records core/report"
     "core/selection"
-    "core/filing core/integrity core/slips"
+    "core/filing core/integrity core/slips core/reports"
     "widgets/services"
     "widgets/records"
     "widgets/selection"
