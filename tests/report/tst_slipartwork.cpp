@@ -59,7 +59,7 @@ enum class Layouts { Both, TwoUp, ThreeUp };
 
 // The values of the slip's detail band: the box they belong in, where they
 // print (band mils), how wide their text may be, how they are aligned, and
-// a sample as wide as the place allows. Right-aligned numbers end at x + the
+// the picture they print through. Right-aligned numbers end at x + the
 // width of their picture; left-aligned texts start at x. The names are
 // checked at the width of their fields (recipient 45, payer 30 characters):
 // the payer's picture of 50 could not end on the page from x 4850.
@@ -69,50 +69,51 @@ struct BandValue
     const char *box;
     int x, y;
     double width;
+    const char *picture;
     Qt::Alignment alignment;
     Layouts layouts = Layouts::Both;
 };
 
 // clang-format off
 const BandValue kBandValues[] = {
-    {"year",        "year",       600,  530,  430,                Qt::AlignHCenter},
-    {"box7",        "box7",       1310, 530,  2 * kCharacter,     Qt::AlignRight},
-    {"box14",       "box14",      1900, 530,  12 * kCharacter,    Qt::AlignRight},
-    {"box15",       "box15",      3200, 530,  12 * kCharacter,    Qt::AlignRight},
-    {"box17",       "box17",      4400, 530,  12 * kCharacter,    Qt::AlignRight},
-    {"box20",       "box20",      5600, 530,  12 * kCharacter,    Qt::AlignRight},
-    {"box21",       "box21",      6800, 530,  12 * kCharacter,    Qt::AlignRight},
-    {"box22",       "box22",      600,  1030, 12 * kCharacter,    Qt::AlignRight},
-    {"box23",       "box23",      1900, 1030, 12 * kCharacter,    Qt::AlignRight},
-    {"sin",         "box12",      3450, 1030, 11 * kCharacter,    Qt::AlignLeft},
-    {"otherBox1",   "other1code", 4790, 1120, 2 * kCharacter,     Qt::AlignRight},
-    {"otherBox2",   "other2code", 4780, 1287, 2 * kCharacter,     Qt::AlignRight},
-    {"otherBox3",   "other3code", 4770, 1447, 2 * kCharacter,     Qt::AlignRight},
-    {"other1",      "other1",     5200, 1120, 10 * kCharacter,    Qt::AlignRight},
-    {"other2",      "other2",     5200, 1287, 10 * kCharacter,    Qt::AlignRight},
-    {"other3",      "other3",     5200, 1447, 10 * kCharacter,    Qt::AlignRight},
-    {"otherBox4",   "other4code", 6500, 1120, 2 * kCharacter,     Qt::AlignRight},
-    {"otherBox5",   "other5code", 6500, 1287, 2 * kCharacter,     Qt::AlignRight},
-    {"otherBox6",   "other6code", 6500, 1447, 2 * kCharacter,     Qt::AlignRight},
-    {"other4",      "other4",     6900, 1120, 10 * kCharacter,    Qt::AlignRight},
-    {"other5",      "other5",     6900, 1287, 10 * kCharacter,    Qt::AlignRight},
-    {"other6",      "other6",     6900, 1447, 10 * kCharacter,    Qt::AlignRight},
-    {"recipient1",  "recipient",  750,  2140, 45 * kCharacter,    Qt::AlignLeft},
-    {"recipient2",  "recipient",  750,  2310, 45 * kCharacter,    Qt::AlignLeft},
-    {"recipient3",  "recipient",  750,  2460, 45 * kCharacter,    Qt::AlignLeft},
-    {"recipient4",  "recipient",  750,  2610, 45 * kCharacter,    Qt::AlignLeft},
-    {"recipient5",  "recipient",  750,  2760, 45 * kCharacter,    Qt::AlignLeft},
-    {"recipient6",  "recipient",  750,  2910, 45 * kCharacter,    Qt::AlignLeft},
-    {"payer1",      "payer",      4850, 2010, 30 * kCharacter,    Qt::AlignLeft, Layouts::TwoUp},
-    {"payer2",      "payer",      4850, 2160, 30 * kCharacter,    Qt::AlignLeft, Layouts::TwoUp},
-    {"payer3",      "payer",      4850, 2310, 30 * kCharacter,    Qt::AlignLeft, Layouts::TwoUp},
-    {"payer4",      "payer",      4850, 2460, 30 * kCharacter,    Qt::AlignLeft, Layouts::TwoUp},
-    {"payer5",      "payer",      4850, 2610, 30 * kCharacter,    Qt::AlignLeft, Layouts::TwoUp},
-    {"payer1",      "payer",      4850, 2140, 30 * kCharacter,    Qt::AlignLeft, Layouts::ThreeUp},
-    {"payer2",      "payer",      4850, 2310, 30 * kCharacter,    Qt::AlignLeft, Layouts::ThreeUp},
-    {"payer3",      "payer",      4850, 2460, 30 * kCharacter,    Qt::AlignLeft, Layouts::ThreeUp},
-    {"payer4",      "payer",      4850, 2610, 30 * kCharacter,    Qt::AlignLeft, Layouts::ThreeUp},
-    {"payer5",      "payer",      4850, 2760, 30 * kCharacter,    Qt::AlignLeft, Layouts::ThreeUp},
+    {"year",        "year",       600,  530,  430,                "@s50",            Qt::AlignHCenter},
+    {"box7",        "box7",       1310, 530,  2 * kCharacter,     "@n2",             Qt::AlignRight},
+    {"box14",       "box14",      1900, 530,  12 * kCharacter,    "@n12.2",          Qt::AlignRight},
+    {"box15",       "box15",      3200, 530,  12 * kCharacter,    "@n12.2B",         Qt::AlignRight},
+    {"box17",       "box17",      4400, 530,  12 * kCharacter,    "@n12.2B",         Qt::AlignRight},
+    {"box20",       "box20",      5600, 530,  12 * kCharacter,    "@n12.2B",         Qt::AlignRight},
+    {"box21",       "box21",      6800, 530,  12 * kCharacter,    "@n12.2B",         Qt::AlignRight},
+    {"box22",       "box22",      600,  1030, 12 * kCharacter,    "@n12.2B",         Qt::AlignRight},
+    {"box23",       "box23",      1900, 1030, 12 * kCharacter,    "@n12.2B",         Qt::AlignRight},
+    {"sin",         "box12",      3450, 1030, 11 * kCharacter,    "@P###-###-###PB", Qt::AlignLeft},
+    {"otherBox1",   "other1code", 4790, 1120, 2 * kCharacter,     "@n2B",            Qt::AlignRight},
+    {"otherBox2",   "other2code", 4780, 1287, 2 * kCharacter,     "@n2B",            Qt::AlignRight},
+    {"otherBox3",   "other3code", 4770, 1447, 2 * kCharacter,     "@n2B",            Qt::AlignRight},
+    {"other1",      "other1",     5200, 1120, 10 * kCharacter,    "@n10.2B",         Qt::AlignRight},
+    {"other2",      "other2",     5200, 1287, 10 * kCharacter,    "@n10.2B",         Qt::AlignRight},
+    {"other3",      "other3",     5200, 1447, 10 * kCharacter,    "@n10.2B",         Qt::AlignRight},
+    {"otherBox4",   "other4code", 6500, 1120, 2 * kCharacter,     "@n2B",            Qt::AlignRight},
+    {"otherBox5",   "other5code", 6500, 1287, 2 * kCharacter,     "@n2B",            Qt::AlignRight},
+    {"otherBox6",   "other6code", 6500, 1447, 2 * kCharacter,     "@n2B",            Qt::AlignRight},
+    {"other4",      "other4",     6900, 1120, 10 * kCharacter,    "@n10.2B",         Qt::AlignRight},
+    {"other5",      "other5",     6900, 1287, 10 * kCharacter,    "@n10.2B",         Qt::AlignRight},
+    {"other6",      "other6",     6900, 1447, 10 * kCharacter,    "@n10.2B",         Qt::AlignRight},
+    {"recipient1",  "recipient",  750,  2140, 45 * kCharacter,    "@s45",            Qt::AlignLeft},
+    {"recipient2",  "recipient",  750,  2310, 45 * kCharacter,    "@s45",            Qt::AlignLeft},
+    {"recipient3",  "recipient",  750,  2460, 45 * kCharacter,    "@s45",            Qt::AlignLeft},
+    {"recipient4",  "recipient",  750,  2610, 45 * kCharacter,    "@s45",            Qt::AlignLeft},
+    {"recipient5",  "recipient",  750,  2760, 45 * kCharacter,    "@s45",            Qt::AlignLeft},
+    {"recipient6",  "recipient",  750,  2910, 45 * kCharacter,    "@s45",            Qt::AlignLeft},
+    {"payer1",      "payer",      4850, 2010, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::TwoUp},
+    {"payer2",      "payer",      4850, 2160, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::TwoUp},
+    {"payer3",      "payer",      4850, 2310, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::TwoUp},
+    {"payer4",      "payer",      4850, 2460, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::TwoUp},
+    {"payer5",      "payer",      4850, 2610, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::TwoUp},
+    {"payer1",      "payer",      4850, 2140, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::ThreeUp},
+    {"payer2",      "payer",      4850, 2310, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::ThreeUp},
+    {"payer3",      "payer",      4850, 2460, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::ThreeUp},
+    {"payer4",      "payer",      4850, 2610, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::ThreeUp},
+    {"payer5",      "payer",      4850, 2760, 30 * kCharacter,    "@s50",            Qt::AlignLeft, Layouts::ThreeUp},
 };
 // clang-format on
 
@@ -270,24 +271,6 @@ FieldValue sampleOf(const BandValue &v)
     return (name.toUpper() + u'-').leftJustified(characters, u'W').left(characters);
 }
 
-QString pictureOf(const BandValue &v)
-{
-    const QString name = QString::fromLatin1(v.name);
-    if (name == u"year")
-        return u"@s50"_s;
-    if (name == u"box7")
-        return u"@n2"_s;
-    if (name == u"sin")
-        return u"@P###-###-###PB"_s;
-    if (name.startsWith(u"otherBox"))
-        return u"@n2B"_s;
-    if (name.startsWith(u"other"))
-        return u"@n10.2B"_s;
-    if (name.startsWith(u"box"))
-        return u"@n12.2B"_s;
-    return {};
-}
-
 // A slip page as the slip layouts draw it: the artwork at its places and the
 // samples at the values' places, in Courier New 10 (the year in Arial).
 ReportLayout slipPage(const Placement &slips, bool french)
@@ -309,13 +292,13 @@ ReportLayout slipPage(const Placement &slips, bool french)
     band.name = u"slip"_s;
     band.height = slips.bandHeight;
     const ReportFont courier{u"Courier New"_s, 10, false};
-    for (int i = 0; i < int(std::size(kBandValues)); ++i) {
-        const BandValue &v = kBandValues[i];
+    for (const BandValue &v : kBandValues) {
         if (!usedBy(v, slips))
             continue;
         const bool year = QLatin1StringView(v.name) == "year"_L1;
-        ReportControl c = fieldControl(QString::fromLatin1(v.name), QRect(v.x, v.y, qRound(v.width), 0),
-                                       pictureOf(v), year ? ReportFont{} : courier, v.alignment);
+        ReportControl c =
+            fieldControl(QString::fromLatin1(v.name), QRect(v.x, v.y, qRound(v.width), 0),
+                         QString::fromLatin1(v.picture), year ? ReportFont{} : courier, v.alignment);
         c.value = sampleOf(v);
         band.controls.push_back(c);
     }
@@ -455,6 +438,12 @@ void TestSlipArtwork::valuesLandInTheirBoxes()
         for (const SvgText &text : drawing.texts) {
             const QRectF r = text.inSlip ? text.rect.translated(copy) : text.rect;
             QVERIFY2(!r.intersects(place), qPrintable(where + u" is over \""_s + text.text + u'"'));
+            // The box's own texts stand above the value or beside it.
+            if (own.contains(r.center())) {
+                const bool above = r.bottom() <= place.top();
+                const bool beside = r.right() <= place.left() || r.left() >= place.right();
+                QVERIFY2(above || beside, qPrintable(where + u" has \""_s + text.text + u"\" under it"_s));
+            }
         }
     }
 }
