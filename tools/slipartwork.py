@@ -410,12 +410,12 @@ class Columns:
         self.column += 1
         self.y = BACK_TOP
 
-    def paragraph(self, content, bold_lead=None, gap=40):
+    def paragraph(self, content, bold_lead=None, gap=40, bold=False):
         x0, x1 = BACK_COLUMNS[self.column]
         indent = 0
         if bold_lead:
             indent = BOLD.width(bold_lead + " ", NOTE)
-        lines = wrap(content, NOTE, x1 - x0 - indent)
+        lines = wrap(content, NOTE, x1 - x0 - indent, bold)
         if not lines:
             raise SystemExit(f"a word of {content!r} is too long for a column")
         self.room(len(lines))
@@ -423,7 +423,7 @@ class Columns:
         if bold_lead:
             self.parts.append(text(x0, self.y, bold_lead, NOTE, bold=True))
         for line in lines:
-            self.parts.append(text(x0 + indent, self.y, line, NOTE))
+            self.parts.append(text(x0 + indent, self.y, line, NOTE, bold=bold))
             self.y += NOTE_PITCH
         self.y += gap
 
@@ -455,8 +455,7 @@ def back(language):
     flow = Columns()
     flow.parts.append(text(60, 150, t["heading"], 115, bold=True))
     flow.parts.append(f'<line x1="40" y1="200" x2="{w - 40}" y2="200" stroke="{INK}" stroke-width="{PEN}"/>')
-    flow.paragraph(t["chart_title"], gap=0)
-    flow.parts[-1] = flow.parts[-1].replace("<text ", '<text font-weight="bold" ', 1)
+    flow.paragraph(t["chart_title"], gap=0, bold=True)
     flow.paragraph(t["chart_intro"])
     flow.chart(t["chart"], t["threshold"])
     flow.paragraph(t["chart_end"], gap=80)
