@@ -33,7 +33,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -42,6 +41,7 @@ namespace {
 
 using bench::AbortOnMessage;
 using bench::milliseconds;
+using bench::peakResidentKiB;
 
 class NoProgress : public JobProgress
 {
@@ -50,13 +50,6 @@ public:
     void advance(qint64, const QString &) override {}
     bool cancelled() const override { return false; }
 };
-
-long peakResidentKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 bool start(const QString &folder)
 {
@@ -87,7 +80,7 @@ int runJob(const QString &folder)
     timer.start();
     const FilingJobResult result = runFilingJob(store, steps);
     const double elapsed = milliseconds(timer);
-    const long peakKb = peakResidentKb();
+    const long peakKb = peakResidentKiB();
     // What the store's reading alone takes: the recipients of the selected
     // payers in the order the job reads them (after the job, so as not to warm its cache).
     {

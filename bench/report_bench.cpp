@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -63,26 +62,6 @@ Money rowAmount(int page, int row)
     return Money::fromCents(qint64(page) * 1000 + row * 37);
 }
 
-// Resident memory now, in KiB.
-long residentKiB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-long peakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct Figures
 {
     double ms = 0;
@@ -108,14 +87,14 @@ Figures throughLayer(const QString &path, int pages)
             }
         }
         if (page == 100)
-            f.residentAt100 = residentKiB();
+            f.residentAt100 = bench::residentKiB();
     }
     if (!run.finish()) {
         std::fprintf(stderr, "report_bench: %s\n", qPrintable(run.failure()));
         std::exit(1);
     }
     f.ms = bench::milliseconds(timer);
-    f.residentAtEnd = residentKiB();
+    f.residentAtEnd = bench::residentKiB();
     f.bytes = QFileInfo(path).size();
     return f;
 }
@@ -207,6 +186,6 @@ int main(int argc, char *argv[])
     std::printf("growth a page after first %.0f bytes (plain loop: %.0f)\n",
                 double(layer.bytes - onePage) / (pages - 1), double(plain.bytes - onePage) / (pages - 1));
     std::printf("resident memory           %ld KiB after page 100, %ld KiB at the end; peak %ld KiB\n",
-                layer.residentAt100, layer.residentAtEnd, peakKiB());
+                layer.residentAt100, layer.residentAtEnd, bench::peakResidentKiB());
     return 0;
 }
