@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
@@ -93,6 +94,8 @@ private slots:
     void cancelWritesNothing();
     void continueWritesTheEightKeys();
     void disabledGovernmentAloneAccepted();
+    void unwritableSettingsKeepTheWindowOpen_data() { languages_data(); }
+    void unwritableSettingsKeepTheWindowOpen();
     void printerSetUpCancelledChangesNothing();
     void endsOnceThroughTheCallback();
     void systemDefaultPrinter();
@@ -373,6 +376,36 @@ void TestPrintSettingsDialogs::disabledGovernmentAloneAccepted()
     QCOMPARE(settings.intValue(u"T4E slips", u"Govt", 0), 1);
     // Plain paper, the one form type the slips print on.
     QCOMPARE(settings.intValue(u"T4E slips", u"FormType", 0), 2);
+}
+
+void TestPrintSettingsDialogs::unwritableSettingsKeepTheWindowOpen()
+{
+    QFETCH(Language, language);
+    useLanguage(language);
+    // A settings "file" that cannot be read is never written over.
+    QFile::remove(programSettingsPath());
+    QVERIFY(QDir().mkpath(programSettingsPath() + u"/held"_s));
+    FormPrintSettingsDialog slips(FormCode::T4ESlips, kDefaultPrinter);
+    slips.show();
+    slips.copyBox(CopySet::Payer)->click();
+    slips.continueButton()->click();
+    LabelPrintSettingsDialog labels(LabelCode::PayerLabels, kDefaultPrinter);
+    labels.show();
+    labels.onFileBox()->click();
+    labels.continueButton()->click();
+    QDir(programSettingsPath()).removeRecursively();
+
+    QCOMPARE(m_presenter->shown.size(), 2);
+    QCOMPARE(m_presenter->shown[0].title,
+             language == Language::French ? u"Paramètres non enregistrés"_s : u"Settings Not Saved"_s);
+    QCOMPARE(m_presenter->shown[1].title, u"Settings Not Saved"_s);
+    for (const MessageRequest &shown : std::as_const(m_presenter->shown)) {
+        QVERIFY2(shown.text.contains(u"Tilvo.ini"_s), qPrintable(shown.text));
+        QCOMPARE(shown.icon, MessageIcon::Warning);
+    }
+    QVERIFY(slips.isVisible() && labels.isVisible());
+    QCOMPARE(slips.outcome(), FormOutcome::Open);
+    QCOMPARE(labels.outcome(), FormOutcome::Open);
 }
 
 void TestPrintSettingsDialogs::printerSetUpCancelledChangesNothing()
