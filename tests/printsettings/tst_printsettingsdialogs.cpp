@@ -352,6 +352,9 @@ void TestPrintSettingsDialogs::continueWritesTheEightKeys()
     window.copyBox(CopySet::Extra)->click();
     window.continueButton()->click();
     QCOMPARE(window.outcome(), FormOutcome::Completed);
+    // Ended once: a later close does not turn it into a cancel.
+    window.reject();
+    QCOMPARE(window.outcome(), FormOutcome::Completed);
     QCOMPARE(ended.count(), 1);
     QVERIFY(m_presenter->shown.isEmpty());
     QCOMPARE(settingsBytes(),
