@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the main frame in English and in French, the payer list and a slip
-# form into docs/screenshots/ on the
+# Draws the main frame in English and in French, the payer list, a slip
+# form and the slip print settings in French into docs/screenshots/ on the
 # offscreen platform (no display needed). The pictures are the same on every
 # run: Fusion style, Liberation Sans at a fixed pixel size, a fixed data
 # directory and fresh settings.
@@ -22,4 +22,5 @@ mkdir -p "$out"
     --out "$out/frame-fr.png" 2>/dev/null
 "$shot" --lang en --window payers --out "$out/payers-en.png" 2>/dev/null
 "$shot" --lang en --window slip --out "$out/slip-en.png" 2>/dev/null
-ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png
+"$shot" --lang fr --window slipsettings --out "$out/print-settings-fr.png" 2>/dev/null
+ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png "$out"/print-settings-fr.png

@@ -4,11 +4,14 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip --out FILE.png
+//   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
 // status bar. With --window the frame holds a demonstration data set and
-// shows the payer list, or the slip list with the form of one slip open.
+// shows the payer list, or the slip list with the form of one slip open;
+// the print-settings windows are drawn alone, on fresh settings and a
+// printer named "Office-Laser".
 
 #include "core/forms/browsepager.h"
 #include "core/records/demodata.h"
@@ -19,6 +22,9 @@
 #include "core/store/recordstore.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
+#include "widgets/printsettings/formprintsettingsdialog.h"
+#include "widgets/printsettings/labelalignmentdialog.h"
+#include "widgets/printsettings/labelprintsettingsdialog.h"
 #include "widgets/records/slipform.h"
 #include "widgets/records/sliplistwindow.h"
 
@@ -108,6 +114,30 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
     return status;
 }
 
+// One of the print-settings windows by itself; false when `which` names none.
+bool isSettingsWindow(const QString &which)
+{
+    return which == u"slipsettings" || which == u"summarysettings" || which == u"labelsettings" ||
+           which == u"alignment";
+}
+
+int drawSettingsWindow(const QString &which, const QString &outPath)
+{
+    const QString printer = u"Office-Laser"_s;
+    std::unique_ptr<QDialog> window;
+    if (which == u"slipsettings")
+        window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4ESlips, printer);
+    else if (which == u"summarysettings")
+        window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4Summary, printer);
+    else if (which == u"labelsettings")
+        window = std::make_unique<LabelPrintSettingsDialog>(LabelCode::PayerLabels, printer);
+    else
+        window = std::make_unique<LabelAlignmentDialog>();
+    window->show();
+    QApplication::processEvents();
+    return savePicture(window->grab(), outPath) ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -148,6 +178,8 @@ int main(int argc, char *argv[])
     MainFrame frame{parser.isSet(window) ? defaultCommandTable() : CommandTable{}};
     if (parser.value(lang) == u"fr")
         frame.switchLanguage();
+    if (isSettingsWindow(parser.value(window)))
+        return drawSettingsWindow(parser.value(window), outPath);
     frame.show();
     QApplication::processEvents();
     if (parser.isSet(window))

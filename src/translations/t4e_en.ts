@@ -2,6 +2,84 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_CA">
 <context>
+    <name>t4e::FormPrintSettingsDialog</name>
+    <message>
+        <source>Form data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies to print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Government</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::LabelAlignmentDialog</name>
+    <message>
+        <source>Alignment - Change in Inches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right (+)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down (+)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not use cumulative values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print &amp;Xs &amp;&amp; 9s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print &amp;Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>t4e::MainFrame</name>
     <message>
         <source>&amp;Preferences</source>
@@ -289,6 +367,29 @@
     </message>
     <message>
         <source>Get Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::PrinterPanel</name>
+    <message>
+        <source>Printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Select a Different One</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper used is</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

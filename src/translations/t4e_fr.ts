@@ -2,6 +2,84 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA">
 <context>
+    <name>t4e::FormPrintSettingsDialog</name>
+    <message>
+        <source>Form data</source>
+        <translation>Formulaire de données</translation>
+    </message>
+    <message>
+        <source>Copies to print</source>
+        <translation>Copies à imprimer</translation>
+    </message>
+    <message>
+        <source>Government</source>
+        <translation>Gouvernement</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Bénéficiaire</translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation>Payeur</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation>Autre</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Continuer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::LabelAlignmentDialog</name>
+    <message>
+        <source>Alignment - Change in Inches</source>
+        <translation>Alignement - Modification en pouces</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Right (+)</source>
+        <translation>Droite (+)</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>En haut</translation>
+    </message>
+    <message>
+        <source>Down (+)</source>
+        <translation>En bas (+)</translation>
+    </message>
+    <message>
+        <source>Do not use cumulative values</source>
+        <translation>Ne pas utiliser des valeurs cumulatives</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Print &amp;Xs &amp;&amp; 9s</source>
+        <translation>Imprimer des &amp;X et des 9</translation>
+    </message>
+    <message>
+        <source>Print &amp;Data</source>
+        <translation>Imprimer &amp;données</translation>
+    </message>
+</context>
+<context>
     <name>t4e::MainFrame</name>
     <message>
         <source>&amp;File</source>
@@ -290,6 +368,29 @@
     <message>
         <source>Get Help</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::PrinterPanel</name>
+    <message>
+        <source>Printer</source>
+        <translation>Imprimante</translation>
+    </message>
+    <message>
+        <source>&amp;Select a Different One</source>
+        <translation>&amp;Sélectionner une autre</translation>
+    </message>
+    <message>
+        <source>Current selection</source>
+        <translation>Sélection courante</translation>
+    </message>
+    <message>
+        <source>Paper tray</source>
+        <translation>Bac à papier</translation>
+    </message>
+    <message>
+        <source>Paper used is</source>
+        <translation>Papier est</translation>
     </message>
 </context>
 </TS>
