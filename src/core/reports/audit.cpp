@@ -60,6 +60,8 @@ QStringList headingNames()
 }
 
 // One line of the summary: its label, its box number (if any) and its value.
+// The labels, like the column captions, are another slip type's and are
+// kept as they are.
 struct SummaryLine
 {
     QStringView name; // the value control
