@@ -52,7 +52,8 @@ inline std::vector<PdfWord> pdfWords(const QString &pdfPath)
         const auto mils = [&m](int group) { return m.captured(group).toDouble() * 1000.0 / 72.0; };
         QString text = m.captured(5);
         text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"));
         text.replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         words.push_back({page, text, mils(1), mils(2), mils(3), mils(4)});

@@ -25,22 +25,6 @@ constexpr std::array<OtherBox, 7> kOtherBoxes{{
     {36, emp::T4E_36_QUEPARENTAL},
 }};
 
-QString clipped(QStringView text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.first(end).toString();
-}
-
-// Lines from..5 move up one place; line 6 becomes blank.
-void moveUp(AddressLines &lines, std::size_t from)
-{
-    for (std::size_t i = from; i < lines.size(); ++i)
-        lines[i - 1] = lines[i];
-    lines.back().clear();
-}
-
 } // namespace
 
 OtherInformation otherInformation(const Record &slip)
@@ -55,27 +39,6 @@ OtherInformation otherInformation(const Record &slip)
         ++info.count;
     }
     return info;
-}
-
-void fillCityLines(AddressLines &lines, QStringView city, QStringView province, QStringView postalCode,
-                   const QString &country)
-{
-    if (clipped(province) == kOutsideNorthAmerica) {
-        lines[4] = clipped(city) + u",  "_s + clipped(postalCode);
-        lines[5] = clipped(country);
-    } else {
-        lines[4] = clipped(city) + u",  "_s + clipped(province);
-        lines[5] = clipped(postalCode);
-    }
-}
-
-void compactAddress(AddressLines &lines)
-{
-    // Line n (from 1) blank: the lines below it move up. Bottom first, one pass.
-    for (std::size_t blank = 5; blank >= 1; --blank) {
-        if (lines[blank - 1].trimmed().isEmpty())
-            moveUp(lines, blank);
-    }
 }
 
 AddressLines recipientAddress(const Record &slip, const CountryName &countryName)
@@ -97,10 +60,10 @@ AddressLines payerSlipAddress(const Record &payer, const CountryName &countryNam
     compactAddress(lines);
     if (!lines[5].trimmed().isEmpty()) {
         if (payer.clippedText(pyr::SLIPPROV) != kOutsideNorthAmerica) {
-            lines[4] = clipped(lines[4]) + u"  "_s + lines[5];
+            lines[4] = clippedLine(lines[4]) + u"  "_s + lines[5];
             lines[5].clear();
         } else {
-            moveUp(lines, 2);
+            moveAddressLinesUp(lines, 2);
         }
     }
     return lines;

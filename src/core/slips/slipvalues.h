@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/money.h"
+#include "core/records/addresslines.h"
 
 #include <QString>
 #include <QStringView>
@@ -26,23 +27,9 @@ struct OtherInformation
 };
 OtherInformation otherInformation(const Record &slip);
 
-// Six lines of 50 characters, without trailing blanks; blank lines are empty.
-using AddressLines = std::array<QString, 6>;
-
 // The description of a country by its lookup row; empty when there is no
 // such row.
 using CountryName = std::function<QString(qint64 lookupId)>;
-
-// Lines 5 and 6 of a block from its city, province, postal code and country:
-// in Canada and the United States "CITY,  PR" and the postal code; outside
-// them (province "ZZ") "CITY,  POSTAL" and the country's description.
-void fillCityLines(AddressLines &lines, QStringView city, QStringView province, QStringView postalCode,
-                   const QString &country);
-
-// One pass from the bottom up that closes blank lines: a blank line 5 takes
-// line 6, then a blank 4 takes 5 and 6, and so on up to line 1; each move
-// leaves line 6 blank.
-void compactAddress(AddressLines &lines);
 
 // The recipient's block: NAME_01, NAME_02, ADDR_01, ADDR_02, then the city
 // lines, compacted.
