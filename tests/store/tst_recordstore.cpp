@@ -1,3 +1,4 @@
+#include "core/store/collation.h"
 #include "core/store/recordrules.h"
 #include "core/store/recordstore.h"
 #include "core/store/schema.h"
@@ -37,6 +38,7 @@ private slots:
     void recipientNamesCompareExactly();
     void pagesWalkBothWaysFromAPosition();
     void walkCrossesPagesOnce();
+    void walkThatCannotReadFails();
     void optimisticUpdate();
     void updateOfVanishedRecord();
     void cascadeDeleteTakesEveryRecipientOfThePayer();
@@ -439,6 +441,31 @@ void TestRecordStore::walkCrossesPagesOnce()
     QVERIFY(!recipients->walk(*recipients->layout().key(u"KeyPayer"), {2},
                               [&visits](const Record &) { return ++visits < 3; }));
     QCOMPARE(visits, 3);
+}
+
+void TestRecordStore::walkThatCannotReadFails()
+{
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    Record r(layoutOf(FileLabel::Employee));
+    r.setNumber(emp::PAYERAUTOINC, 1);
+    QVERIFY(recipients->insert(r));
+    // Another program takes the table away: the next read cannot be made.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(m_folders->locations.fileChild.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                             nullptr),
+             SQLITE_OK);
+    QVERIFY(collation::registerCollations(db));
+    QCOMPARE(sqlite3_exec(db, "ALTER TABLE Employee RENAME TO Elsewhere", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    int visits = 0;
+    QVERIFY(!recipients->walk(*recipients->layout().key(u"KeyPayer"), {1}, [&visits](const Record &) {
+        ++visits;
+        return true;
+    }));
+    QCOMPARE(visits, 0);
+    QVERIFY(recipients->lastPageFailed());
+    QCOMPARE(m_presenter->shown.size(), 1);
 }
 
 void TestRecordStore::optimisticUpdate()

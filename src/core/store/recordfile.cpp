@@ -185,8 +185,10 @@ QList<Record> RecordFile::page(const PageRequest &request)
     values << qint64(request.limit);
 
     QList<Record> records;
+    m_pageFailed = false;
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement) {
+        m_pageFailed = true;
         MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return records;
@@ -199,6 +201,7 @@ QList<Record> RecordFile::page(const PageRequest &request)
         ++m_recordsRead;
     }
     if (step == SqlStatement::Step::Error) {
+        m_pageFailed = true;
         const MessageId message =
             m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
         MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
@@ -220,6 +223,9 @@ bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
                   .from = after,
                   .afterRow = after.isEmpty() ? std::nullopt : std::optional(afterRow),
                   .limit = kPage});
+        // A page that failed to read (its message shown) is not the end of the file.
+        if (m_pageFailed)
+            return false;
         for (const Record &record : records) {
             if (!visit(record))
                 return false;

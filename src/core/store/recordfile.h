@@ -91,6 +91,9 @@ public:
     std::optional<Record> fetchNumber(qint64 number);
 
     QList<Record> page(const PageRequest &request);
+    // Whether the last page() failed to read (its message has been shown):
+    // an empty or short page is then not the end of the records.
+    bool lastPageFailed() const { return m_pageFailed; }
     // Every record of a key range in key order, read a page at a time; stops
     // when `visit` returns false. False when it stopped or the store failed.
     bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit,
@@ -184,6 +187,7 @@ private:
     const QString m_schema;
     const QString m_table;
     qint64 m_recordsRead = 0;
+    bool m_pageFailed = false;
     // The texts of the statements every record goes through, made once.
     const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"
     const QString m_selectRowSql;
