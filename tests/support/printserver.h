@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -183,16 +184,19 @@ public:
         return out;
     }
 
-    // Waits until the job titled `title` (letters, digits and "-" only, as
-    // cups-pdf keeps them in the file name) has completed and its PDF is
-    // complete; the file's path, or nothing after `timeoutMs`.
+    // Waits until the job titled `title` has completed and its PDF is
+    // complete; the file's path, or nothing after `timeoutMs`. cups-pdf
+    // names the file after the title (some characters changed) and the job
+    // id; the ids of each server start at a random number, so that the
+    // servers of tests running at the same time do not name the same file.
     QString waitForOutput(const QString &title, int timeoutMs = 30000) const
     {
         const QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
-            if (pageLogOf(title)) {
+            if (const std::optional<PrintedJob> job = pageLogOf(title)) {
                 const QDir folder(outputFolder());
-                const QStringList files = folder.entryList({title + QStringLiteral("*.pdf")}, QDir::Files);
+                const QStringList files =
+                    folder.entryList({QStringLiteral("*job_%1.pdf").arg(job->id)}, QDir::Files);
                 if (files.size() == 1)
                     return folder.filePath(files.first());
             }
@@ -254,7 +258,9 @@ private:
                       "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nAccessLog %1/log/access_log\n"
                       "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n")
                       .arg(dir));
-        if (!written)
+        if (!written || !write(QStringLiteral("cache/job.cache"),
+                               QStringLiteral("NextJobId %1\n")
+                                   .arg(QRandomGenerator::global()->bounded(1000000, 999999999))))
             return fail(QStringLiteral("its configuration could not be written in ") + dir);
 
         // In the foreground: the process started is the server itself, so it is stopped by its id.
