@@ -24,6 +24,7 @@ private slots:
     void listsTheServersQueue();
     void printsTheCopiesOfARun();
     void aMissingPrinterPrintsNowhereElse();
+    void aServerGoneBeforeTheJobEndsIsAFailure();
 
 private:
     std::unique_ptr<PrintServer> m_server;
@@ -93,6 +94,18 @@ void TestPrintQueue::aMissingPrinterPrintsNowhereElse()
     QVERIFY(!target.finish());
     // Neither the default queue nor anything else got a job.
     QCOMPARE(m_server->allJobs(), before);
+}
+
+// The last test: it stops the server.
+void TestPrintQueue::aServerGoneBeforeTheJobEndsIsAFailure()
+{
+    PrinterTarget target({m_server->queue(), 265, 1, PrintServer::uniqueTitle(u"gone"_s)});
+    PageQueue pages;
+    QVERIFY(printTestPages(pages, 1));
+    QVERIFY(target.addPage(pages.pages().front()));
+    m_server->stop();
+    QVERIFY(!target.finish());
+    QCOMPARE(target.failure(), u"The printer \"%1\" did not take the job."_s.arg(m_server->queue()));
 }
 
 T4E_TEST_MAIN(TestPrintQueue)

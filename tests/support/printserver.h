@@ -10,8 +10,9 @@
 // Where the PDF goes is cups-pdf's own setting ("Out" in
 // /etc/cups/cups-pdf.conf, "${HOME}/PDF" as installed): the home folder of
 // the user who submitted the job, as the password file names it. The file
-// is named after the job's title, so each test prints under a title of its
-// own and removes the file once read.
+// is named after the job's title and id; each server's job ids start at a
+// random number, so that servers running at the same time do not write the
+// same file. A test removes the file once read.
 //
 // The queue turns the job's PDF into PostScript for cups-pdf with
 // pdftocairo: the default renderer (Ghostscript) makes a picture of every
@@ -78,6 +79,19 @@ public:
     PrintServer &operator=(const PrintServer &) = delete;
 
     bool started() const { return m_failure.isEmpty(); }
+
+    // Stops the server (it is stopped at the end in any case).
+    void stop()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate(); // SIGTERM to the server's own process id
+        if (!m_server.waitForFinished(10000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
     // Why the server or its queue could not be started.
     QString failure() const { return m_failure; }
     QString queue() const { return m_queue; }
@@ -298,17 +312,6 @@ private:
             QThread::msleep(50);
         }
         fail(QStringLiteral("lpstat -p does not show the queue ") + m_queue);
-    }
-
-    void stop()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate(); // SIGTERM to the server's own process id
-        if (!m_server.waitForFinished(10000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
     }
 
     QString m_queue;
