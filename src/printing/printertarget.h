@@ -1,47 +1,35 @@
 #pragma once
 
-#include "core/report/drawingsink.h"
+#include "core/report/pagesink.h"
+#include "printing/printerjob.h"
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
-
-class QPainter;
-class QPrinter;
 
 namespace t4e {
 
-// How a run is printed: the queue, the paper bin (a code of the settings'
-// tray table), the number of copies and the job's name in the queue.
-struct PrintOrder
-{
-    QString printerName; // "" = the default printer
-    int paperBin = 265;
-    int copies = 1;
-    QString documentName;
-};
-
-// Pages to a print queue, drawn as they come. The job starts with the first
-// page and goes to the queue when finish() ends it. A printer that is not
-// installed is refused: Qt would otherwise print to a PDF file in its place.
-class PrinterTarget : public DrawingSink
+// Pages to a print queue. The pages are kept until the run ends and only a
+// complete run becomes a job: Qt's print engine for CUPS cannot take back a
+// job it has begun, so a run that stops half way would otherwise print its
+// first pages. A page is a compact record whose artwork is shared, so
+// keeping them costs little. The printer is checked at the first page, so
+// that a printer that does not exist stops the run at once.
+class PrinterTarget : public PageSink
 {
 public:
-    explicit PrinterTarget(PrintOrder order);
-    ~PrinterTarget() override;
+    explicit PrinterTarget(PrintOrder order) : m_order(std::move(order)) {}
 
+    bool addPage(ReportPage page) override;
     bool finish() override;
+    QString failure() const override { return m_failure; }
+
+    int pageCount() const { return int(m_pages.size()); }
 
 private:
-    bool begin(const ReportPage &first) override;
-    bool nextPage(const ReportPage &page) override;
-    QPainter &painter() override { return *m_painter; }
-    const QPaintDevice &device() const override;
-
     PrintOrder m_order;
-    std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    std::vector<ReportPage> m_pages;
+    QString m_failure;
 };
 
 // The print queues the system knows, and its default one ("" when none).

@@ -1,4 +1,5 @@
 #include "core/report/testpage.h"
+#include "printing/printerjob.h"
 #include "printing/printertarget.h"
 #include "support/pdftext.h"
 #include "support/printserver.h"
@@ -24,6 +25,7 @@ private slots:
     void listsTheServersQueue();
     void printsTheCopiesOfARun();
     void aMissingPrinterPrintsNowhereElse();
+    void aRunThatStopsHalfWayIsNotSent();
     void aServerGoneBeforeTheJobEndsIsAFailure();
 
 private:
@@ -96,16 +98,29 @@ void TestPrintQueue::aMissingPrinterPrintsNowhereElse()
     QCOMPARE(m_server->allJobs(), before);
 }
 
-// The last test: it stops the server.
+void TestPrintQueue::aRunThatStopsHalfWayIsNotSent()
+{
+    const QStringList before = m_server->allJobs();
+    PageQueue pages;
+    QVERIFY(printTestPages(pages, 2));
+    {
+        PrinterTarget target({m_server->queue(), 265, 1, PrintServer::uniqueTitle(u"half"_s)});
+        QVERIFY(target.addPage(pages.pages().front()));
+    } // not finished: the run was stopped
+    QCOMPARE(m_server->allJobs(), before);
+}
+
+// The last test: it stops the server. The job has begun (the printer
+// target begins one only at the end of a run), then the server goes.
 void TestPrintQueue::aServerGoneBeforeTheJobEndsIsAFailure()
 {
-    PrinterTarget target({m_server->queue(), 265, 1, PrintServer::uniqueTitle(u"gone"_s)});
+    PrinterJob job({m_server->queue(), 265, 1, PrintServer::uniqueTitle(u"gone"_s)});
     PageQueue pages;
     QVERIFY(printTestPages(pages, 1));
-    QVERIFY(target.addPage(pages.pages().front()));
+    QVERIFY(job.addPage(pages.pages().front()));
     m_server->stop();
-    QVERIFY(!target.finish());
-    QCOMPARE(target.failure(), u"The printer \"%1\" did not take the job."_s.arg(m_server->queue()));
+    QVERIFY(!job.finish());
+    QCOMPARE(job.failure(), u"The printer \"%1\" did not take the job."_s.arg(m_server->queue()));
 }
 
 T4E_TEST_MAIN(TestPrintQueue)
