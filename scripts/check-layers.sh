@@ -15,6 +15,7 @@ layers=(
     "core/records core/report core/printsettings"
     "core/selection"
     "core/filing core/integrity core/slips core/reports"
+    "printing"
     "widgets/services"
     "widgets/records widgets/printsettings"
     "widgets/selection"

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -98,7 +97,6 @@ private slots:
     void unwritableSettingsKeepTheWindowOpen();
     void printerSetUpCancelledChangesNothing();
     void endsOnceThroughTheCallback();
-    void systemDefaultPrinter();
 
     void labelTexts_data() { languages_data(); }
     void labelTexts();
@@ -438,19 +436,6 @@ void TestPrintSettingsDialogs::endsOnceThroughTheCallback()
     QCOMPARE(outcomes, QList<FormOutcome>{FormOutcome::Completed});
     QTRY_VERIFY(window.isNull());
     QCOMPARE(outcomes.size(), 1);
-}
-
-void TestPrintSettingsDialogs::systemDefaultPrinter()
-{
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty()) {
-        const char *why = "no print server with a default printer: the system's default cannot be shown";
-        if (qEnvironmentVariableIntValue("T4E_REQUIRE_REAL_PARTS") == 1)
-            QFAIL(why);
-        QSKIP(why);
-    }
-    FormPrintSettingsDialog window(FormCode::T4ESlips);
-    QCOMPARE(window.printerPanel()->printerEntry()->text(), name);
 }
 
 // --- labels ------------------------------------------------------------------

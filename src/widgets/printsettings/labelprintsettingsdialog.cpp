@@ -5,7 +5,7 @@
 #include "core/session/globals.h"
 #include "core/session/inifile.h"
 #include "core/session/startup.h"
-#include "widgets/printsettings/defaultprinter.h"
+#include "printing/printertarget.h"
 #include "widgets/printsettings/printerpanel.h"
 #include "widgets/services/dropdownlist.h"
 #include "widgets/services/help.h"

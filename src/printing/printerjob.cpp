@@ -1,0 +1,114 @@
+#include "printing/printerjob.h"
+
+#include "printing/paperbins.h"
+#include "printing/printertarget.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cups/cups.h>
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+QPageLayout pageLayoutOf(const ReportPage &page)
+{
+    return QPageLayout(
+        QPageSize(QSizeF(page.size) / 1000.0, QPageSize::Inch, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF());
+}
+
+} // namespace
+
+PrinterJob::PrinterJob(PrintOrder order) : m_order(std::move(order)) {}
+
+PrinterJob::~PrinterJob()
+{
+    // Only a page the printer refused leaves a job unfinished. Qt's engine
+    // cannot take it back (abort() does nothing there): ending the painter
+    // sends what was drawn, and the run has already failed with its message.
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+std::optional<BilingualText> PrinterJob::unusablePrinter(const QString &printerName)
+{
+    const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
+    if (name.isEmpty())
+        return BilingualText{u"No printer is installed, so nothing was printed."_s,
+                             u"Aucune imprimante n'est installée : rien n'a été imprimé."_s};
+    if (!installedPrinters().contains(name))
+        return BilingualText{u"The printer \"%1\" does not exist, so nothing was printed."_s.arg(name),
+                             u"L'imprimante « %1 » n'existe pas : rien n'a été imprimé."_s.arg(name)};
+    return std::nullopt;
+}
+
+bool PrinterJob::begin(const ReportPage &first)
+{
+    if (const std::optional<BilingualText> why = unusablePrinter(m_order.printerName)) {
+        fail(why->english, why->french);
+        return false;
+    }
+    const QString name = m_order.printerName.isEmpty() ? defaultPrinterName() : m_order.printerName;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setPrinterName(name);
+    // Qt turns a printer it cannot use into a PDF file of no name: never print there.
+    if (m_printer->outputFormat() != QPrinter::NativeFormat || m_printer->printerName() != name) {
+        fail(u"The printer \"%1\" cannot be used, so nothing was printed."_s.arg(name),
+             u"L'imprimante « %1 » ne peut pas être utilisée : rien n'a été imprimé."_s.arg(name));
+        return false;
+    }
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(pageLayoutOf(first));
+    m_printer->setPaperSource(paperSourceOf(m_order.paperBin));
+    m_printer->setCopyCount(std::max(1, m_order.copies));
+    m_printer->setDocName(m_order.documentName);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get())) {
+        fail(u"The printer \"%1\" could not start printing."_s.arg(name),
+             u"L'imprimante « %1 » n'a pas pu commencer l'impression."_s.arg(name));
+        return false;
+    }
+    return true;
+}
+
+bool PrinterJob::nextPage(const ReportPage &page)
+{
+    m_printer->setPageLayout(pageLayoutOf(page));
+    if (!m_printer->newPage()) {
+        fail(u"The printer \"%1\" could not take another page."_s.arg(m_printer->printerName()),
+             u"L'imprimante « %1 » n'a pas pu recevoir une autre page."_s.arg(m_printer->printerName()));
+        return false;
+    }
+    return true;
+}
+
+const QPaintDevice &PrinterJob::device() const
+{
+    return *m_printer;
+}
+
+bool PrinterJob::finish()
+{
+    if (!readyToFinish(u"No page was made, so nothing was printed."_s,
+                       u"Aucune page n'a été faite : rien n'a été imprimé."_s))
+        return false;
+    const bool ended = m_painter->end();
+    // Qt hands the job to CUPS inside end() and keeps nothing of the answer,
+    // so a job the server never took would pass for printed; CUPS keeps the
+    // status of its last request on this thread.
+    if (!ended || m_printer->printerState() == QPrinter::Error ||
+        cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        fail(u"The printer \"%1\" did not take the job."_s.arg(m_printer->printerName()),
+             u"L'imprimante « %1 » n'a pas accepté le travail."_s.arg(m_printer->printerName()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace t4e
