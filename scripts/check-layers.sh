@@ -16,6 +16,7 @@ layers=(
     "core/selection"
     "core/filing core/integrity"
     "widgets/services"
+    "widgets/report"
     "widgets/records"
     "widgets/selection"
     "widgets/filing"
