@@ -15,6 +15,7 @@ layers=(
     "core/records core/report"
     "core/selection"
     "core/filing core/integrity"
+    "printing"
     "widgets/services"
     "widgets/report"
     "widgets/records"

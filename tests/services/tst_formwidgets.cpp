@@ -19,8 +19,6 @@
 using namespace Qt::StringLiterals;
 using namespace t4e;
 
-Q_DECLARE_METATYPE(QPrinter::PaperSource)
-
 namespace {
 
 const LookupChoice kBritishColumbia{u"BC"_s, 183, u"British Columbia"_s};
@@ -43,8 +41,6 @@ private slots:
     void progressCancelAsksFirst();
     void folderChooserAnswersFromItsScript();
     void printerSetUpAnswersFromItsScript();
-    void paperBinCodes_data();
-    void paperBinCodes();
 };
 
 void TestFormWidgets::dropDownChoiceNumbers()
@@ -290,32 +286,6 @@ void TestFormWidgets::printerSetUpAnswersFromItsScript()
     setPrinterScript([](const PrinterChoice &) { return std::optional<PrinterChoice>(); });
     QCOMPARE(setUpPrinter(nullptr, {}), std::nullopt);
     setPrinterScript({});
-}
-
-void TestFormWidgets::paperBinCodes_data()
-{
-    QTest::addColumn<QPrinter::PaperSource>("source");
-    QTest::addColumn<int>("code");
-    QTest::newRow("upper") << QPrinter::Upper << 1;
-    QTest::newRow("lower") << QPrinter::Lower << 2;
-    QTest::newRow("middle") << QPrinter::Middle << 3;
-    QTest::newRow("manual") << QPrinter::Manual << 4;
-    QTest::newRow("automatic") << QPrinter::Auto << 7;
-    QTest::newRow("tractor") << QPrinter::Tractor << 8;
-    QTest::newRow("large capacity") << QPrinter::LargeCapacity << 11;
-    QTest::newRow("form source") << QPrinter::FormSource << 15;
-}
-
-void TestFormWidgets::paperBinCodes()
-{
-    QFETCH(QPrinter::PaperSource, source);
-    QFETCH(int, code);
-    QCOMPARE(paperBinCode(source), code);
-    QCOMPARE(paperSourceOf(code), source);
-    // "Auto select" and codes of no source print from the automatic bin.
-    QCOMPARE(paperBinCode(QPrinter::CustomSource), 265);
-    QCOMPARE(paperSourceOf(265), QPrinter::Auto);
-    QCOMPARE(paperSourceOf(999), QPrinter::Auto);
 }
 
 T4E_TEST_MAIN(TestFormWidgets)

@@ -1,8 +1,5 @@
 #include "core/report/pdffile.h"
 
-#include "core/base/language.h"
-#include "core/session/globals.h"
-
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -36,12 +33,7 @@ PdfFile::~PdfFile()
     m_file.cancelWriting();
 }
 
-void PdfFile::fail(const QString &english, const QString &french)
-{
-    m_failure = BilingualText{english, french}.in(globals().language());
-}
-
-bool PdfFile::open(const ReportPage &first)
+bool PdfFile::begin(const ReportPage &first)
 {
     if (!m_file.open(QIODevice::WriteOnly)) {
         fail(u"The PDF file \"%1\" could not be written: %2"_s.arg(m_path, m_file.errorString()),
@@ -62,37 +54,27 @@ bool PdfFile::open(const ReportPage &first)
     return true;
 }
 
-bool PdfFile::addPage(ReportPage page)
+bool PdfFile::nextPage(const ReportPage &page)
 {
-    if (!m_failure.isEmpty())
+    m_writer->setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
+    if (!m_writer->newPage()) {
+        fail(u"The PDF file \"%1\" could not take another page."_s.arg(m_path),
+             u"Le fichier PDF « %1 » n'a pas pu recevoir une autre page."_s.arg(m_path));
         return false;
-    if (m_pages == 0) {
-        if (!open(page))
-            return false;
-    } else {
-        m_writer->setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
-        if (!m_writer->newPage()) {
-            fail(u"The PDF file \"%1\" could not take another page."_s.arg(m_path),
-                 u"Le fichier PDF « %1 » n'a pas pu recevoir une autre page."_s.arg(m_path));
-            return false;
-        }
     }
-    measureInMils(*m_painter, *m_writer);
-    paintReportPage(*m_painter, page);
-    ++m_pages;
     return true;
+}
+
+const QPaintDevice &PdfFile::device() const
+{
+    return *m_writer;
 }
 
 bool PdfFile::finish()
 {
-    if (!m_failure.isEmpty())
+    if (!readyToFinish(u"No page was made, so the PDF file \"%1\" was not written."_s.arg(m_path),
+                       u"Aucune page n'a été faite : le fichier PDF « %1 » n'a pas été écrit."_s.arg(m_path)))
         return false;
-    if (m_pages == 0) {
-        // A PDF always has a page; an empty run must not pass for a report.
-        fail(u"No page was made, so the PDF file \"%1\" was not written."_s.arg(m_path),
-             u"Aucune page n'a été faite : le fichier PDF « %1 » n'a pas été écrit."_s.arg(m_path));
-        return false;
-    }
     m_painter->end();
     if (!m_file.commit()) {
         fail(u"The PDF file \"%1\" could not be written: %2"_s.arg(m_path, m_file.errorString()),
