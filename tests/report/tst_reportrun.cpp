@@ -227,7 +227,8 @@ void TestReportRun::artworkIsStoredOnceAndFontsEmbedded()
     QCOMPARE(test::pdfPageCount(path), 3);
     // pdfimages -list: one line per image drawn; the object number (column 11)
     // is the same on every page when the image is stored once.
-    const QStringList lines = test::popplerOutput(u"pdfimages"_s, {u"-list"_s, path}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        test::popplerOutput(u"pdfimages"_s, {u"-list"_s, path}).split(u'\n', Qt::SkipEmptyParts);
     QSet<QString> objects;
     int drawn = 0;
     for (const QString &line : lines.mid(2)) {
@@ -277,7 +278,8 @@ void TestReportRun::displayStringsOverriddenFromTheNamedFile()
     QCOMPARE(filing.buttons(u"ButtonYesNo"), (QStringList{u"&Oui"_s, u"&Non"_s}));
     // The rest keep their defaults; "|" is a line break.
     QCOMPARE(filing.text(u"ProgWinTitlePrnt"), u"Printing Report"_s);
-    QCOMPARE(filing.text(u"CancelPrvwPartialText"), u"Report Cancellation Requested!\n\nPreview Report generated so far?"_s);
+    QCOMPARE(filing.text(u"CancelPrvwPartialText"),
+             u"Report Cancellation Requested!\n\nPreview Report generated so far?"_s);
     // The other reports read WIN.INI, which does not exist here.
     const DisplayStrings general = DisplayStrings::read();
     QCOMPARE(general.text(u"ProgWinTitlePrvw"), u"Generating Report"_s);
