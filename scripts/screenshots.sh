@@ -22,4 +22,5 @@ mkdir -p "$out"
     --out "$out/frame-fr.png" 2>/dev/null
 "$shot" --lang en --window payers --out "$out/payers-en.png" 2>/dev/null
 "$shot" --lang en --window slip --out "$out/slip-en.png" 2>/dev/null
-ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png
+"$shot" --lang en --window preview --out "$out/report-preview.png" 2>/dev/null
+ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png "$out"/report-preview.png

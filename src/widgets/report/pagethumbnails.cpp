@@ -1,5 +1,6 @@
 #include "widgets/report/pagethumbnails.h"
 
+#include <QIcon>
 #include <QPainter>
 
 namespace t4e {
@@ -26,8 +27,15 @@ QVariant PageThumbnails::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return QString::number(index.row() + 1);
-    case Qt::DecorationRole:
-        return picture(index.row());
+    case Qt::DecorationRole: {
+        // The same picture when selected: the list marks the row around it
+        // instead of tinting the page.
+        const QPixmap small = picture(index.row());
+        QIcon icon;
+        icon.addPixmap(small, QIcon::Normal);
+        icon.addPixmap(small, QIcon::Selected);
+        return icon;
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignHCenter);
     default:
