@@ -26,7 +26,8 @@ inline QString popplerOutput(const QString &tool, const QStringList &arguments)
 {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         qWarning("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
         return {};
     }
@@ -35,7 +36,8 @@ inline QString popplerOutput(const QString &tool, const QStringList &arguments)
 
 inline std::vector<PdfWord> pdfWords(const QString &pdfPath)
 {
-    const QString html = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    const QString html =
+        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
     std::vector<PdfWord> words;
     int page = 0;
     static const QRegularExpression token(QStringLiteral(
@@ -49,8 +51,10 @@ inline std::vector<PdfWord> pdfWords(const QString &pdfPath)
         }
         const auto mils = [&m](int group) { return m.captured(group).toDouble() * 1000.0 / 72.0; };
         QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-        text.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        text.replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         words.push_back({page, text, mils(1), mils(2), mils(3), mils(4)});
     }
     return words;

@@ -57,7 +57,8 @@ ReportLayout pageFrameLayout(const PageFrameTexts &texts)
 
 ReportControl greenBarBox(QPoint at)
 {
-    ReportControl box = boxControl(pageframe::kGreenBar.toString(), QRect(at, QSize(7979, 146)), QColor(233, 233, 233));
+    ReportControl box =
+        boxControl(pageframe::kGreenBar.toString(), QRect(at, QSize(7979, 146)), QColor(233, 233, 233));
     box.visible = false;
     return box;
 }

@@ -22,7 +22,8 @@ QPageSize pageSizeOf(const ReportPage &page)
 
 } // namespace
 
-PdfFile::PdfFile(QString path, QString title) : m_path(std::move(path)), m_title(std::move(title)), m_file(m_path)
+PdfFile::PdfFile(QString path, QString title)
+    : m_path(std::move(path)), m_title(std::move(title)), m_file(m_path)
 {
 }
 

@@ -6,16 +6,14 @@ namespace t4e {
 
 namespace {
 
-template<typename Band>
-auto *findControl(Band &band, QStringView controlName)
+template <typename Band> auto *findControl(Band &band, QStringView controlName)
 {
     const auto found = std::find_if(band.controls.begin(), band.controls.end(),
                                     [controlName](const ReportControl &c) { return c.name == controlName; });
     return found == band.controls.end() ? nullptr : &*found;
 }
 
-template<typename Layout>
-auto *findBand(Layout &layout, QStringView bandName)
+template <typename Layout> auto *findBand(Layout &layout, QStringView bandName)
 {
     using Band = std::remove_reference_t<decltype(*layout.details.data())>;
     for (auto *single : {&layout.background, &layout.header, &layout.footer}) {
@@ -71,7 +69,8 @@ ReportControl textControl(QString name, QRect rect, QString text, ReportFont fon
     return c;
 }
 
-ReportControl fieldControl(QString name, QRect rect, QString picture, ReportFont font, Qt::Alignment alignment)
+ReportControl fieldControl(QString name, QRect rect, QString picture, ReportFont font,
+                           Qt::Alignment alignment)
 {
     ReportControl c = control(ControlKind::Field, std::move(name), rect);
     c.picture = std::move(picture);

@@ -21,12 +21,14 @@ void paintReportPage(QPainter &painter, const ReportPage &page)
             painter.setPen(item.colour);
             painter.setFont(reportQFont(item.font));
             // Never cut: a picture has already given the value its width.
-            painter.drawText(item.rect, int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
+            painter.drawText(item.rect,
+                             int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
                              item.text);
             break;
         case PageItem::Kind::Line:
             painter.setPen(QPen(item.colour, item.penWidth, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(item.rect.topLeft(), item.rect.topLeft() + QPoint(item.rect.width(), item.rect.height()));
+            painter.drawLine(item.rect.topLeft(),
+                             item.rect.topLeft() + QPoint(item.rect.width(), item.rect.height()));
             break;
         case PageItem::Kind::Box:
             painter.setPen(item.border ? QPen(item.colour, item.penWidth) : QPen(Qt::NoPen));
