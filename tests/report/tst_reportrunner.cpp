@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 #include "widgets/report/reportrunner.h"
 #include "widgets/services/progresswindow.h"
+#include "widgets/services/windowpositions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -263,9 +264,14 @@ void TestReportRunner::cancelAnsweredNoGoesOn()
     QCOMPARE(previewer->pageCount(), 5);
     QCOMPARE(previewer->windowTitle(), u"Report Preview"_s);
     QCOMPARE(outcome.calls, 0);
+    previewer->resize(960, 640);
     previewer->close();
     QCOMPARE(outcome.calls, 1);
     QCOMPARE(outcome.printed, false);
+    // The next report's previewer opens at the size this one had.
+    QWidget next;
+    QVERIFY(restoreWindowGeometry(&next, u"ReportPreview"));
+    QCOMPARE(next.size(), QSize(960, 640));
 }
 
 void TestReportRunner::cancelConfirmedThenPartialPreview_data()

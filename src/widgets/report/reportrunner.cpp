@@ -3,6 +3,7 @@
 #include "core/base/messageservice.h"
 #include "core/report/displaystrings.h"
 #include "widgets/services/progresswindow.h"
+#include "widgets/services/windowpositions.h"
 
 using namespace Qt::StringLiterals;
 
@@ -143,6 +144,9 @@ void runReportOnDesktop(ReportRequest request, ReportDone done)
     };
     auto *previewer = new ReportPreviewWindow(std::move(pages), previewTitle, std::move(print));
     previewer->setAttribute(Qt::WA_DeleteOnClose);
+    // One size and place for every report's previewer, the forms' one its own.
+    keepWindowGeometry(previewer,
+                       request.kind == ReportRequest::Kind::Forms ? u"FormsPreview"_s : u"ReportPreview"_s);
     QObject::connect(previewer, &ReportPreviewWindow::finished, previewer,
                      [done = std::move(done)](bool printed) { done(printed); });
     previewer->show();
