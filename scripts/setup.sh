@@ -10,6 +10,7 @@ packages=(
     libxml2-utils poppler-utils strace clang-format
     fonts-liberation2 iso-codes
     xvfb xauth
+    cups cups-bsd printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()

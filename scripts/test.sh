@@ -28,6 +28,9 @@ export XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_CONFIG_HOME=$(mktemp -d)
 export XDG_DATA_HOME=$(mktemp -d)
 unset T4E_WORKDIR T4E_CONFIG_DIR
+# A test that cannot reach a real part it starts itself (the private print
+# server) fails here instead of being skipped.
+export T4E_REQUIRE_REAL_PARTS=1
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 
 presets=(default)

@@ -15,5 +15,6 @@ int totalsCommand(const QStringList &arguments);
 int demoCommand(const QStringList &arguments);
 int fileCommand(const QStringList &arguments);
 int storeCommand(const QStringList &arguments);
+int reportCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

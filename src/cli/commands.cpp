@@ -122,6 +122,8 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return fileCommand(arguments);
     if (command == u"store")
         return storeCommand(arguments);
+    if (command == u"report")
+        return reportCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

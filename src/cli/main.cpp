@@ -9,7 +9,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -38,20 +41,57 @@ Commands:
   file              the electronic filing
   slips, labels, report
                     printed slips, labels and control reports
+  report test-page (--pdf FILE or --printer NAME [--copies N]) [--pages N]
+                    N pages (default 1) with every kind of control of the reports
   store check [--repair]
                     integrity of every store file, slips without a payer, counters
                     that differ from the slips, tags naming unknown records;
                     --repair recounts the counters
   import, copy      prior-year and special imports, copy of payer data
 
+Commands that print write a PDF file (--pdf FILE) or send the pages to a
+print queue (--printer NAME, --copies N times).
+
 Exit status: 0 done, 1 refused or nothing to do, 2 usage error, 3 file or store error.
 )";
+
+// Whether the command draws pages, which needs a QGuiApplication (fonts,
+// painting); the others keep the lighter QCoreApplication. The application
+// must exist before the options are parsed, so this looks at the words of
+// the command line: a printing command's name anywhere (or "file" with
+// "--reports"). A folder that happens to be named "report" only costs a
+// QGuiApplication on the offscreen platform, which changes nothing else.
+bool drawsPages(int argc, char *argv[])
+{
+    bool file = false;
+    bool reports = false;
+    for (int i = 1; i < argc; ++i) {
+        for (const char *command : {"report", "slips", "labels"}) {
+            if (std::strcmp(argv[i], command) == 0)
+                return true;
+        }
+        file = file || std::strcmp(argv[i], "file") == 0;
+        reports = reports || std::strcmp(argv[i], "--reports") == 0;
+    }
+    return file && reports;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    if (!drawsPages(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // No window is ever shown: a display is not needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(u"t4e-cli"_s);
 
     CliPresenter presenter;

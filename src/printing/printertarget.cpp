@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cups/cups.h>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +93,11 @@ bool PrinterTarget::finish()
                        u"Aucune page n'a été faite : rien n'a été imprimé."_s))
         return false;
     const bool ended = m_painter->end();
-    if (!ended || m_printer->printerState() == QPrinter::Error) {
+    // Qt hands the job to CUPS inside end() and keeps nothing of the answer,
+    // so a job the server never took would pass for printed; CUPS keeps the
+    // status of its last request on this thread.
+    if (!ended || m_printer->printerState() == QPrinter::Error ||
+        cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         fail(u"The printer \"%1\" did not take the job."_s.arg(m_printer->printerName()),
              u"L'imprimante « %1 » n'a pas accepté le travail."_s.arg(m_printer->printerName()));
         return false;

@@ -24,10 +24,8 @@ const std::vector<DisplayStrings::Entry> &DisplayStrings::entries()
         {u"CancelPrvwPartialText", u"Report Cancellation Requested!||Preview Report generated so far?"},
         {u"NoDfltPrtrTitle", u"WARNING!"},
         {u"NoDfltPrtrText", u"Warning:  No DEFAULT Printer Driver Found!||Printing may not occur correctly "
-                            u"(or at all)|without a "
-                            u"Default printer assigned.||Use CONTROL PANEL (PRINTERS) to set a|printer as "
-                            u"your Default.||Continue "
-                            u"with report anyway?"},
+                            u"(or at all)|without a Default printer assigned.||Use CONTROL PANEL "
+                            u"(PRINTERS) to set a|printer as your Default.||Continue with report anyway?"},
         {u"NothingToPrvwTitle", u"NOTE..."},
         {u"NothingToPrvwText", u"Nothing to Preview."},
         {u"NothingToPrntTitle", u"NOTE..."},
