@@ -242,12 +242,15 @@ void TestReportPreview::thumbnailsDrawnOnlyInViewWithABoundedCache()
 
 void TestReportPreview::saveAsPdfWritesThePages()
 {
+    // The same pages both ways: the test page's header shows the time it was made.
+    const std::vector<ReportPage> pages = testPages(2);
     const QString direct = m_dir.filePath(u"direct.pdf"_s);
     {
         PdfFile pdf(direct);
-        QVERIFY(sendPages(testPages(2), pdf));
+        QVERIFY(sendPages(pages, pdf));
     }
-    const auto window = shownWindow();
+    const auto window = std::make_unique<ReportPreviewWindow>(pages, u"Report Preview"_s, PrintPages());
+    window->show();
     QString suggested;
     setPdfFileScript([&](const QString &offered) -> std::optional<QString> {
         suggested = offered;

@@ -36,7 +36,7 @@ private:
 
 void TestReportPrint::initTestCase()
 {
-    m_server = std::make_unique<PrintServer>();
+    m_server = std::make_unique<PrintServer>(u"T4E-Reports"_s);
     T4E_REQUIRE_REAL_PART(m_server->started(), m_server->failure());
     m_server->useInThisProcess(); // before anything in this process asks CUPS
     QVERIFY(m_server->makeDefault());
