@@ -1,4 +1,5 @@
 #include "core/report/testpage.h"
+#include "core/session/globals.h"
 #include "support/pdftext.h"
 #include "support/printserver.h"
 #include "support/recordingpresenter.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -32,10 +34,14 @@ private:
     // The PDF the queue made of the job `title`, with `pages` pages.
     void checkPrinted(const QString &title, int pages);
     std::unique_ptr<PrintServer> m_server;
+    QTemporaryDir m_settings;
 };
 
 void TestReportPrint::initTestCase()
 {
+    // The display strings and the previewer's place are read and kept here.
+    QVERIFY(m_settings.isValid());
+    SharedGlobals::instance().update([this](Globals &g) { g.settingsDir = m_settings.path() + u"/"_s; });
     m_server = std::make_unique<PrintServer>(u"T4E-Reports"_s);
     T4E_REQUIRE_REAL_PART(m_server->started(), m_server->failure());
     m_server->useInThisProcess(); // before anything in this process asks CUPS
