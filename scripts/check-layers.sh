@@ -17,6 +17,7 @@ layers=(
     "core/filing core/integrity core/slips core/reports"
     "printing"
     "widgets/services"
+    "widgets/report"
     "widgets/records widgets/printsettings"
     "widgets/selection"
     "widgets/filing"

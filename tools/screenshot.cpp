@@ -3,7 +3,7 @@
 // size, a fixed data directory, fresh settings.
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
-//   t4e-screenshot --lang en|fr --window payers|slip --out FILE.png
+//   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
 //   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
@@ -12,9 +12,12 @@
 // shows the payer list, or the slip list with the form of one slip open;
 // the print-settings windows are drawn alone, on fresh settings and a
 // printer named "Office-Laser".
+// "preview" is the report previewer on three pages of the test report
+// (whose header shows the day and time it was drawn).
 
 #include "core/forms/browsepager.h"
 #include "core/records/demodata.h"
+#include "core/report/testpage.h"
 #include "core/session/currentpayer.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
@@ -27,6 +30,7 @@
 #include "widgets/printsettings/labelprintsettingsdialog.h"
 #include "widgets/records/slipform.h"
 #include "widgets/records/sliplistwindow.h"
+#include "widgets/report/reportpreviewwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +142,23 @@ int drawSettingsWindow(const QString &which, const QString &outPath)
     return savePicture(window->grab(), outPath) ? 0 : 3;
 }
 
+// The previewer on the test report, its second page shown whole. Its Print
+// is never pressed here.
+int drawPreview(const QString &outPath)
+{
+    PageQueue queue;
+    if (!printTestPages(queue, 3))
+        return 3;
+    const PrintPages print = [](const std::vector<ReportPage> &, int, QString *) { return false; };
+    ReportPreviewWindow preview(queue.takePages(), ReportPreviewWindow::kReportTitle.toString(), print);
+    preview.resize(1000, 760);
+    preview.show();
+    preview.setZoom({PageZoom::Mode::FitPage});
+    preview.showPage(1);
+    QApplication::processEvents();
+    return savePicture(preview.grab(), outPath) ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -156,7 +177,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption menuPath(u"menu"_s, {}, u"MENU[/SUBMENU]"_s, u"menuFile"_s);
     const QCommandLineOption itemName(u"item"_s, {}, u"ITEM"_s);
     const QCommandLineOption out(u"out"_s, {}, u"FILE"_s);
-    const QCommandLineOption window(u"window"_s, {}, u"payers|slip"_s);
+    const QCommandLineOption window(u"window"_s, {}, u"payers|slip|preview"_s);
     parser.addOptions({lang, menuPath, itemName, out, window});
     parser.process(app);
     if (!parser.isSet(out)) {
@@ -174,6 +195,9 @@ int main(int argc, char *argv[])
         QDir().mkpath(dataDir);
     if (!startProgram({dir.filePath(u"work"_s), dir.filePath(u"config"_s), dataDir}).ok)
         return 3;
+
+    if (parser.value(window) == u"preview")
+        return drawPreview(outPath);
 
     MainFrame frame{parser.isSet(window) ? defaultCommandTable() : CommandTable{}};
     if (parser.value(lang) == u"fr")

@@ -12,7 +12,9 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -36,6 +38,7 @@ private slots:
     void lookupButtonOpensTheChooser();
     void progressShowsTheSteps();
     void progressCancelStopsThePass();
+    void progressCancelAsksFirst();
     void folderChooserAnswersFromItsScript();
     void printerSetUpAnswersFromItsScript();
 };
@@ -204,6 +207,52 @@ void TestFormWidgets::progressCancelStopsThePass()
     QCOMPARE(end, JobEnd::Cancelled);
     QCOMPARE(calls, 3);
     QVERIFY(!window.cancelButton()->isEnabled());
+}
+
+void TestFormWidgets::progressCancelAsksFirst()
+{
+    ProgressWindow window(u"Recipient list"_s);
+    window.setPercentSuffix(u" percent done"_s);
+    QCOMPARE(window.percentLabel()->text(), u"0 percent done"_s);
+    std::atomic<int> records{0};
+    QList<int> atQuestion; // records done when a question came up, and when it was answered
+    window.setCancelConfirmation([&] {
+        atQuestion << records;
+        QThread::msleep(60); // the user reads the question
+        atQuestion << records;
+        return atQuestion.size() > 2; // No the first time, Yes the second
+    });
+    const auto pressCancel = [&window] {
+        QMetaObject::invokeMethod(
+            &window, [&window] { QTest::mouseClick(window.cancelButton(), Qt::LeftButton); },
+            Qt::QueuedConnection);
+    };
+    const int total = 400;
+    const JobEnd end = window.run([&](JobProgress &progress) {
+        progress.setTotal(total);
+        for (int i = 0; i < total; ++i) {
+            if (progress.cancelled())
+                return JobEnd::Cancelled;
+            ++records;
+            progress.advance(i + 1, {});
+            if (i == 3 || i == 40)
+                pressCancel();
+            QThread::msleep(1);
+        }
+        return JobEnd::Finished;
+    });
+    QCOMPARE(end, JobEnd::Cancelled);
+    QCOMPARE(atQuestion.size(), 4);
+    // The pass waited at its next check while each question was up, and
+    // went on after the first was answered No.
+    QVERIFY2(atQuestion[1] - atQuestion[0] <= 1,
+             qPrintable(u"%1 %2"_s.arg(atQuestion[0]).arg(atQuestion[1])));
+    QVERIFY2(atQuestion[3] - atQuestion[2] <= 1,
+             qPrintable(u"%1 %2"_s.arg(atQuestion[2]).arg(atQuestion[3])));
+    QVERIFY(atQuestion[2] > atQuestion[1]);
+    QVERIFY(records < total);
+    QCoreApplication::processEvents();
+    QVERIFY(window.percentLabel()->text().endsWith(u" percent done"_s));
 }
 
 void TestFormWidgets::folderChooserAnswersFromItsScript()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace t4e {
@@ -34,6 +35,9 @@ struct MessageRequest
     MessageIcon icon = MessageIcon::Information;
     QList<MessageButton> buttons = {MessageButton::Ok};
     MessageButton defaultButton = MessageButton::Ok;
+    // The captions of `buttons`, in their order ("&Yes", "&No"); empty: the
+    // standard captions of the regional settings.
+    QStringList buttonCaptions{};
     MessageId number{};
     MessageKind kind = MessageKind::Notice;
 };

@@ -38,7 +38,7 @@ ReportLayout testPageLayout()
 
     ReportBand background;
     background.name = u"background"_s;
-    background.origin = {250, 8600};
+    background.origin = {250, 8350};
     background.controls = {imageControl(u"artwork"_s, {0, 0, 8000, 2000}, u":/report/testpage.svg"_s)};
     layout.background = std::move(background);
     layout.detailArea.setHeight(kRowsPerPage * 180);

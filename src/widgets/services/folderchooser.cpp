@@ -1,18 +1,14 @@
 #include "widgets/services/folderchooser.h"
 
+#include "widgets/services/dialogscript.h"
+
 #include <QFileDialog>
-#include <QMutex>
 
 namespace t4e {
 
 namespace {
 
-QMutex scriptMutex;
-FolderScript &script()
-{
-    static FolderScript current;
-    return current;
-}
+DialogScript<FolderScript> script;
 
 QString withSlash(QString folder)
 {
@@ -25,17 +21,12 @@ QString withSlash(QString folder)
 
 void setFolderScript(FolderScript answer)
 {
-    QMutexLocker lock(&scriptMutex);
-    script() = std::move(answer);
+    script.set(std::move(answer));
 }
 
 std::optional<QString> chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder)
 {
-    FolderScript answer;
-    {
-        QMutexLocker lock(&scriptMutex);
-        answer = script();
-    }
+    const FolderScript answer = script.get();
     std::optional<QString> folder;
     if (answer) {
         folder = answer(caption, startFolder);

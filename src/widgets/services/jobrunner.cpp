@@ -27,7 +27,11 @@ public:
             },
             Qt::QueuedConnection);
     }
-    bool cancelled() const override { return m_runner.m_cancelled; }
+    bool cancelled() const override
+    {
+        m_runner.waitWhilePaused();
+        return m_runner.m_cancelled;
+    }
 
 private:
     JobRunner &m_runner;
@@ -35,6 +39,26 @@ private:
 };
 
 JobRunner::JobRunner(QObject *window, Shown shown) : m_window(window), m_shown(std::move(shown)) {}
+
+void JobRunner::pause()
+{
+    QMutexLocker lock(&m_pauseMutex);
+    m_paused = true;
+}
+
+void JobRunner::resume()
+{
+    QMutexLocker lock(&m_pauseMutex);
+    m_paused = false;
+    m_resumed.wakeAll();
+}
+
+void JobRunner::waitWhilePaused()
+{
+    QMutexLocker lock(&m_pauseMutex);
+    while (m_paused)
+        m_resumed.wait(&m_pauseMutex);
+}
 
 JobEnd JobRunner::run(const Job &job)
 {
@@ -52,6 +76,7 @@ JobEnd JobRunner::run(const Job &job)
     worker->wait();
     delete worker;
     m_running = false;
+    resume();
     return end;
 }
 

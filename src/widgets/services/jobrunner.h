@@ -2,8 +2,10 @@
 
 #include "core/base/jobprogress.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QWaitCondition>
 #include <atomic>
 #include <functional>
 
@@ -28,13 +30,23 @@ public:
     void cancel() { m_cancelled = true; }
     bool cancelled() const { return m_cancelled; }
 
+    // While paused, the job waits at its next JobProgress::cancelled()
+    // check: the window asks the user something and the job must not run
+    // on past the answer. resume() lets it go on.
+    void pause();
+    void resume();
+
 private:
     class Reporter;
+    void waitWhilePaused();
 
     QPointer<QObject> m_window;
     Shown m_shown;
     std::atomic<bool> m_cancelled{false};
     bool m_running = false;
+    QMutex m_pauseMutex;
+    QWaitCondition m_resumed;
+    bool m_paused = false;
 };
 
 } // namespace t4e

@@ -82,8 +82,11 @@ MessageButton MessageBoxPresenter::present(const MessageRequest &request)
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     const Language language = languageSettings().regionalSettings;
-    for (const MessageButton button : request.buttons)
-        box.addButton(boxButton(button))->setText(buttonText(button, language));
+    for (qsizetype i = 0; i < request.buttons.size(); ++i) {
+        const MessageButton button = request.buttons[i];
+        const QString caption = request.buttonCaptions.value(i);
+        box.addButton(boxButton(button))->setText(caption.isEmpty() ? buttonText(button, language) : caption);
+    }
     if (request.buttons.isEmpty())
         box.addButton(QMessageBox::Ok);
     box.setDefaultButton(boxButton(request.defaultButton));

@@ -1,6 +1,7 @@
 #include "widgets/services/printersetup.h"
 
-#include <QMutex>
+#include "widgets/services/dialogscript.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <utility>
@@ -9,29 +10,18 @@ namespace t4e {
 
 namespace {
 
-QMutex scriptMutex;
-PrinterScript &script()
-{
-    static PrinterScript current;
-    return current;
-}
+DialogScript<PrinterScript> script;
 
 } // namespace
 
 void setPrinterScript(PrinterScript answer)
 {
-    QMutexLocker lock(&scriptMutex);
-    script() = std::move(answer);
+    script.set(std::move(answer));
 }
 
 std::optional<PrinterChoice> setUpPrinter(QWidget *parent, const PrinterChoice &current)
 {
-    PrinterScript answer;
-    {
-        QMutexLocker lock(&scriptMutex);
-        answer = script();
-    }
-    if (answer)
+    if (const PrinterScript answer = script.get())
         return answer(current);
 
     QPrinter printer;

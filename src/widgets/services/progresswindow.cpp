@@ -33,11 +33,23 @@ ProgressWindow::ProgressWindow(const QString &title, QWidget *parent)
 
 ProgressWindow::~ProgressWindow() = default;
 
+QString ProgressWindow::percentText(int percent) const
+{
+    return m_percentSuffix.isEmpty() ? percentCompletedText(percent)
+                                     : QString::number(percent) + m_percentSuffix;
+}
+
+void ProgressWindow::setPercentSuffix(const QString &suffix)
+{
+    m_percentSuffix = suffix;
+    m_percent->setText(percentText(m_percentShown));
+}
+
 void ProgressWindow::show(qint64 done, qint64 total, const QString &text)
 {
-    const int percent = percentOf(done, total);
-    m_thermometer->setValue(percent);
-    m_percent->setText(percentCompletedText(percent));
+    m_percentShown = percentOf(done, total);
+    m_thermometer->setValue(m_percentShown);
+    m_percent->setText(percentText(m_percentShown));
     m_text->setText(text);
 }
 
@@ -53,10 +65,23 @@ JobEnd ProgressWindow::run(const Job &job)
 
 void ProgressWindow::requestCancel()
 {
-    if (!m_runner.running())
+    if (!m_runner.running() || m_asking || m_runner.cancelled())
         return;
-    m_runner.cancel();
     m_cancel->setEnabled(false);
+    if (m_confirmCancel) {
+        m_asking = true;
+        m_runner.pause();
+        const bool confirmed = m_confirmCancel();
+        if (confirmed)
+            m_runner.cancel();
+        m_runner.resume();
+        m_asking = false;
+        // Refused: the pass goes on where it was, and may be cancelled again.
+        if (!confirmed)
+            m_cancel->setEnabled(m_runner.running());
+        return;
+    }
+    m_runner.cancel();
 }
 
 bool ProgressWindow::isCancelRequested() const

@@ -33,6 +33,15 @@ public:
 
     // Asks the running job to stop, as the button does.
     void requestCancel();
+
+    // Cancel asks `confirm` first, on this window's thread: false lets the
+    // pass go on where it was. While the question is up the job waits at
+    // its next JobProgress::cancelled() check. Empty: Cancel stops at once.
+    using CancelConfirmation = std::function<bool()>;
+    void setCancelConfirmation(CancelConfirmation confirm) { m_confirmCancel = std::move(confirm); }
+
+    // The percentage line: the number followed by `suffix` ("% Completed").
+    void setPercentSuffix(const QString &suffix);
     bool isCancelRequested() const;
 
     QProgressBar *thermometer() const { return m_thermometer; }
@@ -45,12 +54,17 @@ protected:
 
 private:
     void show(qint64 done, qint64 total, const QString &text);
+    QString percentText(int percent) const;
 
     QProgressBar *m_thermometer;
     QLabel *m_percent;
     QLabel *m_text;
     QPushButton *m_cancel;
     JobRunner m_runner;
+    CancelConfirmation m_confirmCancel;
+    QString m_percentSuffix; // empty: percentCompletedText
+    int m_percentShown = 0;
+    bool m_asking = false;
 };
 
 } // namespace t4e
