@@ -9,10 +9,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -83,6 +86,12 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
     // No window is ever shown: a display is not needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Outside a desktop session the platform asks for a runtime folder and
+    // warns on standard error when none is set; the folder Qt falls back to
+    // is named here, so a command's output holds only its own messages.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR",
+                QFile::encodeName(QDir::tempPath() + u"/runtime-"_s + QString::number(getuid())));
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

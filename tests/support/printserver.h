@@ -114,17 +114,28 @@ public:
     // nothing with `ok` false when it failed.
     QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr) const
     {
-        QProcess process;
-        process.setProcessEnvironment(clientEnvironment());
-        process.start(tool, arguments);
-        const bool done = process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-                          process.exitCode() == 0;
-        if (ok)
-            *ok = done;
-        if (!done)
-            m_lastError =
-                tool + QLatin1String(": ") + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
+        // A server that has just answered may still refuse a connection now
+        // and then ("Unable to connect to server: Bad file descriptor", about
+        // one start in twenty while several servers start at once): such a
+        // refusal is tried again for a few seconds; any other failure is final.
+        for (int attempt = 0;; ++attempt) {
+            QProcess process;
+            process.setProcessEnvironment(clientEnvironment());
+            process.start(tool, arguments);
+            const bool done = process.waitForFinished(20000) &&
+                              process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+            const QString error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            if (!done && error.contains(QLatin1String("Unable to connect to server")) && attempt < 50 &&
+                m_server.state() == QProcess::Running) {
+                QThread::msleep(100);
+                continue;
+            }
+            if (ok)
+                *ok = done;
+            if (!done)
+                m_lastError = tool + QLatin1String(": ") + error;
+            return QString::fromLocal8Bit(process.readAllStandardOutput());
+        }
     }
 
     // Makes the queue the server's default destination.

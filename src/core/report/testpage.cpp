@@ -33,7 +33,7 @@ ReportLayout testPageLayout()
     layout.header->controls.push_back(
         textControl(u"centreHeading"_s, {2000, 635, 2000, 0}, u"Centre"_s, band, Qt::AlignHCenter));
     layout.header->controls.push_back(
-        textControl(u"rightHeading"_s, {4790, 635, 1500, 0}, u"Right"_s, band, Qt::AlignRight));
+        textControl(u"rightHeading"_s, {2656, 635, 2134, 0}, u"Right"_s, band, Qt::AlignRight));
     layout.header->controls.push_back(lineControl(u"headingRule"_s, {52, 781, 7900, 0}, 10));
 
     ReportBand background;
