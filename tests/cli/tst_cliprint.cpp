@@ -35,9 +35,7 @@ private:
     CliRun cli(const QStringList &arguments,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const
     {
-        return t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
-                                 t4e::test::CliFolders::below(m_dir->path()).options() + arguments,
-                                 environment);
+        return t4e::test::CliFolders::below(m_dir->path()).run(arguments, environment);
     }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     // The files of the test's folder besides the two folders of the runs.

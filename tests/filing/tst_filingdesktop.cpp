@@ -8,6 +8,7 @@
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "support/demoprogram.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
 #include "widgets/filing/filingdesktop.h"
@@ -60,22 +61,9 @@ private:
 void TestFilingDesktop::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QDir(m_dir->path()).mkpath(u"config"_s);
-    QDir(m_dir->path()).mkpath(u"data"_s);
-    QVERIFY(
-        startProgram({m_dir->filePath(u"work"_s), m_dir->filePath(u"config"_s), m_dir->filePath(u"data"_s)})
-            .ok);
     m_presenter = std::make_unique<test::RecordingPresenter>();
-    RecordStore store(currentStoreLocations());
-    const DemoResult demo = makeDemoData(store, {2, 3, 7}, u"2008"_s);
-    QVERIFY(demo.ok);
-    m_firstPayer = demo.firstPayer;
-    const qint32 user = onlyOperator(store);
-    QVERIFY(user > 0);
-    SharedGlobals::instance().update([&](Globals &g) {
-        g.user = user;
-        g.currentPayer = qint32(m_firstPayer);
-    });
+    m_firstPayer = test::startProgramWithDemoData(m_dir->path(), {2, 3, 7});
+    QVERIFY(m_firstPayer > 0);
     m_drawn = 0;
 }
 

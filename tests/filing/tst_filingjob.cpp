@@ -10,6 +10,7 @@
 #include "core/store/recordrules.h"
 #include "core/store/recordstore.h"
 #include "filingfixture.h"
+#include "support/demoprogram.h"
 #include "support/recordingpresenter.h"
 #include "support/samplerecords.h"
 #include "support/testmain.h"
@@ -61,11 +62,7 @@ private:
 void TestFilingJob::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QDir(m_dir->path()).mkpath(u"config"_s);
-    QDir(m_dir->path()).mkpath(u"data"_s);
-    QVERIFY(
-        startProgram({m_dir->filePath(u"work"_s), m_dir->filePath(u"config"_s), m_dir->filePath(u"data"_s)})
-            .ok);
+    QVERIFY(test::startProgramBelow(m_dir->path()));
     m_presenter = std::make_unique<test::RecordingPresenter>();
     m_store = std::make_unique<RecordStore>(currentStoreLocations());
     addTransmitterAndOperator();

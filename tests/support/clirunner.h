@@ -68,9 +68,10 @@ struct CliFolders
         return options;
     }
 
-    CliRun run(const QStringList &arguments) const
+    CliRun run(const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const
     {
-        return runCli(QStringLiteral(T4E_CLI_PATH), options() + arguments);
+        return runCli(QStringLiteral(T4E_CLI_PATH), options() + arguments, environment);
     }
 };
 
