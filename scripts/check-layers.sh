@@ -20,6 +20,7 @@ layers=(
     "widgets/report"
     "widgets/records widgets/printsettings"
     "widgets/selection"
+    "widgets/slips"
     "widgets/filing"
     "widgets/frame"
     "desktop cli"

@@ -673,12 +673,13 @@ void TestMainFrame::commandsGetTheirMode()
 void TestMainFrame::helpMenuGoesThroughTheTable()
 {
     // The program's table binds the help and its windows, the printer
-    // setup and the lists; the reports are not built yet.
+    // setup, the lists and the slip job; the reports are not built yet.
     const CommandTable program = defaultCommandTable();
     for (Command command :
          {Command::HelpContents, Command::HelpSearch, Command::HelpHowToUse, Command::GovernmentGuides,
           Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp,
-          Command::BrowsePayers, Command::BrowseSlips})
+          Command::BrowsePayers, Command::BrowseSlips, Command::SlipsSelectPayers,
+          Command::SlipsSelectIndividuals})
         QVERIFY(program.contains(command));
     QVERIFY(!program.contains(Command::AuditReport));
 

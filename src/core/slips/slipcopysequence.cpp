@@ -1,6 +1,14 @@
 #include "core/slips/slipcopysequence.h"
 
+using namespace Qt::StringLiterals;
+
 namespace t4e {
+
+QString slipRunTitle(SlipCopySet set)
+{
+    static const QStringView names[] = {u"Recipient", u"Government", u"Payer", u"Office", u"Extra"};
+    return u"T4E Slips - "_s + names[int(set)].toString();
+}
 
 SlipCopySequence::SlipCopySequence(SlipCopySets sets, bool previewFirst)
     : m_sets(sets), m_preview(previewFirst)

@@ -18,6 +18,10 @@ struct SlipCopySets
 
 enum class SlipCopySet { Recipient, Government, Payer, Office, Extra };
 
+// The name of a run's print job, which tells the sets apart in the print
+// queue: "T4E Slips - Recipient", "T4E Slips - Government" and so on.
+QString slipRunTitle(SlipCopySet set);
+
 // One run of the job: the whole selection in one copy set.
 struct SlipRun
 {

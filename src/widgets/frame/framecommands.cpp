@@ -10,6 +10,7 @@
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/records/transmitterform.h"
 #include "widgets/services/help.h"
+#include "widgets/slips/slipjob.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -69,6 +70,13 @@ CommandTable defaultCommandTable()
               [](const CommandContext &) -> QWidget * { return OperatorListWindow::open(); });
     table.set(Command::BrowsePayers, [](const CommandContext &) { return createPayerList(); });
     table.set(Command::BrowseSlips, [](const CommandContext &) { return createSlipList(); });
+    // The slip job by payers (mode 2) or by recipients of the current payer (mode 1).
+    for (Command slips : {Command::SlipsSelectPayers, Command::SlipsSelectIndividuals}) {
+        table.set(slips, [](const CommandContext &context) -> QWidget * {
+            runSlipJob(context.mode, context.frame);
+            return nullptr;
+        });
+    }
     return table;
 }
 
