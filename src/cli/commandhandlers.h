@@ -16,5 +16,6 @@ int demoCommand(const QStringList &arguments);
 int fileCommand(const QStringList &arguments);
 int storeCommand(const QStringList &arguments);
 int reportCommand(const QStringList &arguments);
+int slipsCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

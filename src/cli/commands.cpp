@@ -124,6 +124,8 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return storeCommand(arguments);
     if (command == u"report")
         return reportCommand(arguments);
+    if (command == u"slips")
+        return slipsCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

@@ -74,13 +74,8 @@ int fileCommand(const QStringList &arguments)
         printCliMessage({}, describeChoiceCheck(check, choice, language));
         return Refused;
     }
-    if (globals().user == 0) {
-        printCliMessage(
-            {}, language == Language::French
-                    ? u"Choisissez un opérateur (--operator NOM) : la sélection est celle d'un opérateur."_s
-                    : u"Choose an operator (--operator NAME): a selection belongs to an operator."_s);
-        return Refused;
-    }
+    if (const int status = requireOperator(); status != Done)
+        return status;
 
     RecordStore store(currentStoreLocations());
     int selectionExit = Done;

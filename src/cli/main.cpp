@@ -42,8 +42,12 @@ Commands:
   operator, transmitter, payer, recipient, totals
                     keep operators, the transmitter, payers and slips
   file              the electronic filing
-  slips, labels, report
-                    printed slips, labels and control reports
+  slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)
+                    the T4E slips of the payers or of one payer's recipients, in the copy
+                    sets of LIST (rcpt,govt,payer,office,extra): the recipient set two-up,
+                    then each other set three-up; all sets into the one PDF, or one print
+                    job per set on the printer
+  labels, report    printed labels and control reports
   report test-page (--pdf FILE or --printer NAME [--copies N]) [--pages N]
                     N pages (default 1) with every kind of control of the reports
   store check [--repair]
@@ -53,7 +57,8 @@ Commands:
   import, copy      prior-year and special imports, copy of payer data
 
 Commands that print write a PDF file (--pdf FILE) or send the pages to a
-print queue (--printer NAME, --copies N times).
+print queue (--printer NAME, --copies N times; the slips' --copies names
+their copy sets instead, each printed once).
 
 Exit status: 0 done, 1 refused or nothing to do, 2 usage error, 3 file or store error.
 )";

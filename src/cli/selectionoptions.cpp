@@ -53,6 +53,14 @@ std::optional<RecordChoice> parseRecordChoice(const QString &text)
     return choice.ids.isEmpty() ? std::nullopt : std::optional(choice);
 }
 
+int requireOperator()
+{
+    if (globals().user != 0)
+        return Done;
+    return refused({u"Choose an operator (--operator NAME): a selection belongs to an operator."_s,
+                    u"Choisissez un opérateur (--operator NOM) : la sélection est celle d'un opérateur."_s});
+}
+
 int selectPayers(RecordStore &store, qint16 job, const RecordChoice &choice, qint64 &chosen)
 {
     chosen = 0;

@@ -19,6 +19,10 @@ struct RecordChoice
 };
 std::optional<RecordChoice> parseRecordChoice(const QString &text);
 
+// A selection belongs to an operator: Done when there is a current one, else
+// Refused with a message naming --operator.
+int requireOperator();
+
 // Makes the current operator's selection for `job` what the selection
 // window would make of the same picks (the job's earlier tags cleared, each
 // payer tagged, the selection confirmed). `chosen` is the number of payers
