@@ -166,14 +166,16 @@ void TestCli::usageErrors()
 
 void TestCli::commandsNotBuiltYet()
 {
-    const Run result =
-        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"slips"_s, u"--payers"_s, u"all"_s});
+    const Run result = run(
+        {u"--workdir"_s, m_work, u"--config"_s, m_config, u"labels"_s, u"payer"_s, u"--payers"_s, u"all"_s});
     QCOMPARE(result.exitCode, 2);
-    QCOMPARE(result.err, u"t4e-cli: slips is not available yet\n"_s);
+    QCOMPARE(result.err, u"t4e-cli: labels is not available yet\n"_s);
 
     const Run help = run({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(u"Usage: t4e-cli"_s));
+    QVERIFY(help.out.contains(
+        u"slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)"_s));
 }
 
 void TestCli::configFolderFromEnvironment()
