@@ -1,5 +1,6 @@
 #include "cli/clipresenter.h"
 #include "cli/commands.h"
+#include "cli/outputoptions.h"
 #include "core/base/messageservice.h"
 #include "core/session/globals.h"
 #include "core/session/operators.h"
@@ -134,6 +135,7 @@ int main(int argc, char *argv[])
         return cli::UsageError;
     }
 
+    cli::noteStartFolder();
     const StartupResult started = startProgram(startupOptions.options());
     const Language chosen = lang == u"fr" ? Language::French : Language::English;
     if (!started.ok) {

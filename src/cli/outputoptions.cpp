@@ -7,6 +7,7 @@
 #include "core/session/globals.h"
 #include "printing/printertarget.h"
 
+#include <QDir>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,13 @@ using namespace Qt::StringLiterals;
 namespace t4e::cli {
 
 namespace {
+
+// The folder noteStartFolder() saw.
+QString &noted()
+{
+    static QString folder;
+    return folder;
+}
 
 // Passes a run's pages on to the target and counts them, so that a run
 // that made no page is told from a target that refused the first one. The
@@ -83,10 +91,20 @@ std::optional<OutputOptions> takeOutputOptions(QStringList &arguments, QString *
             return std::nullopt;
         }
     }
-    options.pdfPath = pdf.value_or(QString());
+    options.pdfPath = pdf ? QDir(startFolder()).absoluteFilePath(*pdf) : QString();
     options.printerName = printer.value_or(QString());
     arguments = rest;
     return options;
+}
+
+void noteStartFolder()
+{
+    noted() = QDir::currentPath();
+}
+
+QString startFolder()
+{
+    return noted().isEmpty() ? QDir::currentPath() : noted();
 }
 
 int printTo(const OutputOptions &options, const PrintJob &job, const std::function<bool(PageSink &)> &print)

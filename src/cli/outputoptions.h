@@ -30,6 +30,12 @@ inline constexpr QStringView kOutputUsage = u"(--pdf FILE or --printer NAME [--c
 // are missing, repeated, both given or without their value.
 std::optional<OutputOptions> takeOutputOptions(QStringList &arguments, QString *problem);
 
+// The folder the command was started in. The start makes the working folder
+// current, so main() notes this folder first; a relative --pdf path is
+// taken from it, as a user typing it expects.
+void noteStartFolder();
+QString startFolder();
+
 // What a command prints: the name of the PDF's title and of the print job,
 // the paper bin of the command's settings (265, "Auto select", when it has
 // none) and the settings file of its display strings ("" for the general one).

@@ -23,6 +23,7 @@ private slots:
     void init();
     void testPageToPdf_data();
     void testPageToPdf();
+    void relativePdfPathFromTheStartFolder();
     void usageErrors_data();
     void usageErrors();
     void unwritablePdf_data();
@@ -59,6 +60,28 @@ void TestCliPrint::testPageToPdf_data()
     QTest::addColumn<int>("pages");
     QTest::newRow("default, one page") << QStringList{} << 1;
     QTest::newRow("three pages") << QStringList{u"--pages"_s, u"3"_s} << 3;
+}
+
+void TestCliPrint::relativePdfPathFromTheStartFolder()
+{
+    // The program works in its working folder; the path typed is the shell's.
+    const QString shell = path(u"shell"_s);
+    QVERIFY(QDir().mkpath(shell));
+    const t4e::test::CliFolders folders = t4e::test::CliFolders::below(m_dir->path());
+    const CliRun run = t4e::test::runCli(
+        QStringLiteral(T4E_CLI_PATH),
+        folders.options() + QStringList{u"report"_s, u"test-page"_s, u"--pdf"_s, u"out/test.pdf"_s},
+        QProcessEnvironment::systemEnvironment(), shell);
+    QCOMPARE(run.exitCode, 3); // "out/" does not exist yet in the shell's folder
+    QVERIFY(QDir(shell).mkpath(u"out"_s));
+    const CliRun again = t4e::test::runCli(
+        QStringLiteral(T4E_CLI_PATH),
+        folders.options() + QStringList{u"report"_s, u"test-page"_s, u"--pdf"_s, u"out/test.pdf"_s},
+        QProcessEnvironment::systemEnvironment(), shell);
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(t4e::test::pdfPageCount(shell + u"/out/test.pdf"_s), 1);
+    QVERIFY(!QFile::exists(folders.work + u"/out/test.pdf"_s));
 }
 
 void TestCliPrint::testPageToPdf()
