@@ -126,7 +126,7 @@ void TestCliSlipJob::refusals_data()
                                    << u"There is no payer 9."_s;
     QTest::newRow("the PDF cannot be written")
         << QStringList{u"--payers"_s, u"1"_s, u"--copies"_s, u"rcpt,govt"_s, u"--pdf"_s, u"missing/out.pdf"_s}
-        << 3 << u"The PDF file \"missing/out.pdf\" could not be written: No such file or directory"_s;
+        << 3 << u"The PDF file \"%START%/missing/out.pdf\" could not be written: No such file or directory"_s;
 }
 
 void TestCliSlipJob::refusals()
@@ -134,6 +134,8 @@ void TestCliSlipJob::refusals()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    // A relative --pdf path is read from the folder t4e-cli was started in: this test's.
+    message.replace(u"%START%"_s, QDir::currentPath());
     const CliRun run = cli(QStringList{u"slips"_s} + arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(u"t4e-cli: "_s + message), qPrintable(run.err));

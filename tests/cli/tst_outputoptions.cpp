@@ -72,7 +72,8 @@ void TestOutputOptions::takesItsOptionsAndLeavesTheRest()
     QString problem;
     const std::optional<cli::OutputOptions> options = cli::takeOutputOptions(arguments, &problem);
     QVERIFY2(options, qPrintable(problem));
-    QCOMPARE(options->pdfPath, pdf);
+    // A relative path is read from the folder the command was started in.
+    QCOMPARE(options->pdfPath, pdf.isEmpty() ? pdf : QDir::current().absoluteFilePath(pdf));
     QCOMPARE(options->printerName, printer);
     QCOMPARE(options->copies, copies);
     QCOMPARE(arguments, rest);
