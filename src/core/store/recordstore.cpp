@@ -143,18 +143,6 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     int errorCode = 0;
     std::unique_ptr<SqliteDb> db;
 
-    // Another station may be making the file at this moment: it exists from
-    // its first open but holds no byte until its tables are written, under
-    // the file's lock. An empty file is waited for; one still empty when no
-    // station is making it was cut to nothing, and is damaged.
-    if (const QFileInfo found(path); found.exists() && found.size() == 0) {
-        waitForFileMaker(path);
-        const QFileInfo after(path);
-        if (after.exists() && after.size() == 0) {
-            m_reporter->invalidFile(path, u"the file is empty (0 bytes)"_s);
-            return nullptr;
-        }
-    }
     // The making itself happens under the file's lock and leaves alone a file
     // that another station finished first.
     const QFileInfo info(path);
@@ -184,6 +172,20 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
             return std::make_unique<RecordFile>(layout, path, std::move(db));
         }
         db.reset(); // made by another station: opened below as any existing file
+    }
+
+    // Another station may be making the file at this moment (also one that
+    // appeared between the look above and now): it exists from its first
+    // open but holds no byte until its tables are written, under the file's
+    // lock. An empty file is waited for; one still empty when no station is
+    // making it was cut to nothing, and is damaged.
+    if (const QFileInfo found(path); found.exists() && found.size() == 0) {
+        waitForFileMaker(path);
+        const QFileInfo after(path);
+        if (after.exists() && after.size() == 0) {
+            m_reporter->invalidFile(path, u"the file is empty (0 bytes)"_s);
+            return nullptr;
+        }
     }
 
     // Shared for reading and writing; read-only, with a notice, where writing
