@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/jobprogress.h"
+#include "support/quietprogress.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,21 +10,6 @@
 #include <QStringList>
 
 namespace t4e::test {
-
-// Progress that shows nothing; it cancels once `cancelAfter` steps are done
-// (never when negative).
-class QuietProgress : public JobProgress
-{
-public:
-    explicit QuietProgress(qint64 cancelAfter = -1) : m_cancelAfter(cancelAfter) {}
-    void setTotal(qint64) override {}
-    void advance(qint64 done, const QString &) override { m_done = done; }
-    bool cancelled() const override { return m_cancelAfter >= 0 && m_done >= m_cancelAfter; }
-
-private:
-    qint64 m_cancelAfter;
-    qint64 m_done = 0;
-};
 
 inline QByteArray fileBytes(const QString &path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/quietprogress.h"
 // What the control report tests share: a store of their own with the
 // shipped lookup file, payers and slips made field by field, a confirmed
 // selection, and a report run into pages or a PDF.
@@ -22,14 +23,6 @@
 #include <memory>
 
 namespace t4e::test {
-
-class QuietProgress : public JobProgress
-{
-public:
-    void setTotal(qint64) override {}
-    void advance(qint64, const QString &) override {}
-    bool cancelled() const override { return false; }
-};
 
 using Fill = std::function<void(Record &)>;
 using ReportBody = std::function<JobEnd(RecordStore &, PageSink &, JobProgress &)>;

@@ -8,6 +8,7 @@
 #include "core/store/recordrules.h"
 #include "core/store/recordstore.h"
 #include "support/pdftext.h"
+#include "support/quietprogress.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "support/testmain.h"
@@ -16,16 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
+using t4e::test::QuietProgress;
 
 namespace {
-
-class QuietProgress : public JobProgress
-{
-public:
-    void setTotal(qint64) override {}
-    void advance(qint64, const QString &) override {}
-    bool cancelled() const override { return false; }
-};
 
 struct SlipSpec
 {

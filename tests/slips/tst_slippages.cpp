@@ -7,6 +7,7 @@
 #include "core/store/recordrules.h"
 #include "core/store/recordstore.h"
 #include "support/pdftext.h"
+#include "support/quietprogress.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
 #include "support/testmain.h"
@@ -16,19 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
-
-namespace {
-
-// Progress that never cancels and keeps nothing.
-class QuietProgress : public JobProgress
-{
-public:
-    void setTotal(qint64) override {}
-    void advance(qint64, const QString &) override {}
-    bool cancelled() const override { return false; }
-};
-
-} // namespace
+using t4e::test::QuietProgress;
 
 class TestSlipPages : public QObject
 {
