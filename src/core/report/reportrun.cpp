@@ -36,9 +36,7 @@ QString fieldText(const ReportControl &control)
 // place without them, a right-aligned one ends at its edge without them.
 QString withoutPadding(const QString &text, Qt::Alignment alignment)
 {
-    if (alignment & Qt::AlignRight)
-        return text.trimmed();
-    if (alignment & Qt::AlignHCenter)
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
         return text.trimmed();
     QString left = text;
     while (left.endsWith(u' '))
