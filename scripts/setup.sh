@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config lld
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
     libsqlite3-dev sqlite3
     libxml2-utils poppler-utils strace clang-format
