@@ -1,4 +1,5 @@
 #include "core/base/messageservice.h"
+#include "core/session/currentpayer.h"
 #include "core/session/globals.h"
 #include "core/session/inifile.h"
 #include "core/session/languageswitch.h"
@@ -270,6 +271,7 @@ private slots:
     void languageIsWrittenAndTheNextStartIsEnglish();
     void switchStateBesidesTheMenus();
     void statusBarPrefixes();
+    void payerZoneWithoutAPayerFollowsTheSwitch();
     void message15InFrenchAfterTheSwitch();
     void dataDirectoryZoneAtOpening();
 
@@ -1214,6 +1216,27 @@ void TestMainFrame::statusBarPrefixes()
     SharedGlobals::instance().update([](Globals &g) { g.dataPath = u"/srv/office/2008/"_s; });
     QMetaObject::invokeMethod(frame.get(), "showDataDirectory");
     QCOMPARE(frame->dataDirText(), u"Data Dir = /srv/office/2008"_s);
+}
+
+// With no payer current the zone holds the prefix alone, which is the
+// frame's own text: the switch rewrites it as it does the data directory.
+void TestMainFrame::payerZoneWithoutAPayerFollowsTheSwitch()
+{
+    auto frame = makeFrame();
+    QCOMPARE(frame->payerText(), u"Payer = "_s);
+    switchLanguage(*frame);
+    QCOMPARE(frame->payerText(), u"Payeur = "_s);
+    switchLanguage(*frame);
+    QCOMPARE(frame->payerText(), u"Payer = "_s);
+
+    // A payer chosen and then cleared in French leaves the French prefix,
+    // which the switch back to English rewrites too.
+    switchLanguage(*frame);
+    CurrentPayer::set(3, u"Boulangerie Saint-Roch"_s);
+    CurrentPayer::clear();
+    QCOMPARE(frame->payerText(), u"Payeur = "_s);
+    switchLanguage(*frame);
+    QCOMPARE(frame->payerText(), u"Payer = "_s);
 }
 
 void TestMainFrame::message15InFrenchAfterTheSwitch()
