@@ -4,6 +4,7 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
+//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter --out FILE.png
 //   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
@@ -37,6 +38,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -86,6 +88,23 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
     if (!demo.ok)
         return 3;
     frame.resize(1180, 800);
+    // Windows drawn as the menu opens them, at their first size.
+    static const QHash<QString, Command> opened = {
+        {u"datapath"_s, Command::DataPath},
+        {u"preferences"_s, Command::Preferences},
+        {u"operators"_s, Command::BrowseOperators},
+        {u"transmitter"_s, Command::Transmitter},
+    };
+    if (const auto command = opened.find(which); command != opened.end()) {
+        frame.resize(900, 620);
+        QMdiSubWindow *child = frame.runCommand(*command);
+        if (!child)
+            return 3;
+        child->move(20, 20);
+        child->resize(child->sizeHint());
+        QApplication::processEvents();
+        return savePicture(frame.grab(), outPath) ? 0 : 3;
+    }
     if (which == u"payers") {
         QMdiSubWindow *list = frame.runCommand(Command::BrowsePayers);
         if (!list)
