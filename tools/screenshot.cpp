@@ -4,7 +4,7 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter --out FILE.png
+//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help --out FILE.png
 //   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
@@ -32,6 +32,7 @@
 #include "widgets/records/slipform.h"
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/report/reportpreviewwindow.h"
+#include "widgets/services/helpwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -217,6 +218,17 @@ int main(int argc, char *argv[])
 
     if (parser.value(window) == u"preview")
         return drawPreview(outPath);
+    if (parser.value(window) == u"help") {
+        // The help of the interface language, on the data-directory page.
+        SharedGlobals::instance().update(
+            [&](Globals &g) { g.languageIsFrench = parser.value(lang) == u"fr"; });
+        HelpWindow *help = HelpWindow::shared();
+        help->resize(1000, 640);
+        help->show();
+        help->showTopic(u"Datapath.htm");
+        QApplication::processEvents();
+        return savePicture(help->grab(), outPath) ? 0 : 3;
+    }
 
     MainFrame frame{parser.isSet(window) ? defaultCommandTable() : CommandTable{}};
     if (parser.value(lang) == u"fr")

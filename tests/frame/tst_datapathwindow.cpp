@@ -137,10 +137,10 @@ void TestDataPathWindow::wrongFormRefusedInTheInterfaceLanguage_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("example");
-    QTest::newRow("English, relative") << false << u"data/2008"_s << u"Incorrect format"_s
-                                       << u"Example:  /home/K19/data"_s;
-    QTest::newRow("French, asterisk") << true << u"%1/x*"_s << u"Format erroné"_s
-                                      << u"Exemple :  /home/K19/données"_s;
+    QTest::newRow("English, relative")
+        << false << u"data/2008"_s << u"Incorrect format"_s << u"Example:  /home/K19/data"_s;
+    QTest::newRow("French, asterisk")
+        << true << u"%1/x*"_s << u"Format erroné"_s << u"Exemple :  /home/K19/données"_s;
 }
 
 void TestDataPathWindow::wrongFormRefusedInTheInterfaceLanguage()

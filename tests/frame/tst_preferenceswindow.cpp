@@ -118,11 +118,11 @@ void TestPreferencesWindow::closeDerivesTheCountry()
     QCOMPARE(values.defaultProvPDL, provinceRow);
     QCOMPARE(values.defaultCountry, country);
     QCOMPARE(values.defaultCountryPDL, countryRow);
-    QCOMPARE(globalLines(), (QStringList{u"GreenBar=1"_s, u"PreviewFormsT4E=1"_s, u"PreviewRprtsT4E=0"_s,
-                                         u"DefaultProv="_s + province,
-                                         u"DefaultProvPDL="_s + QString::number(provinceRow),
-                                         u"DefaultCountry="_s + country,
-                                         u"DefaultCountryPDL="_s + QString::number(countryRow)}));
+    QCOMPARE(
+        globalLines(),
+        (QStringList{u"GreenBar=1"_s, u"PreviewFormsT4E=1"_s, u"PreviewRprtsT4E=0"_s,
+                     u"DefaultProv="_s + province, u"DefaultProvPDL="_s + QString::number(provinceRow),
+                     u"DefaultCountry="_s + country, u"DefaultCountryPDL="_s + QString::number(countryRow)}));
 }
 
 void TestPreferencesWindow::refusedProvinceKeepsTheWindowOpen_data()
@@ -147,7 +147,7 @@ void TestPreferencesWindow::refusedProvinceKeepsTheWindowOpen()
     QVERIFY(window->provinceMarked());
     QTRY_VERIFY(window->provinceEntry()->editor()->hasFocus());
     QVERIFY(m_program->presenter->shown.isEmpty()); // the window says nothing itself
-    QCOMPARE(globalLines(), QStringList()); // nothing written meanwhile
+    QCOMPARE(globalLines(), QStringList());         // nothing written meanwhile
     QCOMPARE(globals().defaultProvPDL, 183);
     QCOMPARE(globals().defaultCountry, u"CAN"_s);
 
@@ -225,7 +225,8 @@ void TestPreferencesWindow::texts()
         if (!label->text().isEmpty() && !window->provinceEntry()->isAncestorOf(label))
             shown << label->text();
     }
-    for (const QCheckBox *box : {window->greenBarBox(), window->previewFormsBox(), window->previewReportsBox()})
+    for (const QCheckBox *box :
+         {window->greenBarBox(), window->previewFormsBox(), window->previewReportsBox()})
         shown << box->text();
     shown << window->closeButton()->text();
     QCOMPARE(shown, texts);

@@ -72,7 +72,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || {
 }
 app=ca.t4e.T4E
 for file in bin/t4e bin/t4e-cli share/t4e/English.TPS share/t4e/French.TPS \
-    share/doc/t4e/help/Overview.htm share/doc/t4e/help/Contents.htm \
+    share/doc/t4e/help/Overview.htm share/doc/t4e/help/Contents.htm share/doc/t4e/help/fr/Overview.htm \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app.svg; do
     expect_file "$prefix/$file"

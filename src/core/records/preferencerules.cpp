@@ -28,13 +28,13 @@ std::optional<ProvinceDefaults> provinceDefaultsOf(RecordFile &lookup, QStringVi
 bool writePreferences(IniFile &settings, const Globals &values, QString *error)
 {
     constexpr QStringView global = u"Global";
-    return settings.setIntValue(global, u"GreenBar", values.greenBarOnRpt ? 1 : 0, error)
-           && settings.setIntValue(global, u"PreviewFormsT4E", values.previewForms ? 1 : 0, error)
-           && settings.setIntValue(global, u"PreviewRprtsT4E", values.previewReports ? 1 : 0, error)
-           && settings.setValue(global, u"DefaultProv", values.defaultProv, error)
-           && settings.setIntValue(global, u"DefaultProvPDL", values.defaultProvPDL, error)
-           && settings.setValue(global, u"DefaultCountry", values.defaultCountry, error)
-           && settings.setIntValue(global, u"DefaultCountryPDL", values.defaultCountryPDL, error);
+    return settings.setIntValue(global, u"GreenBar", values.greenBarOnRpt ? 1 : 0, error) &&
+           settings.setIntValue(global, u"PreviewFormsT4E", values.previewForms ? 1 : 0, error) &&
+           settings.setIntValue(global, u"PreviewRprtsT4E", values.previewReports ? 1 : 0, error) &&
+           settings.setValue(global, u"DefaultProv", values.defaultProv, error) &&
+           settings.setIntValue(global, u"DefaultProvPDL", values.defaultProvPDL, error) &&
+           settings.setValue(global, u"DefaultCountry", values.defaultCountry, error) &&
+           settings.setIntValue(global, u"DefaultCountryPDL", values.defaultCountryPDL, error);
 }
 
 } // namespace t4e

@@ -38,7 +38,7 @@ std::optional<QString> createDirectoryLevels(const QString &entry)
     for (const QString &name : path.mid(1).split(u'/')) {
         level += u'/' + name;
         if (name.isEmpty())
-            continue; // "//" names no level of its own
+            continue;        // "//" names no level of its own
         QDir().mkdir(level); // an existing level is fine; the check below decides
     }
     if (!QFileInfo(path).isDir() && !QFileInfo(path + u'/').isDir())
@@ -74,7 +74,8 @@ const BilingualText incorrectFormatText{
     u"The correct format is:||Slash  +  Folder  +  Slash + Sub-folders||Example:  /home/K19/data"_s,
     u"Voici le format juste :||Barre oblique + Dossier + Barre oblique + Sous-dossiers||"
     u"Exemple :  /home/K19/données"_s};
-const BilingualText cannotCreateTitle{u"Can't create this directory"_s, u"Impossible de créer ce répertoire"_s};
+const BilingualText cannotCreateTitle{u"Can't create this directory"_s,
+                                      u"Impossible de créer ce répertoire"_s};
 const BilingualText cannotCreateText{
     u"The program is unable to create the requested|directory. Either try to create a different directory|"
     u"or create it with your file manager and then select it."_s,

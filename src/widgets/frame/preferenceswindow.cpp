@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kProvinceWidth = 2;
 
-
 QCheckBox *preferenceBox(const QString &text, const char *name, bool checked, bool Globals::*flag)
 {
     auto *box = new QCheckBox(text);
@@ -77,12 +76,12 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     m_greenBar = preferenceBox(french ? u"Voulez-vous une bande verte sur vos rapports?"_s
                                       : u"Do you want greenbar on your reports?"_s,
                                "greenBar", values.greenBarOnRpt, &Globals::greenBarOnRpt);
-    m_previewForms = preferenceBox(french ? u"Toujours prévisualiser les formulaires?"_s
-                                          : u"Always preview forms"_s,
-                                   "previewForms", values.previewForms, &Globals::previewForms);
-    m_previewReports = preferenceBox(french ? u"Toujours prévisualiser les rapports?"_s
-                                            : u"Always preview reports"_s,
-                                     "previewReports", values.previewReports, &Globals::previewReports);
+    m_previewForms =
+        preferenceBox(french ? u"Toujours prévisualiser les formulaires?"_s : u"Always preview forms"_s,
+                      "previewForms", values.previewForms, &Globals::previewForms);
+    m_previewReports =
+        preferenceBox(french ? u"Toujours prévisualiser les rapports?"_s : u"Always preview reports"_s,
+                      "previewReports", values.previewReports, &Globals::previewReports);
     m_close = new QPushButton(french ? u"&Fermer"_s : u"Close"_s);
     m_close->setDefault(true);
 
@@ -96,17 +95,17 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     layout->addLayout(provinceRow);
     layout->addSpacing(8);
     layout->addWidget(new QLabel(french ? u"Une bande verte est la rayure qui apparaît"_s
-                                      : u"Greenbar is the stripe which appears on"_s));
+                                        : u"Greenbar is the stripe which appears on"_s));
     layout->addWidget(new QLabel(french ? u"sur un rapport afin de le rendre plus lisible"_s
-                                      : u"reports to make them easier to read"_s));
+                                        : u"reports to make them easier to read"_s));
     layout->addWidget(m_greenBar);
     layout->addSpacing(8);
     layout->addWidget(new QLabel(french ? u"Les rapports et les formulaires lasers peuvent"_s
-                                      : u"Reports and laser forms may be viewed"_s));
+                                        : u"Reports and laser forms may be viewed"_s));
     layout->addWidget(new QLabel(french ? u"être visualisés sur votre écran avant l'impression."_s
-                                      : u"on your monitor before printing."_s));
+                                        : u"on your monitor before printing."_s));
     layout->addWidget(new QLabel(french ? u"Vous pouvez désactiver cette prévisualisation."_s
-                                      : u"You can turn the preview off."_s));
+                                        : u"You can turn the preview off."_s));
     layout->addWidget(m_previewForms);
     layout->addWidget(m_previewReports);
     layout->addStretch();
@@ -134,7 +133,8 @@ void PreferencesWindow::markProvince(bool marked)
     m_marked = marked;
     QLineEdit *code = m_province->editor();
     QPalette palette = code->palette();
-    palette.setColor(QPalette::Base, marked ? QColor(255, 255, 160) : QApplication::palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     marked ? QColor(255, 255, 160) : QApplication::palette().color(QPalette::Base));
     code->setPalette(palette);
     if (marked) {
         code->setFocus();
@@ -162,7 +162,8 @@ void PreferencesWindow::closeChecked()
     if (!writePreferences(settings, globals(), &error)) {
         const Language language = globals().language();
         MessageRequest failure;
-        failure.title = BilingualText{u"Preferences not saved"_s, u"Préférences non enregistrées"_s}.in(language);
+        failure.title =
+            BilingualText{u"Preferences not saved"_s, u"Préférences non enregistrées"_s}.in(language);
         failure.text = error;
         failure.icon = MessageIcon::Critical;
         MessageService::instance().show(failure);
