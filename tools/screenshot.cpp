@@ -4,8 +4,9 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help --out FILE.png
-//   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
+//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out
+//   FILE.png t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out
+//   FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
@@ -24,6 +25,7 @@
 #include "core/session/storelocations.h"
 #include "core/store/layouts.h"
 #include "core/store/recordstore.h"
+#include "widgets/filing/submissionnamedialog.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
 #include "widgets/printsettings/formprintsettingsdialog.h"
@@ -49,6 +51,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -97,12 +100,14 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
         {u"transmitter"_s, Command::Transmitter},
     };
     if (const auto command = opened.find(which); command != opened.end()) {
-        frame.resize(900, 620);
         QMdiSubWindow *child = frame.runCommand(*command);
         if (!child)
             return 3;
+        // The frame grows around a large window so that it shows whole.
+        const QSize hint = child->sizeHint();
+        frame.resize(std::max(900, hint.width() + 60), std::max(620, hint.height() + 160));
         child->move(20, 20);
-        child->resize(child->sizeHint());
+        child->resize(hint);
         QApplication::processEvents();
         return savePicture(frame.grab(), outPath) ? 0 : 3;
     }
@@ -235,6 +240,13 @@ int main(int argc, char *argv[])
         frame.switchLanguage();
     if (isSettingsWindow(parser.value(window)))
         return drawSettingsWindow(parser.value(window), outPath);
+    if (parser.value(window) == u"filing") {
+        // The first window of the filing job: the XML file's name.
+        SubmissionNameDialog naming;
+        naming.show();
+        QApplication::processEvents();
+        return savePicture(naming.grab(), outPath) ? 0 : 3;
+    }
     frame.show();
     QApplication::processEvents();
     if (parser.isSet(window))
