@@ -415,6 +415,7 @@ void TestDataPathWindow::unwritableSettingsChangeNothing()
     QCOMPARE(m_program->presenter->shown.size(), 1);
     const MessageRequest &shown = m_program->presenter->shown.front();
     QCOMPARE(shown.title, u"Data directory not changed"_s);
+    QVERIFY2(shown.text.startsWith(u"The data directory could not be saved"_s), qPrintable(shown.text));
     QVERIFY2(shown.text.contains(u"Tilvo.ini"_s), qPrintable(shown.text));
     QVERIFY(window->isVisible());
     QCOMPARE(globals().dataPath, m_opening);

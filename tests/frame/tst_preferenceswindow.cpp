@@ -8,6 +8,7 @@
 #include "widgets/services/lookupentry.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ private slots:
     void refusedProvinceKeepsTheWindowOpen_data();
     void refusedProvinceKeepsTheWindowOpen();
     void boxesChangeTheGlobalsAtOnce();
+    void unwritableSettingsKeepTheWindowOpen();
     void texts_data();
     void texts();
 
@@ -181,6 +183,29 @@ void TestPreferencesWindow::boxesChangeTheGlobalsAtOnce()
     QCOMPARE(globals().defaultProv, u"MB"_s);
     // Only Close writes the settings file.
     QCOMPARE(globalLines(), QStringList());
+}
+
+void TestPreferencesWindow::unwritableSettingsKeepTheWindowOpen()
+{
+    // A settings file that cannot be read is never written over.
+    const QString settings = programSettingsPath();
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkpath(settings));
+    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
+    PreferencesWindow *window = openWindow();
+    QVERIFY(window);
+    window->provinceEntry()->editor()->setText(u"ON"_s);
+    window->closeButton()->click();
+
+    QCOMPARE(m_program->presenter->shown.size(), 1);
+    const MessageRequest &shown = m_program->presenter->shown.front();
+    QCOMPARE(shown.title, u"Préférences non enregistrées"_s);
+    QVERIFY2(shown.text.startsWith(u"Les préférences n'ont pu être enregistrées"_s), qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(u"Tilvo.ini"_s), qPrintable(shown.text));
+    QVERIFY(window->isVisible());
+    // The choice applies for this run all the same.
+    QCOMPARE(globals().defaultProv, u"ON"_s);
+    QCOMPARE(globals().defaultProvPDL, 187);
 }
 
 void TestPreferencesWindow::texts_data()

@@ -91,6 +91,9 @@ const BilingualText confusionText{
     u"The data directory has been modified.|Do you want this change to be abandoned?"_s,
     u"Le répertoire de données a été modifié.|Voulez-vous délaisser cette modification?"_s};
 const BilingualText notSavedTitle{u"Data directory not changed"_s, u"Répertoire de données inchangé"_s};
+const BilingualText notSavedText{
+    u"The data directory could not be saved in the settings file;|it stays as it was."_s,
+    u"Le répertoire de données n'a pu être enregistré dans le fichier des réglages;|il reste tel quel."_s};
 
 } // namespace datapathtext
 

@@ -44,6 +44,7 @@ extern const BilingualText emptyText;
 extern const BilingualText confusionTitle;
 extern const BilingualText confusionText;
 extern const BilingualText notSavedTitle;
+extern const BilingualText notSavedText; // followed by the settings file's own reason
 } // namespace datapathtext
 
 } // namespace t4e

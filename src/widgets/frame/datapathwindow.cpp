@@ -114,8 +114,9 @@ void DataPathWindow::ok()
         QString error;
         if (!switchDataPath(m_shown, &error)) {
             MessageRequest failure;
-            failure.title = datapathtext::notSavedTitle.in(globals().language());
-            failure.text = error;
+            const Language language = globals().language();
+            failure.title = datapathtext::notSavedTitle.in(language);
+            failure.text = datapathtext::notSavedText.in(language) + u"||"_s + error;
             failure.icon = MessageIcon::Critical;
             MessageService::instance().show(failure);
             return;

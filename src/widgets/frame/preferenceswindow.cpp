@@ -164,7 +164,11 @@ void PreferencesWindow::closeChecked()
         MessageRequest failure;
         failure.title =
             BilingualText{u"Preferences not saved"_s, u"Préférences non enregistrées"_s}.in(language);
-        failure.text = error;
+        const BilingualText notSaved{u"The preferences could not be saved in the settings file;|"
+                                     u"they apply until the program ends."_s,
+                                     u"Les préférences n'ont pu être enregistrées dans le fichier des "
+                                     u"réglages;|elles s'appliquent jusqu'à la fin du programme."_s};
+        failure.text = notSaved.in(language) + u"||"_s + error;
         failure.icon = MessageIcon::Critical;
         MessageService::instance().show(failure);
         return;
