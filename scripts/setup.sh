@@ -11,6 +11,7 @@ packages=(
     fonts-liberation2 iso-codes
     xvfb xauth
     cups cups-bsd printer-driver-cups-pdf libcups2-dev
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "core/session/globals.h"
+#include "core/session/shippedfiles.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
@@ -38,6 +39,7 @@ int showStatus(const QStringList &arguments)
         << "FileParent=" << g.fileParent << '\n'
         << "FileChild=" << g.fileChild << '\n'
         << "SettingsDir=" << g.settingsDir << '\n'
+        << "ShippedDir=" << shippedDataFolder() << '\n'
         << "CurrentTaxYear=" << g.currentTaxYear << '\n'
         << "LanguageIsFrench=" << flag(g.languageIsFrench) << '\n'
         << "LookupFile=" << g.lookupFileName << '\n'

@@ -4,7 +4,9 @@
 
 #include "widgets/filing/filingdesktop.h"
 #include "widgets/frame/commandtable.h"
+#include "widgets/frame/datapathwindow.h"
 #include "widgets/frame/helpwindows.h"
+#include "widgets/frame/preferenceswindow.h"
 #include "widgets/records/operatorlistwindow.h"
 #include "widgets/records/payerlistwindow.h"
 #include "widgets/records/sliplistwindow.h"
@@ -47,6 +49,8 @@ CommandTable defaultCommandTable()
 {
     CommandTable table;
     table.set(Command::PrintSetup, printSetup);
+    table.set(Command::DataPath, [](const CommandContext &) { return new DataPathWindow; });
+    table.set(Command::Preferences, [](const CommandContext &) { return new PreferencesWindow; });
     table.set(Command::Transmitter, [](const CommandContext &) { return createTransmitterWindow(); });
 
     // The Help menu: "Contents" opens the index page, "How to Use
