@@ -14,7 +14,7 @@ layers=(
     "core/session core/forms"
     "core/records core/report core/printsettings"
     "core/selection"
-    "core/filing core/integrity core/slips core/reports"
+    "core/filing core/integrity core/slips core/reports core/labels"
     "printing"
     "widgets/services"
     "widgets/report"
