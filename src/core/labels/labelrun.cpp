@@ -133,8 +133,11 @@ JobEnd printLabelRun(RecordStore &store, const LabelRunRequest &request, const S
         }
         if (!printer.print(labels))
             return false;
-        if (!keepSkip(printer.sheetPosition(), failure)) {
+        QString why;
+        if (!keepSkip(printer.sheetPosition(), &why)) {
             keptFailed = true;
+            if (failure)
+                *failure = why;
             return false;
         }
         progress.advance(++done, name);
