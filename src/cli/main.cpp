@@ -48,7 +48,12 @@ Commands:
                     sets of LIST (rcpt,govt,payer,office,extra): the recipient set two-up,
                     then each other set three-up; all sets into the one PDF, or one print
                     job per set on the printer
-  labels, report    printed labels and control reports
+  labels payer --payers IDS [--t4e] [--onfile] [--extras N] [--stock 1|2] [--skip N] (--pdf FILE or --printer NAME)
+  labels recipient (--payers IDS or --recipients IDS) [--t4e] [--onfile] [--stock 1|2] [--skip N] ...
+                    mailing labels: --t4e and --onfile as the label window's "T4E slips"
+                    and "On file"; the stock and the used places of the first sheet
+                    default to the label settings, which keep the sheet's place
+  report            control reports
   report test-page (--pdf FILE or --printer NAME [--copies N]) [--pages N]
                     N pages (default 1) with every kind of control of the reports
   store check [--repair]

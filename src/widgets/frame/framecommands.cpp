@@ -7,6 +7,7 @@
 #include "widgets/frame/datapathwindow.h"
 #include "widgets/frame/helpwindows.h"
 #include "widgets/frame/preferenceswindow.h"
+#include "widgets/labels/labeljob.h"
 #include "widgets/records/operatorlistwindow.h"
 #include "widgets/records/payerlistwindow.h"
 #include "widgets/records/sliplistwindow.h"
@@ -78,6 +79,17 @@ CommandTable defaultCommandTable()
     for (Command slips : {Command::SlipsSelectPayers, Command::SlipsSelectIndividuals}) {
         table.set(slips, [](const CommandContext &context) -> QWidget * {
             runSlipJob(context.mode, context.frame);
+            return nullptr;
+        });
+    }
+    // The label jobs: payer labels, recipient labels by payers (mode 2) or by recipients (mode 1).
+    table.set(Command::PayerLabels, [](const CommandContext &context) -> QWidget * {
+        runLabelJob(LabelCode::PayerLabels, 0, context.frame);
+        return nullptr;
+    });
+    for (Command labels : {Command::RecipientLabelsSelectPayers, Command::RecipientLabelsSelectIndividuals}) {
+        table.set(labels, [](const CommandContext &context) -> QWidget * {
+            runLabelJob(LabelCode::RecipientLabels, context.mode, context.frame);
             return nullptr;
         });
     }
