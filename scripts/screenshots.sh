@@ -24,4 +24,5 @@ mkdir -p "$out"
 "$shot" --lang en --window slip --out "$out/slip-en.png" 2>/dev/null
 "$shot" --lang fr --window slipsettings --out "$out/print-settings-fr.png" 2>/dev/null
 "$shot" --lang en --window preview --out "$out/report-preview.png" 2>/dev/null
-ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png "$out"/print-settings-fr.png "$out"/report-preview.png
+"$shot" --lang en --window reconcolumns --out "$out/recon-columns-en.png" 2>/dev/null
+ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png "$out"/print-settings-fr.png "$out"/report-preview.png "$out"/recon-columns-en.png

@@ -6,6 +6,7 @@
 #include "support/demoprogram.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
+#include "support/visiblewindow.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
 #include "widgets/printsettings/formprintsettingsdialog.h"
@@ -27,17 +28,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
+using t4e::test::visibleWindow;
 
 namespace {
-
-template <typename Window> Window *visibleWindow()
-{
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
 
 // What reached the printer, run by run: the pages and the order.
 struct PrintedRun
