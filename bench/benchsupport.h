@@ -1,7 +1,12 @@
 #pragma once
 
 #include "core/base/messageservice.h"
+#include "core/records/demodata.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/session/startup.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -57,6 +62,31 @@ inline long residentKiB()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return -1;
+}
+
+// Starts the program over the folders "work", "config" and "data" below
+// `folder`; false when the start failed.
+inline bool startProgramIn(const QString &folder)
+{
+    QDir(folder).mkpath(QStringLiteral("config"));
+    QDir(folder).mkpath(QStringLiteral("data"));
+    return startProgram({folder + QStringLiteral("/work"), folder + QStringLiteral("/config"),
+                         folder + QStringLiteral("/data")})
+        .ok;
+}
+
+// Every payer of a demo data set tagged for `job` by the current tag user
+// and the selection confirmed: what confirmPayerSelection returns.
+inline qint64 selectEveryDemoPayer(RecordStore &store, qint16 job, const DemoResult &demo)
+{
+    {
+        TagStore tags(store);
+        QList<TagStore::Pick> picks;
+        for (qint64 id = demo.firstPayer; id < demo.firstPayer + demo.payers; ++id)
+            picks.append({qint32(id), QString::number(id)});
+        tags.tagRecords(job, picks);
+    }
+    return confirmPayerSelection(store, job);
 }
 
 } // namespace t4e::bench

@@ -20,7 +20,7 @@ layers=(
     "widgets/report"
     "widgets/records widgets/printsettings"
     "widgets/selection"
-    "widgets/slips widgets/labels"
+    "widgets/slips widgets/labels widgets/reports"
     "widgets/filing"
     "widgets/frame"
     "desktop cli"

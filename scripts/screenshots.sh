@@ -30,6 +30,7 @@ for picture in datapath:en preferences:fr operators:en transmitter:en filing:en 
     window=${picture%%:*} lang=${picture#*:}
     "$shot" --lang "$lang" --window "$window" --out "$out/$window-$lang.png" 2>/dev/null
 done
+"$shot" --lang en --window reconcolumns --out "$out/recon-columns-en.png" 2>/dev/null
 ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png "$out"/print-settings-fr.png "$out"/report-preview.png \
     "$out"/datapath-en.png "$out"/preferences-fr.png "$out"/operators-en.png "$out"/transmitter-en.png \
-    "$out"/filing-en.png "$out"/help-fr.png
+    "$out"/filing-en.png "$out"/help-fr.png "$out"/recon-columns-en.png

@@ -4,9 +4,9 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out
-//   FILE.png t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out
-//   FILE.png
+//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out FILE.png
+//   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
+//   t4e-screenshot --lang en|fr --window reconcolumns --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
@@ -35,6 +35,7 @@
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/report/reportpreviewwindow.h"
 #include "widgets/services/helpwindow.h"
+#include "widgets/reports/reconcolumnsdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,15 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
 bool isSettingsWindow(const QString &which)
 {
     return which == u"slipsettings" || which == u"summarysettings" || which == u"labelsettings" ||
-           which == u"alignment";
+           which == u"alignment" || which == u"reconcolumns";
+}
+
+// The reconciliation's items as the shipped Lookup file holds them.
+QList<ReconItem> reconItems()
+{
+    RecordStore store(currentStoreLocations());
+    RecordFile *lookup = store.open(FileLabel::Lookup);
+    return lookup ? readReconItems(*lookup).value_or(QList<ReconItem>()) : QList<ReconItem>();
 }
 
 int drawSettingsWindow(const QString &which, const QString &outPath)
@@ -160,6 +169,8 @@ int drawSettingsWindow(const QString &which, const QString &outPath)
         window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4Summary, printer);
     else if (which == u"labelsettings")
         window = std::make_unique<LabelPrintSettingsDialog>(LabelCode::PayerLabels, printer);
+    else if (which == u"reconcolumns")
+        window = std::make_unique<ReconColumnsDialog>(reconItems(), ReconColumns{500, 501, 506, 0, 0, 0});
     else
         window = std::make_unique<LabelAlignmentDialog>();
     window->show();

@@ -56,6 +56,15 @@ Commands:
   report            control reports
   report test-page (--pdf FILE or --printer NAME [--copies N]) [--pages N]
                     N pages (default 1) with every kind of control of the reports
+  report recon --by name|identifier --payers IDS --columns LIST
+                    the reconciliation; LIST of up to six Lookup numbers 500..513, 0 for
+                    a column left empty
+  report audit --payers IDS
+                    the audit report
+  report payer-status --by name|identifier
+                    every payer's filing status
+  report recipient-list --by name|identifier --payers IDS
+                    the recipients of the payers, with SIN and address
   store check [--repair]
                     integrity of every store file, slips without a payer, counters
                     that differ from the slips, tags naming unknown records;

@@ -405,6 +405,41 @@
     </message>
 </context>
 <context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>t4e::ReportPreviewWindow</name>
     <message>
         <source>First page</source>

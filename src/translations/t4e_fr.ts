@@ -405,6 +405,41 @@
     </message>
 </context>
 <context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Case</translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation>Données financières à imprimer</translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation>Ce rapport compte</translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation>au plus six</translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation>colonnes de données financières</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
     <name>t4e::ReportPreviewWindow</name>
     <message>
         <source>First page</source>

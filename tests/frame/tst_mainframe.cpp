@@ -675,15 +675,18 @@ void TestMainFrame::commandsGetTheirMode()
 void TestMainFrame::helpMenuGoesThroughTheTable()
 {
     // The program's table binds the help and its windows, the printer
-    // setup, the lists and the slip job; the reports are not built yet.
+    // setup, the lists, the slip job and the control reports; the copy of
+    // payer data is not built yet.
     const CommandTable program = defaultCommandTable();
     for (Command command :
          {Command::HelpContents, Command::HelpSearch, Command::HelpHowToUse, Command::GovernmentGuides,
           Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp,
           Command::BrowsePayers, Command::BrowseSlips, Command::SlipsSelectPayers,
-          Command::SlipsSelectIndividuals})
+          Command::SlipsSelectIndividuals, Command::AuditReport, Command::ReconciliationByName,
+          Command::ReconciliationByIdentifier, Command::PayerStatusByName, Command::PayerStatusByIdentifier,
+          Command::RecipientListByName, Command::RecipientListByIdentifier})
         QVERIFY(program.contains(command));
-    QVERIFY(!program.contains(Command::AuditReport));
+    QVERIFY(!program.contains(Command::CopyPayerData));
 
     // About, the guides and the gateway open as MDI children.
     QList<Command> called;

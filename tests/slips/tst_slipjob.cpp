@@ -7,6 +7,7 @@
 #include "support/desktopjob.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
+#include "support/visiblewindow.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
 #include "widgets/printsettings/formprintsettingsdialog.h"

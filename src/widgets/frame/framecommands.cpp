@@ -12,6 +12,7 @@
 #include "widgets/records/payerlistwindow.h"
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/records/transmitterform.h"
+#include "widgets/reports/controlreportjobs.h"
 #include "widgets/services/help.h"
 #include "widgets/slips/slipjob.h"
 
@@ -90,6 +91,26 @@ CommandTable defaultCommandTable()
     for (Command labels : {Command::RecipientLabelsSelectPayers, Command::RecipientLabelsSelectIndividuals}) {
         table.set(labels, [](const CommandContext &context) -> QWidget * {
             runLabelJob(LabelCode::RecipientLabels, context.mode, context.frame);
+    // The control reports: by name (mode 1) or by identifier (mode 2).
+    for (Command recon : {Command::ReconciliationByName, Command::ReconciliationByIdentifier}) {
+        table.set(recon, [](const CommandContext &context) -> QWidget * {
+            runReconciliationJob(context.mode, context.frame);
+            return nullptr;
+        });
+    }
+    table.set(Command::AuditReport, [](const CommandContext &) -> QWidget * {
+        runAuditJob();
+        return nullptr;
+    });
+    for (Command status : {Command::PayerStatusByName, Command::PayerStatusByIdentifier}) {
+        table.set(status, [](const CommandContext &context) -> QWidget * {
+            runPayerStatusJob(context.mode);
+            return nullptr;
+        });
+    }
+    for (Command list : {Command::RecipientListByName, Command::RecipientListByIdentifier}) {
+        table.set(list, [](const CommandContext &context) -> QWidget * {
+            runRecipientListJob(context.mode);
             return nullptr;
         });
     }
