@@ -4,9 +4,9 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out FILE.png
-//   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
-//   t4e-screenshot --lang en|fr --window reconcolumns --out FILE.png
+//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out
+//   FILE.png t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out
+//   FILE.png t4e-screenshot --lang en|fr --window reconcolumns --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
@@ -34,8 +34,8 @@
 #include "widgets/records/slipform.h"
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/report/reportpreviewwindow.h"
-#include "widgets/services/helpwindow.h"
 #include "widgets/reports/reconcolumnsdialog.h"
+#include "widgets/services/helpwindow.h"
 
 #include <QAction>
 #include <QApplication>

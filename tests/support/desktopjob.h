@@ -4,6 +4,7 @@
 // user sees them, the selection window answered as a user would, and a
 // printer that hands what it was sent to the test.
 
+#include "support/visiblewindow.h"
 #include "widgets/report/reportrunner.h"
 #include "widgets/selection/recipientselectionwindow.h"
 #include "widgets/selection/selectionwindow.h"
@@ -15,16 +16,6 @@
 #include <memory>
 
 namespace t4e::test {
-
-// The first visible window of that class; nullptr when none shows.
-template <typename Window> Window *visibleWindow()
-{
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
 
 // Continues the job's selection window once it shows, every recipient
 // tagged in the recipient window; seen() names the window's class once it

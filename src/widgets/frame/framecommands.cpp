@@ -91,6 +91,9 @@ CommandTable defaultCommandTable()
     for (Command labels : {Command::RecipientLabelsSelectPayers, Command::RecipientLabelsSelectIndividuals}) {
         table.set(labels, [](const CommandContext &context) -> QWidget * {
             runLabelJob(LabelCode::RecipientLabels, context.mode, context.frame);
+            return nullptr;
+        });
+    }
     // The control reports: by name (mode 1) or by identifier (mode 2).
     for (Command recon : {Command::ReconciliationByName, Command::ReconciliationByIdentifier}) {
         table.set(recon, [](const CommandContext &context) -> QWidget * {
