@@ -18,11 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace t4e {
 
-namespace {
-
 // Each report is a print job of its own, made on the worker thread with a
 // store session of that thread.
-void printReportsOnDesktop(const ReportRequest::Printer &printer, const QByteArray &summaryRecords)
+void printFilingReportsOnDesktop(const QByteArray &summaryRecords, const ReportRequest::Printer &printer)
 {
     const FilingReportRequest reportRequest = filingReportRequest(summaryRecords);
     for (FilingReport report : kFilingReports) {
@@ -40,8 +38,6 @@ void printReportsOnDesktop(const ReportRequest::Printer &printer, const QByteArr
     }
 }
 
-} // namespace
-
 void runFilingJobOnDesktop(QWidget *parent, ReportRequest::Printer printer)
 {
     RecordStore store(currentStoreLocations());
@@ -58,7 +54,7 @@ void runFilingJobOnDesktop(QWidget *parent, ReportRequest::Printer printer)
     };
     steps.beep = [] { QApplication::beep(); };
     steps.printReports = [printer = std::move(printer)](const FilingJobResult &made) {
-        printReportsOnDesktop(printer, made.summaryRecords);
+        printFilingReportsOnDesktop(made.summaryRecords, printer);
     };
     runFilingJob(store, steps);
 }

@@ -17,4 +17,9 @@ namespace t4e {
 // way to the print queues (tests put their own in).
 void runFilingJobOnDesktop(QWidget *parent, ReportRequest::Printer printer = {});
 
+// The job's last step on the desktop: the three reports of the summary
+// records the job wrote, one print job each, in their order.
+void printFilingReportsOnDesktop(const QByteArray &summaryRecords,
+                                 const ReportRequest::Printer &printer = {});
+
 } // namespace t4e
