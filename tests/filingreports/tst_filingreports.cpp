@@ -3,6 +3,9 @@
 #include "core/filingreports/summaryfile.h"
 #include "core/filingreports/transmittal.h"
 #include "core/report/pdffile.h"
+#include "core/session/globals.h"
+#include "core/session/inifile.h"
+#include "core/session/startup.h"
 #include "core/store/recordrules.h"
 #include "core/store/recordstore.h"
 #include "support/pdftext.h"
@@ -13,6 +16,7 @@
 #include "support/testmain.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -111,6 +115,9 @@ private slots:
     void internalReportRowsAndTotals();
     void emptyFilingPrintsHeadersAndZeros_data();
     void emptyFilingPrintsHeadersAndZeros();
+    void emptyFilingTransmittalHasZeroCounts();
+    void requestFromTheGlobalsAndSettings_data();
+    void requestFromTheGlobalsAndSettings();
     void greenBarEveryFourthRow_data();
     void greenBarEveryFourthRow();
     void transmittalValuesInTheirBoxes();
@@ -273,6 +280,55 @@ void TestFilingReports::emptyFilingPrintsHeadersAndZeros()
     QCOMPARE(rowText(rowOf(words, u"Summaries"_s)), zeros);
 }
 
+void TestFilingReports::emptyFilingTransmittalHasZeroCounts()
+{
+    addTransmitter();
+    const QString path = pdf(FilingReport::Transmittal);
+    QCOMPARE(test::pdfPageCount(path), 2);
+    const auto words = test::pdfWords(path);
+    const QHash<QString, QRectF> boxes = formBoxes();
+    QCOMPARE(textIn(words, 1, boxes[u"summaryCount"_s]), u"0"_s);
+    QCOMPARE(textIn(words, 1, boxes[u"mediaShipped"_s]), u"0"_s);
+    QCOMPARE(textIn(words, 1, boxes[u"name1"_s]), u"Services de paie Écho"_s);
+}
+
+void TestFilingReports::requestFromTheGlobalsAndSettings_data()
+{
+    QTest::addColumn<QString>("setting"); // "" for none
+    QTest::addColumn<qint64>("inhouse");
+    QTest::newRow("no setting") << QString() << 0LL;
+    QTest::newRow("a number") << u"123456"_s << 123456LL;
+    QTest::newRow("not a number") << u"MM123456"_s << 0LL;
+    QTest::newRow("negative") << u"-5"_s << 0LL;
+}
+
+void TestFilingReports::requestFromTheGlobalsAndSettings()
+{
+    QFETCH(QString, setting);
+    QFETCH(qint64, inhouse);
+    const Globals before = globals();
+    const auto restore = qScopeGuard([&before] { SharedGlobals::instance().reset(before); });
+    SharedGlobals::instance().update([this](Globals &g) {
+        g.settingsDir = m_folders->dir.path() + u"/"_s;
+        g.programDir = m_folders->locations.programDir;
+        g.xmlFileName = u"T4E-2008-11111111-003.xml"_s;
+        g.greenBarOnRpt = false;
+        g.languageIsFrench = true;
+    });
+    if (!setting.isNull()) {
+        IniFile settings(programSettingsPath());
+        QVERIFY(settings.setValue(kFilingSection, kInhouseTransmitterKey, setting));
+    }
+    const FilingReportRequest request = filingReportRequest("records");
+    QCOMPARE(request.inhouseTransmitter, inhouse);
+    QCOMPARE(request.summaryRecords, QByteArray("records"));
+    QCOMPARE(request.summaryFile, m_folders->locations.programDir + u"RCSumsT4E"_s);
+    QCOMPARE(request.xmlFileName, u"T4E-2008-11111111-003.xml"_s);
+    QCOMPARE(request.taxYear, u"2008"_s);
+    QVERIFY(!request.greenBar);
+    QCOMPARE(int(request.language), int(Language::French));
+}
+
 void TestFilingReports::greenBarEveryFourthRow_data()
 {
     QTest::addColumn<int>("report");
@@ -346,7 +402,15 @@ void TestFilingReports::transmittalValuesInTheirBoxes()
     };
     for (const auto &[box, text] : expected) {
         QVERIFY2(boxes.contains(QLatin1String(box)), box);
-        QCOMPARE(textIn(words, 1, boxes[QLatin1String(box)]), text);
+        const QRectF &rect = boxes[QLatin1String(box)];
+        QCOMPARE(textIn(words, 1, rect), text);
+        // A value begins at the left of its box (the file number alone is
+        // at the right), not after blanks of its picture.
+        const auto first = std::find_if(words.begin(), words.end(),
+                                        [&rect](const PdfWord &w) { return w.page == 1 && inside(w, rect); });
+        if (first != words.end() && qstrcmp(box, "mediaShipped") != 0 &&
+            qstrcmp(box, "transmitterNumber") != 0)
+            QVERIFY2(first->left < rect.left() + 100, box);
     }
     // Every word of the form page lies whole inside one box of the drawing.
     for (const PdfWord &w : test::wordsOfPage(words, 1)) {

@@ -44,7 +44,7 @@ constexpr FormBox kBoxes[] = {
     {u"softwareVersion", 4500, 3210, 1500, 260},
     {u"returnType", 150, 4030, 1700, 300},
     {u"taxYear", 2000, 4030, 1200, 300},
-    {u"summaryCount", 3400, 4450, 4150, 300, u"@n_9"},
+    {u"summaryCount", 3400, 4450, 4150, 300},
     {u"mediaShipped", 150, 7180, 3600, 300, u"@n3", Qt::AlignRight},
     {u"date", 150, 8150, 2000, 300},
 };

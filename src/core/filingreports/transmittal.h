@@ -3,6 +3,7 @@
 #include "core/base/jobprogress.h"
 #include "core/filingreports/filingreportrequest.h"
 #include "core/report/pagesink.h"
+#include "core/report/reportlayout.h"
 #include "core/store/record.h"
 
 #include <optional>
@@ -20,17 +21,17 @@ class RecordStore;
 JobEnd printFilingTransmittal(RecordStore &store, const FilingReportRequest &request, PageSink &sink,
                               JobProgress &progress);
 
-// The names of the form's boxes that receive a value, as the drawing's ids
-// ("box-NAME") and the page's controls name them.
+// The drawing of the form (tools/t619artwork.py; its boxes that take a
+// value have the ids "box-NAME", NAME being the control that prints there)
+// and its place on the page.
 namespace t619 {
 inline constexpr QStringView kArtwork = u":/filingreports/t619.svg";
 inline constexpr int kFormX = 400; // the form's place on the page, in mils
 inline constexpr int kFormY = 260;
 } // namespace t619
 
-// The instruction page in the language given: a band of the transmittal's
-// layout ("instructionsEnglish", "instructionsFrench").
-struct ReportBand;
+// The instruction page in the language given, a band of the transmittal's
+// layout ("instructionsEnglish", "instructionsFrench"), a page high.
 ReportBand transmittalInstructions(Language language, const Record &transmitter,
                                    const FilingReportRequest &request);
 
