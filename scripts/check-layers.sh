@@ -15,6 +15,7 @@ layers=(
     "core/records core/report core/printsettings"
     "core/selection"
     "core/filing core/integrity core/slips core/reports core/labels"
+    "core/filingreports"
     "printing"
     "widgets/services"
     "widgets/report"

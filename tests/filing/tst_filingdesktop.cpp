@@ -1,5 +1,6 @@
 #include "core/forms/browsepager.h"
 #include "core/records/demodata.h"
+#include "core/report/reportpage.h"
 #include "core/selection/jobnumbers.h"
 #include "core/selection/selection.h"
 #include "core/selection/tagstore.h"
@@ -8,6 +9,7 @@
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "filingfixture.h"
 #include "support/demoprogram.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
@@ -41,8 +43,19 @@ private slots:
     void selectionWindowChoosesThePayers();
     void cancelledFileNameEndsTheJob();
     void menuItemRunsTheJob();
+    void reportsGoStraightToThePrinter();
 
 private:
+    // A print queue that takes every job and keeps its name and texts.
+    ReportRequest::Printer recordingPrinter();
+    struct PrintedJob
+    {
+        QString name;
+        QStringList texts;
+        int pages = 0;
+    };
+    std::vector<PrintedJob> m_printed;
+
     // Answers the file-name window once it shows: draws a number and presses
     // OK (or Cancel); the number drawn is kept.
     void answerFileName(bool ok);
@@ -65,6 +78,7 @@ void TestFilingDesktop::init()
     m_firstPayer = test::startProgramWithDemoData(m_dir->path(), {2, 3, 7});
     QVERIFY(m_firstPayer > 0);
     m_drawn = 0;
+    m_printed.clear();
 }
 
 void TestFilingDesktop::cleanup()
@@ -73,6 +87,20 @@ void TestFilingDesktop::cleanup()
     m_presenter.reset();
     QDir::setCurrent(QDir::tempPath());
     m_dir.reset();
+}
+
+ReportRequest::Printer TestFilingDesktop::recordingPrinter()
+{
+    ReportRequest::Printer printer;
+    printer.anyInstalled = [] { return true; };
+    printer.print = [this](const std::vector<ReportPage> &pages, const PrintOrder &order, QString *) {
+        PrintedJob job{order.documentName, {}, int(pages.size())};
+        for (const ReportPage &page : pages)
+            job.texts += pageTexts(page);
+        m_printed.push_back(job);
+        return true;
+    };
+    return printer;
 }
 
 void TestFilingDesktop::answerFileName(bool ok)
@@ -119,7 +147,7 @@ void TestFilingDesktop::currentPayerFiledWithTheDrawnNumber()
     answerFileName(true);
     const auto selected =
         onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
-    runFilingJobOnDesktop(nullptr);
+    runFilingJobOnDesktop(nullptr, recordingPrinter());
     QVERIFY(*selected);
     QVERIFY(m_drawn >= 10000000);
     QCOMPARE(globals().xmlFileName, u"T4E-2008-%1-001.xml"_s.arg(m_drawn));
@@ -170,6 +198,28 @@ void TestFilingDesktop::menuItemRunsTheJob()
     QCOMPARE(window, nullptr); // the job shows its own windows
     QVERIFY(m_drawn >= 10000000);
     QVERIFY(xmlFile().contains("<sbmt_ref_id>" + QByteArray::number(m_drawn) + "</sbmt_ref_id>"));
+}
+
+// The three reports print one after another, each a job of its own, with no
+// preview and no question; the notice before them is the only message.
+void TestFilingDesktop::reportsGoStraightToThePrinter()
+{
+    answerFileName(true);
+    onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
+    runFilingJobOnDesktop(nullptr, recordingPrinter());
+    QCOMPARE(test::schemaComplaint(m_dir->filePath(u"work/"_s + globals().xmlFileName)), QString());
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown.first().title, u"File on Disk Reports"_s);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
+    QCOMPARE(m_printed.size(), std::size_t(3));
+    QCOMPARE(m_printed[0].name, u"T4E Disk Filing Report"_s);
+    QVERIFY(m_printed[0].texts.contains(u"Summary Details - Internal Use Only"_s));
+    QCOMPARE(m_printed[1].name, u"Supporting Schedule - T4E Supplementaries"_s);
+    QVERIFY(m_printed[1].texts.contains(u"RCTTAX.001"_s));
+    QCOMPARE(m_printed[2].name, u"T619 Magnetic Media Transmittal"_s);
+    QCOMPARE(m_printed[2].pages, 2);
+    QVERIFY(m_printed[2].texts.contains(globals().xmlFileName));
 }
 
 T4E_TEST_MAIN(TestFilingDesktop)
