@@ -43,6 +43,8 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView text)
     return text;
 }
 
+} // namespace
+
 // Writes the lines of the submission: each at its element's fixed indent,
 // cut at 250 characters, without trailing blanks, CR LF at the end. Lines
 // gather in a buffer that goes to the file a megabyte at a time.
@@ -138,6 +140,8 @@ private:
     qsizetype m_lineStart = 0;
     bool m_failed = false;
 };
+
+namespace {
 
 QByteArray phoneNumber(QByteArrayView phone)
 {
@@ -334,6 +338,43 @@ QByteArray amountText(QByteArrayView digits)
 
 } // namespace xml
 
+XmlSubmissionWriter::XmlSubmissionWriter(QIODevice &out, QByteArray reference)
+    : m_lines(std::make_unique<XmlLines>(out)), m_reference(std::move(reference))
+{
+}
+
+XmlSubmissionWriter::~XmlSubmissionWriter() = default;
+
+void XmlSubmissionWriter::add(QByteArrayView record)
+{
+    XmlLines &out = *m_lines;
+    const QByteArrayView type = record.first(3);
+    if (type == rct::kType) {
+        writeHeader(out, record, m_reference);
+        m_returnPending = true;
+    } else if (type == slip::kType) {
+        if (m_returnPending) {
+            out.open(3, "Return");
+            out.open(6, "T4E");
+            m_returnPending = false;
+        }
+        writeSlip(out, record);
+    } else if (type == sums::kType) {
+        writeSummary(out, record);
+        m_returnPending = true;
+    }
+}
+
+void XmlSubmissionWriter::finish()
+{
+    m_lines->line(0, "</Submission>");
+}
+
+bool XmlSubmissionWriter::flush()
+{
+    return m_lines->flush();
+}
+
 XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, Language language,
                              JobProgress &progress)
 {
@@ -349,10 +390,8 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
         showFileError(xmlPath, output.errorString(), language);
         return result;
     }
-    const QByteArray reference = QFileInfo(xmlPath).fileName().mid(9, 8).toLatin1();
-    XmlLines out(output);
+    XmlSubmissionWriter out(output, QFileInfo(xmlPath).fileName().mid(9, 8).toLatin1());
     progress.setTotal(input.size() / kFilingRecordSize);
-    bool returnPending = true;
     while (!input.atEnd()) {
         if (progress.cancelled()) {
             result.cancelled = true;
@@ -367,24 +406,10 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
         // A short last record reads as if blank-padded, as the layouts are.
         if (record.size() < kFilingRecordSize)
             record = record.leftJustified(kFilingRecordSize, ' ');
-        const QByteArrayView type = QByteArrayView(record).first(3);
-        if (type == rct::kType) {
-            writeHeader(out, record, reference);
-            returnPending = true;
-        } else if (type == slip::kType) {
-            if (returnPending) {
-                out.open(3, "Return");
-                out.open(6, "T4E");
-                returnPending = false;
-            }
-            writeSlip(out, record);
-        } else if (type == sums::kType) {
-            writeSummary(out, record);
-            returnPending = true;
-        }
+        out.add(record);
         progress.advance(++result.records, {});
     }
-    out.line(0, "</Submission>");
+    out.finish();
     if (!out.flush() || !output.commit()) {
         showFileError(xmlPath, output.errorString(), language);
         return result;
