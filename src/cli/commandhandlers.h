@@ -17,5 +17,6 @@ int fileCommand(const QStringList &arguments);
 int storeCommand(const QStringList &arguments);
 int reportCommand(const QStringList &arguments);
 int slipsCommand(const QStringList &arguments);
+int checkCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -126,6 +126,8 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return reportCommand(arguments);
     if (command == u"slips")
         return slipsCommand(arguments);
+    if (command == u"check")
+        return checkCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;
