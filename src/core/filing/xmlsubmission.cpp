@@ -51,7 +51,10 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView text)
 class XmlLines
 {
 public:
-    explicit XmlLines(QIODevice &out) : m_out(out) { m_buffer.reserve(kFlushSize + 1024); }
+    XmlLines(QIODevice &out, qsizetype flushSize) : m_out(out), m_flushSize(flushSize)
+    {
+        m_buffer.reserve(flushSize + 1024);
+    }
     ~XmlLines() { flush(); }
     XmlLines(const XmlLines &) = delete;
     XmlLines &operator=(const XmlLines &) = delete;
@@ -99,6 +102,8 @@ public:
             value(indent, name, text, false);
     }
 
+    qint64 lineCount() const { return m_lineCount; }
+
     // False when the file refused a write.
     bool flush()
     {
@@ -109,8 +114,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kFlushSize = 1 << 20;
-
     void startLine(int indent)
     {
         m_lineStart = m_buffer.size();
@@ -123,7 +126,8 @@ private:
         while (m_buffer.size() > m_lineStart && m_buffer.back() == ' ')
             m_buffer.chop(1);
         m_buffer.append("\r\n");
-        if (m_buffer.size() >= kFlushSize)
+        ++m_lineCount;
+        if (m_buffer.size() >= m_flushSize)
             flush();
     }
     void appendEscaped(QByteArrayView text)
@@ -136,9 +140,11 @@ private:
     }
 
     QIODevice &m_out;
+    qsizetype m_flushSize;
     QByteArray m_buffer;
     qsizetype m_lineStart = 0;
     bool m_failed = false;
+    qint64 m_lineCount = 0;
 };
 
 namespace {
@@ -338,8 +344,8 @@ QByteArray amountText(QByteArrayView digits)
 
 } // namespace xml
 
-XmlSubmissionWriter::XmlSubmissionWriter(QIODevice &out, QByteArray reference)
-    : m_lines(std::make_unique<XmlLines>(out)), m_reference(std::move(reference))
+XmlSubmissionWriter::XmlSubmissionWriter(QIODevice &out, QByteArray reference, qsizetype flushSize)
+    : m_lines(std::make_unique<XmlLines>(out, flushSize)), m_reference(std::move(reference))
 {
 }
 
@@ -368,6 +374,11 @@ void XmlSubmissionWriter::add(QByteArrayView record)
 void XmlSubmissionWriter::finish()
 {
     m_lines->line(0, "</Submission>");
+}
+
+qint64 XmlSubmissionWriter::lines() const
+{
+    return m_lines->lineCount();
 }
 
 bool XmlSubmissionWriter::flush()

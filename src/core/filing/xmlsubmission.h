@@ -16,13 +16,13 @@ class XmlLines;
 
 // The XML submission written from fixed-format records given one at a time:
 // the header from the transmitter record, a Return with its T4E slips and
-// summary for each payer. Lines gather in a buffer that goes to `out` a
-// megabyte at a time, or at flush(). The filing job feeds it the file it
+// summary for each payer. Lines gather in a buffer that goes to `out`
+// `flushSize` bytes at a time, or at flush(). The filing job feeds it the file it
 // made; the pre-filing check the records it built, into its validator.
 class XmlSubmissionWriter
 {
 public:
-    XmlSubmissionWriter(QIODevice &out, QByteArray reference);
+    XmlSubmissionWriter(QIODevice &out, QByteArray reference, qsizetype flushSize = 1 << 20);
     ~XmlSubmissionWriter();
     XmlSubmissionWriter(const XmlSubmissionWriter &) = delete;
     XmlSubmissionWriter &operator=(const XmlSubmissionWriter &) = delete;
@@ -33,6 +33,8 @@ public:
     void finish();
     // False when `out` refused a write.
     bool flush();
+    // The lines written so far (also those still in the buffer).
+    qint64 lines() const;
 
 private:
     std::unique_ptr<XmlLines> m_lines;

@@ -6,13 +6,14 @@
 #include "core/filing/fixedlayouts.h"
 #include "core/filing/xmlsubmission.h"
 #include "core/filingcheck/schemafields.h"
-#include "core/filingcheck/schemavalidator.h"
+#include "core/filingcheck/schemapipe.h"
 #include "core/selection/jobnumbers.h"
 #include "core/selection/selection.h"
 #include "core/store/recordstore.h"
 
 #include <QSet>
 #include <deque>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +32,8 @@ struct Span
     QSet<QString> reported;
 };
 
-// The parser reads a little ahead of its complaints; the last few hundred
-// records' spans are more than enough to place every complaint.
-constexpr std::size_t kSpansKept = 512;
+// The submission goes to the validator's thread in chunks of this size.
+constexpr qsizetype kChunkSize = 64 * 1024;
 
 class CheckPass
 {
@@ -41,7 +41,7 @@ public:
     CheckPass(const FilingCheckRequest &request, const ProblemSink &sink, FilingCheckResult &result)
         : m_language(request.language), m_sink(sink), m_result(result),
           m_validator([this](const SchemaComplaint &complaint) { placeComplaint(complaint); }),
-          m_xml(m_validator, "00000001")
+          m_xml(m_validator, "00000001", kChunkSize)
     {
     }
 
@@ -72,22 +72,45 @@ public:
     }
     void write(QByteArrayView record, SchemaPart part, const ProblemPlace &place)
     {
-        m_spans.push_back({m_validator.nextLine(), part, place, m_reported});
-        if (m_spans.size() > kSpansKept)
-            m_spans.pop_front();
+        {
+            // The spans the validator can no longer need go: memory stays
+            // that of the queue's few chunks.
+            const std::lock_guard lock(m_spansMutex);
+            const qint64 settled = m_validator.settledLine();
+            while (m_spans.size() > 1 && m_spans[1].firstLine <= settled)
+                m_spans.pop_front();
+            m_spans.push_back({m_xml.lines() + 1, part, place, m_reported});
+        }
+        giveComplaints();
         m_xml.add(record.first(kFilingRecordSize));
-        m_xml.flush();
     }
     void finish()
     {
         m_xml.finish();
         m_xml.flush();
         m_validator.finish();
+        giveComplaints();
     }
 
 private:
+    // The schema's problems found so far, given on the check's own thread.
+    void giveComplaints()
+    {
+        std::vector<FilingProblem> found;
+        {
+            const std::lock_guard lock(m_spansMutex);
+            if (m_complaints.empty())
+                return;
+            found.swap(m_complaints);
+        }
+        for (const FilingProblem &problem : found)
+            give(problem);
+    }
+
+    // On the validator's thread.
     void placeComplaint(const SchemaComplaint &complaint)
     {
+        const std::lock_guard lock(m_spansMutex);
         // The record whose lines hold the complaint's line: the last span
         // starting at or before it (the closing lines belong to the last).
         const Span *span = nullptr;
@@ -105,16 +128,19 @@ private:
             return;
         const BilingualText rule{u"is refused by the authority's schema (%1)"_s.arg(complaint.message),
                                  u"est refusé par le schéma de l'Agence (%1)"_s.arg(complaint.message)};
-        give({ProblemSeverity::Error, ProblemSource::Schema, span->place.payer, span->place.payerName,
-              span->place.recipient, span->place.recipientName, field, complaint.value, rule.in(m_language)});
+        m_complaints.push_back({ProblemSeverity::Error, ProblemSource::Schema, span->place.payer,
+                                span->place.payerName, span->place.recipient, span->place.recipientName,
+                                field, complaint.value, rule.in(m_language)});
     }
 
     Language m_language;
     const ProblemSink &m_sink;
     FilingCheckResult &m_result;
-    SchemaValidator m_validator;
-    XmlSubmissionWriter m_xml;
+    std::mutex m_spansMutex; // the spans and the complaints, shared with the validator's thread
     std::deque<Span> m_spans;
+    std::vector<FilingProblem> m_complaints;
+    SchemaPipe m_validator;
+    XmlSubmissionWriter m_xml;
     QSet<QString> m_reported;
 };
 
