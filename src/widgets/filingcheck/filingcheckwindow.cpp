@@ -49,7 +49,7 @@ FilingCheckWindow::FilingCheckWindow(const FilingCheckRequest &request, QList<Fi
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { openRow(index.row()); });
     showCounts();
-    resize(900, 420);
+    resize(1100, 420);
 }
 
 FilingCheckWindow::~FilingCheckWindow() = default;
@@ -60,9 +60,6 @@ void FilingCheckWindow::showCounts()
         tr("Errors: %1    Warnings: %2 (an error stops the filing or the authority's acceptance)")
             .arg(m_model->count(ProblemSeverity::Error))
             .arg(m_model->count(ProblemSeverity::Warning)));
-    // Whole rules on a list of ordinary length; a very long one keeps one line a row.
-    if (m_model->rowCount() <= 2000)
-        m_table->resizeRowsToContents();
 }
 
 void FilingCheckWindow::openRow(int row)
