@@ -58,6 +58,10 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
         result.outcome = FilingOutcome::NothingSelected;
         return result;
     }
+    if (steps.afterSelection && !steps.afterSelection(store)) {
+        result.outcome = FilingOutcome::StoppedForCheck;
+        return result;
+    }
 
     steps.withProgress([&](JobProgress &progress) {
         result.file = makeFilingFile(store, {start.programDir, start.user, language}, progress);

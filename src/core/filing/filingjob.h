@@ -19,6 +19,7 @@ enum class FilingOutcome {
     NoFileName,      // the file name was not given
     NothingSelected, // no payer chosen
     FileNotMade,     // the fixed-format file was not made (the user was told why)
+    StoppedForCheck, // the user chose to see the check's problems instead
 };
 
 struct FilingJobResult
@@ -41,6 +42,10 @@ struct FilingJobSteps
     // The payer selection of the filing (job 7), the current payer tagged in
     // advance; the number of payers chosen, 0 when none or cancelled.
     std::function<qint64(RecordStore &)> selectPayers;
+    // Once the payers are chosen, before any file: false ends the job there
+    // (the desktop's check found errors and the user chose to see them).
+    // None on the command line.
+    std::function<bool(RecordStore &)> afterSelection;
     // Runs one of the two file passes with a progress display of its own
     // (a worker thread under a progress window on the desktop).
     std::function<void(const std::function<void(JobProgress &)> &)> withProgress;
