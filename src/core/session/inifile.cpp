@@ -2,6 +2,7 @@
 
 #include "core/base/language.h"
 #include "core/session/globals.h"
+#include "core/session/startup.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -253,13 +254,6 @@ bool fail(QString *error, const QString &message)
     if (error)
         *error = message;
     return false;
-}
-
-QString withTrailingSlash(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
 }
 
 } // namespace
