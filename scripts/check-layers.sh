@@ -15,6 +15,7 @@ layers=(
     "core/records core/report core/printsettings"
     "core/selection"
     "core/filing core/integrity core/slips core/reports"
+    "core/transfer"
     "printing"
     "widgets/services"
     "widgets/report"
@@ -22,6 +23,7 @@ layers=(
     "widgets/selection"
     "widgets/slips"
     "widgets/filing"
+    "widgets/transfer"
     "widgets/frame"
     "desktop cli"
 )

@@ -17,5 +17,7 @@ int fileCommand(const QStringList &arguments);
 int storeCommand(const QStringList &arguments);
 int reportCommand(const QStringList &arguments);
 int slipsCommand(const QStringList &arguments);
+int importCommand(const QStringList &arguments);
+int copyCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -126,6 +126,10 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return reportCommand(arguments);
     if (command == u"slips")
         return slipsCommand(arguments);
+    if (command == u"import")
+        return importCommand(arguments);
+    if (command == u"copy")
+        return copyCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;
