@@ -78,6 +78,7 @@ private slots:
     void withoutPayerNothingIsImported_data();
     void withoutPayerNothingIsImported();
     void cancelKeepsCountersWithTheRows();
+    void stopsWhereTheCountersEnd();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -327,6 +328,32 @@ void TestSpecialImport::cancelKeepsCountersWithTheRows()
     const test::DataDirectoryState state = test::checkDataDirectory(m_folders->dir.filePath(u"data"_s));
     QVERIFY2(state.faults.isEmpty(), qPrintable(state.faults.join(u'\n')));
     QCOMPARE(state.slips, 200);
+}
+
+// The payer's counters are 16-bit numbers: a payer that counts 32,760
+// recipients takes 7 more, and the lines after them are named, not
+// imported with counters that no longer tell the truth.
+void TestSpecialImport::stopsWhereTheCountersEnd()
+{
+    {
+        RecordStore store(m_folders->provider());
+        RecordFile *payers = store.open(FileLabel::Payer);
+        QVERIFY(payers->addToNumbers(m_payer, {{pyr::NUMBERONFILE, 32'760}, {pyr::NUMBERSLIPST4E, 32'760}}));
+    }
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << specialLine(u"Line, %1"_s.arg(i), u"ON"_s, u""_s, u""_s, u"1.00"_s, u""_s);
+    const QString path = writeFile(lines.join(u'\n').toLatin1());
+    test::RecordingPresenter presenter;
+    const SpecialImportResult result = runImport(m_payer, path);
+    QCOMPARE(result.imported, 7);
+    QCOMPARE(result.firstLineOverLimit, 8);
+    QCOMPARE(presenter.shown.size(), 1);
+    QVERIFY2(presenter.shown.first().text.contains(u"at most 32767 recipients: the lines from line 8 on"_s),
+             qPrintable(presenter.shown.first().text));
+    RecordStore store(m_folders->provider());
+    QCOMPARE(store.open(FileLabel::Payer)->fetchNumber(m_payer)->number(pyr::NUMBERONFILE), 32'767);
+    QCOMPARE(slipsOf(store, m_payer).size(), 7);
 }
 
 T4E_TEST_MAIN(TestSpecialImport)

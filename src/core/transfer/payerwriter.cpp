@@ -1,10 +1,32 @@
 #include "core/transfer/payerwriter.h"
 
+#include "core/base/messageservice.h"
 #include "core/records/payercounters.h"
+#include "core/session/globals.h"
 #include "core/store/recordfile.h"
 #include "core/store/recordstore.h"
 
+using namespace Qt::StringLiterals;
+
 namespace t4e {
+
+namespace {
+
+MessageRequest tooManyRecipientsMessage(const QString &payer, qint64 recipients)
+{
+    const BilingualText text{
+        u"The payer %1 has %2 recipients, more than its counters can hold (32,767): it was not copied, and "
+        u"the transfer stopped."_s.arg(payer)
+            .arg(recipients),
+        u"Le payeur %1 a %2 bénéficiaires, plus que ses compteurs ne peuvent en tenir (32 767) : il n'a pas "
+        u"été copié, et le transfert s'est arrêté."_s.arg(payer)
+            .arg(recipients)};
+    return {.title = u"Processing Records"_s,
+            .text = text.in(globals().language()),
+            .icon = MessageIcon::Warning};
+}
+
+} // namespace
 
 Record copiedInto(const Record &source, const FileLayout &layout)
 {
@@ -86,8 +108,15 @@ std::optional<qint64> PayerWriter::add(const Record &payer, const QList<Record> 
         SlipTotals totals;
         for (const Record &recipient : recipients)
             addSlip(totals, recipient);
-        stored.setNumber(pyr::NUMBERONFILE, totals.onFile);
-        stored.setNumber(pyr::NUMBERSLIPST4E, totals.slipCount);
+        // A payer with more recipients than its 16-bit counters hold is not
+        // copied rather than copied with counters that are wrong.
+        if (!stored.setNumber(pyr::NUMBERONFILE, totals.onFile) ||
+            !stored.setNumber(pyr::NUMBERSLIPST4E, totals.slipCount)) {
+            MessageService::instance().show(
+                tooManyRecipientsMessage(payer.clippedText(pyr::SLIPNAME_01), totals.onFile));
+            drop();
+            return std::nullopt;
+        }
     }
     if (!m_payers->insert(stored)) {
         drop();

@@ -265,6 +265,10 @@ SpecialImportResult importSpecialData(RecordStore &store, qint64 payerId, const 
 
     CodeIds codes(*lookup);
     SlipBatch batch(*payers, *recipients, *payer);
+    // The counters are 16-bit numbers: a recipient more than they can count
+    // would leave them wrong, so the import stops before it.
+    const qint64 room =
+        payers->layout().fields[pyr::NUMBERONFILE].maximum() - payer->number(pyr::NUMBERONFILE);
     const int perFlush = linesPerFlush > 0 ? linesPerFlush : kLinesPerFlush;
     progress.setTotal(file.lines.size());
     progress.advance(0, {});
@@ -285,6 +289,10 @@ SpecialImportResult importSpecialData(RecordStore &store, qint64 payerId, const 
             result.linesSkipped << number;
             continue;
         }
+        if (batch.committed() + batch.pending() >= room) {
+            result.firstLineOverLimit = number;
+            break;
+        }
         if (!parsed.line->nameHadComma)
             result.linesWithoutComma << number;
         bool sinPassed = true;
@@ -302,6 +310,11 @@ SpecialImportResult importSpecialData(RecordStore &store, qint64 payerId, const 
     progress.advance(result.linesRead, {});
     result.end = failed ? JobEnd::Failed : cancelled ? JobEnd::Cancelled : JobEnd::Finished;
 
+    if (result.firstLineOverLimit > 0)
+        show(specialLinesOverLimit(payer->clippedText(pyr::SLIPNAME_01),
+                                   payers->layout().fields[pyr::NUMBERONFILE].maximum(),
+                                   result.firstLineOverLimit),
+             MessageIcon::Warning);
     if (!result.linesSkipped.isEmpty())
         show(specialLinesSkipped(result.linesSkipped), MessageIcon::Warning);
     if (!result.linesWithoutComma.isEmpty())

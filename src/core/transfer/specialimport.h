@@ -22,6 +22,9 @@ struct SpecialImportResult
     QList<qint64> linesWithoutComma{};   // imported, the whole name field as the surname
     QList<qint64> linesSkipped{};        // amounts that are not amounts: not imported
     QList<qint64> linesWithInvalidSin{}; // imported with SIN 0
+    // The first line left out because the payer's count of recipients
+    // cannot go higher (32,767); 0 when none was.
+    qint64 firstLineOverLimit = 0;
 };
 
 // Adds a recipient to payer `payerId` for every line of the special import

@@ -108,6 +108,19 @@ BilingualText specialLineTooLong(const QString &path, qint64 line, qint64 length
                 .arg(kSpecialLineLength)};
 }
 
+BilingualText specialLinesOverLimit(const QString &payer, qint64 limit, qint64 firstLine)
+{
+    return {
+        u"The payer %1 can count at most %2 recipients: the lines from line %3 on were not imported."_s
+            .arg(payer)
+            .arg(limit)
+            .arg(firstLine),
+        u"Le payeur %1 peut compter au plus %2 bénéficiaires : les lignes à partir de la ligne %3 n'ont pas "
+        u"été importées."_s.arg(payer)
+            .arg(limit)
+            .arg(firstLine)};
+}
+
 BilingualText specialLinesSkipped(const QList<qint64> &lines)
 {
     return {u"These lines were not imported: their box 17 or box 22 columns (122 to 151) do not hold an "
