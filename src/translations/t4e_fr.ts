@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA">
 <context>
+    <name>t4e::CopyFoldersDialog</name>
+    <message>
+        <source>Transfer Data</source>
+        <translation>Transférer données</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>  &amp;De:</translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation>  &amp;À:</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Continuer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>t4e::FormPrintSettingsDialog</name>
     <message>
         <source>Form data</source>

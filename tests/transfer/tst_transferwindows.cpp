@@ -1,0 +1,212 @@
+#include "core/session/globals.h"
+#include "core/session/inifile.h"
+#include "core/session/languageswitch.h"
+#include "support/recordingpresenter.h"
+#include "support/testmain.h"
+#include "transfer/transferfixture.h"
+#include "widgets/transfer/copyfoldersdialog.h"
+#include "widgets/transfer/prioryeardialog.h"
+#include "widgets/transfer/transferdesktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace t4e;
+
+namespace {
+
+// The windows drawn into PNG files beside the test's build, to be looked at.
+void saveLook(QWidget &window, const QString &name)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    const QString folder = qEnvironmentVariable("T4E_TEST_BINARY_DIR", QDir::tempPath()) + u"/looks"_s;
+    QDir().mkpath(folder);
+    QVERIFY(window.grab().save(folder + u'/' + name + u".png"_s));
+}
+
+QStringList titles(const test::RecordingPresenter &presenter)
+{
+    QStringList shown;
+    for (const MessageRequest &message : presenter.shown)
+        shown << message.title;
+    return shown;
+}
+
+} // namespace
+
+class TestTransferWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void priorYearWindow();
+    void copyWindow_data();
+    void copyWindow();
+    void copyWindowInFrench();
+    void jobsRefuseWithoutOperatorOrPayer_data();
+    void jobsRefuseWithoutOperatorOrPayer();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_data;
+};
+
+void TestTransferWindows::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_data = m_dir->filePath(u"data/"_s);
+    QDir().mkpath(m_data);
+    QDir().mkpath(m_dir->filePath(u"work"_s));
+    QDir().mkpath(m_dir->filePath(u"config"_s));
+    Globals values;
+    values.programDir = m_dir->filePath(u"work/"_s);
+    values.dataPath = m_data;
+    values.fileParent = m_data + u"T4EP080.TPS"_s;
+    values.fileChild = m_data + u"T4EC080.TPS"_s;
+    values.settingsDir = m_dir->filePath(u"config/"_s);
+    SharedGlobals::instance().reset(values);
+}
+
+void TestTransferWindows::cleanup()
+{
+    installWindowTranslations(Language::English);
+}
+
+// "From" starts at the folder of the settings with its "/"; Continue
+// writes it back, says "No Data Available" and stays open while last
+// year's payer file is missing; then closes with the options as one byte.
+void TestTransferWindows::priorYearWindow()
+{
+    const QString lastYear = m_dir->filePath(u"2007"_s); // no final "/"
+    QDir().mkpath(lastYear);
+    IniFile settings(settingsFilePath(globals().settingsDir, sharedSettingsFileName));
+    QVERIFY(settings.setValue(u"Initialization", u"DataPathT4E07", lastYear));
+
+    test::RecordingPresenter presenter;
+    PriorYearDialog dialog;
+    QCOMPARE(dialog.fromEntry()->text(), lastYear + u'/');
+    QCOMPARE(dialog.toEntry()->text(), m_data);
+    QVERIFY(dialog.toEntry()->isReadOnly());
+    for (QCheckBox *option : {dialog.yearOption(), dialog.moneyOption(), dialog.emptySlipsOption()})
+        QVERIFY(option->isChecked());
+    saveLook(dialog, u"prior-year-window"_s);
+
+    dialog.continueButton()->click();
+    QCOMPARE(titles(presenter), QStringList{u"No Data Available"_s});
+    QCOMPARE(presenter.shown.first().icon, MessageIcon::Question);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    const QString other = m_dir->filePath(u"other"_s);
+    QDir().mkpath(other);
+    QVERIFY(test::makePriorYearFolder(other, globals().programDir));
+    dialog.fromEntry()->setText(other);
+    dialog.moneyOption()->setChecked(false);
+    dialog.continueButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.choice().from, other + u'/');
+    QCOMPARE(int(dialog.choice().options), 1 + 4);
+    QCOMPARE(IniFile(settings.path()).value(u"Initialization", u"DataPathT4E07"), other + u'/');
+}
+
+void TestTransferWindows::copyWindow_data()
+{
+    QTest::addColumn<bool>("sourceHasPayers");
+    QTest::addColumn<bool>("sameFolders");
+    QTest::addColumn<int>("answer"); // to "From = To"
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("no payer file in From")
+        << false << false << int(MessageButton::Ok) << QStringList{u"No Data Available"_s} << false;
+    QTest::newRow("From = To, No") << true << true << int(MessageButton::No) << QStringList{u"From = To"_s}
+                                   << false;
+    QTest::newRow("From = To, Yes") << true << true << int(MessageButton::Yes) << QStringList{u"From = To"_s}
+                                    << true;
+    QTest::newRow("two folders") << true << false << int(MessageButton::Ok) << QStringList{} << true;
+}
+
+void TestTransferWindows::copyWindow()
+{
+    QFETCH(bool, sourceHasPayers);
+    QFETCH(bool, sameFolders);
+    QFETCH(int, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, accepted);
+    if (sourceHasPayers) {
+        QFile payers(m_data + u"T4EP080.TPS"_s);
+        QVERIFY(payers.open(QIODevice::WriteOnly));
+    }
+    test::RecordingPresenter presenter;
+    if (answer != int(MessageButton::Ok))
+        presenter.answers.push_back(MessageButton(answer));
+    CopyFoldersDialog dialog;
+    QCOMPARE(dialog.fromEntry()->text(), m_data);
+    QCOMPARE(dialog.toEntry()->text(), m_data);
+    if (!sameFolders)
+        dialog.toEntry()->setText(m_dir->filePath(u"elsewhere"_s));
+    dialog.show();
+    dialog.continueButton()->click();
+    QCOMPARE(titles(presenter), messages);
+    if (sameFolders) {
+        QCOMPARE(presenter.shown.first().defaultButton, MessageButton::No);
+        QCOMPARE(presenter.shown.first().buttons,
+                 (QList<MessageButton>{MessageButton::Yes, MessageButton::No}));
+    }
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(dialog.isVisible(), !accepted);
+    if (accepted)
+        QCOMPARE(dialog.folders().to, sameFolders ? m_data : m_dir->filePath(u"elsewhere/"_s));
+    if (!accepted)
+        QCOMPARE(dialog.focusWidget(), dialog.fromBrowseButton());
+}
+
+void TestTransferWindows::copyWindowInFrench()
+{
+    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
+    QVERIFY(installWindowTranslations(Language::French) > 0);
+    test::RecordingPresenter presenter;
+    CopyFoldersDialog dialog;
+    QCOMPARE(dialog.windowTitle(), u"Transférer données"_s);
+    QCOMPARE(dialog.continueButton()->text(), u"&Continuer"_s);
+    QCOMPARE(dialog.cancelButton()->text(), u"Annuler"_s);
+    saveLook(dialog, u"copy-window-fr"_s);
+    dialog.continueButton()->click();
+    QCOMPARE(titles(presenter), QStringList{u"Aucune donnée disponible"_s});
+}
+
+void TestTransferWindows::jobsRefuseWithoutOperatorOrPayer_data()
+{
+    QTest::addColumn<int>("job"); // 0 the copy, 1 the special import
+    QTest::addColumn<QString>("message");
+    QTest::newRow("copy without an operator") << 0 << u"Operator Required"_s;
+    QTest::newRow("special import without a payer") << 1 << u"Payer Required"_s;
+}
+
+// The job ends with its message before any window opens.
+void TestTransferWindows::jobsRefuseWithoutOperatorOrPayer()
+{
+    QFETCH(int, job);
+    QFETCH(QString, message);
+    test::RecordingPresenter presenter;
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    if (job == 0)
+        runPayerCopyOnDesktop(nullptr);
+    else
+        runSpecialImportOnDesktop(nullptr);
+    QCOMPARE(titles(presenter), QStringList{message});
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+T4E_TEST_MAIN(TestTransferWindows)
+#include "tst_transferwindows.moc"
