@@ -124,7 +124,10 @@ std::optional<qint64> PayerWriter::add(const Record &payer, const QList<Record> 
     }
     const qint64 payerId = stored.number(pyr::AUTOINC);
     for (const Record &recipient : recipients) {
-        Record slip = copiedInto(recipient, m_recipients->layout());
+        // Records of the destination's layout already are taken as they are.
+        Record slip = &recipient.layout() == &m_recipients->layout()
+                          ? recipient
+                          : copiedInto(recipient, m_recipients->layout());
         slip.setNumber(emp::AUTOINC, 0);
         slip.setNumber(emp::PAYERAUTOINC, payerId);
         if (!m_recipients->insert(slip)) {

@@ -15,10 +15,10 @@ constexpr quint8 kYearBit = 1;
 constexpr quint8 kMoneyBit = 2;
 constexpr quint8 kEmptySlipsBit = 4;
 
-// Enough records per commit that the commits over two files (tens of
-// milliseconds each) do not dominate, few enough that a station waiting for
-// the files waits about a second.
-constexpr int kRecordsPerFlush = 10'000;
+// Enough records per commit that the commits over two files (each some
+// tens of milliseconds of syncs) do not dominate; few enough that a station
+// waiting for the files waits a second or two, well inside its 10 s.
+constexpr int kRecordsPerFlush = 50'000;
 
 QString yearBefore(const QString &taxYear)
 {

@@ -22,11 +22,11 @@ namespace t4e {
 
 namespace {
 
-// Lines per commit. Each commit over the two files costs tens of
-// milliseconds on a synchronised disk, so a commit every hundred lines
-// would take most of the time of a large file; a station waiting for the
-// files waits well under a second for this many.
-constexpr int kLinesPerFlush = 5'000;
+// Lines per commit. Each commit over the two files costs some tens of
+// milliseconds of syncs, so a commit every hundred lines would take most of
+// the time of a large file; a station waiting for the files waits about a
+// second for this many, well inside its 10 s.
+constexpr int kLinesPerFlush = 25'000;
 
 struct FileLines
 {
