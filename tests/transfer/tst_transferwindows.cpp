@@ -1,9 +1,18 @@
+#include "core/records/demodata.h"
+#include "core/selection/jobnumbers.h"
+#include "core/selection/selection.h"
 #include "core/session/globals.h"
 #include "core/session/inifile.h"
 #include "core/session/languageswitch.h"
+#include "core/session/storelocations.h"
+#include "core/store/recordfile.h"
+#include "core/store/recordrules.h"
+#include "core/transfer/transferfolders.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
 #include "transfer/transferfixture.h"
+#include "widgets/selection/payerselectionwindow.h"
+#include "widgets/services/browsemodel.h"
 #include "widgets/transfer/copyfoldersdialog.h"
 #include "widgets/transfer/prioryeardialog.h"
 #include "widgets/transfer/transferdesktop.h"
@@ -53,6 +62,7 @@ private slots:
     void copyWindow_data();
     void copyWindow();
     void copyWindowInFrench();
+    void copySelectionListsTheFromFolder();
     void jobsRefuseWithoutOperatorOrPayer_data();
     void jobsRefuseWithoutOperatorOrPayer();
 
@@ -206,6 +216,51 @@ void TestTransferWindows::jobsRefuseWithoutOperatorOrPayer()
         runSpecialImportOnDesktop(nullptr);
     QCOMPARE(titles(presenter), QStringList{message});
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+// The copy's payer selection lists the payers of the folder it copies
+// from, not those of the current data directory, and its picks are read
+// from there.
+void TestTransferWindows::copySelectionListsTheFromFolder()
+{
+    const QString from = m_dir->filePath(u"from/"_s);
+    QDir().mkpath(from);
+    SharedGlobals::instance().update([](Globals &g) { g.user = 1; });
+    {
+        RecordStore current(currentStoreLocations());
+        RecordFile *payers = current.open(FileLabel::Payer);
+        QVERIFY(payers);
+        Record payer(payers->layout());
+        applyStartingValues(payer, u"2008"_s);
+        payer.setText(pyr::SLIPNAME_01, u"Current Ltd");
+        QVERIFY(payers->insert(payer));
+        RecordStore source(dataDirectoryLocations(globals(), from));
+        QVERIFY(makeDemoData(source, {.payers = 2, .recipientsPerPayer = 1, .seed = 4}, u"2008"_s).ok);
+    }
+    test::RecordingPresenter presenter;
+    std::unique_ptr<PayerSelectionWindow> window(
+        PayerSelectionWindow::open(job::CopyPayerData, false, dataDirectoryLocations(globals(), from)));
+    QVERIFY(window);
+    window->show();
+    QCoreApplication::processEvents();
+    QStringList names;
+    for (int row = 0; row < window->model().rowCount(); ++row)
+        names << window->model().index(row, 1).data().toString().trimmed();
+    QCOMPARE(names.size(), 2);
+    QVERIFY2(!names.contains(u"Current Ltd"_s), qPrintable(names.join(u", "_s)));
+    saveLook(*window, u"copy-selection"_s);
+    window->act(SelectionAction::TagAll);
+    window->actionButton(SelectionAction::Continue)->click();
+    QCOMPARE(window->result(), 2);
+    RecordStore source(dataDirectoryLocations(globals(), from));
+    QStringList chosen;
+    QVERIFY(forEachSelectedPayer(source, 1, job::CopyPayerData, [&](const Record &, const Record &payer) {
+        chosen << payer.clippedText(pyr::SLIPNAME_01);
+        return true;
+    }));
+    std::sort(names.begin(), names.end());
+    QCOMPARE(chosen, names);
+    QVERIFY(presenter.shown.isEmpty());
 }
 
 T4E_TEST_MAIN(TestTransferWindows)
