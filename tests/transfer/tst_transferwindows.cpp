@@ -11,11 +11,11 @@
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
 #include "transfer/transferfixture.h"
+#include "widgets/frame/commandtable.h"
 #include "widgets/selection/payerselectionwindow.h"
 #include "widgets/services/browsemodel.h"
 #include "widgets/transfer/copyfoldersdialog.h"
 #include "widgets/transfer/prioryeardialog.h"
-#include "widgets/transfer/transferdesktop.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,23 +197,23 @@ void TestTransferWindows::copyWindowInFrench()
 
 void TestTransferWindows::jobsRefuseWithoutOperatorOrPayer_data()
 {
-    QTest::addColumn<int>("job"); // 0 the copy, 1 the special import
+    QTest::addColumn<int>("command");
     QTest::addColumn<QString>("message");
-    QTest::newRow("copy without an operator") << 0 << u"Operator Required"_s;
-    QTest::newRow("special import without a payer") << 1 << u"Payer Required"_s;
+    QTest::newRow("copy without an operator") << int(Command::CopyPayerData) << u"Operator Required"_s;
+    QTest::newRow("special import without a payer") << int(Command::ImportSpecialData) << u"Payer Required"_s;
 }
 
-// The job ends with its message before any window opens.
+// The menu items run their jobs (no "not available yet" notice), which end
+// with their message before any window opens.
 void TestTransferWindows::jobsRefuseWithoutOperatorOrPayer()
 {
-    QFETCH(int, job);
+    QFETCH(int, command);
     QFETCH(QString, message);
     test::RecordingPresenter presenter;
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
-    if (job == 0)
-        runPayerCopyOnDesktop(nullptr);
-    else
-        runSpecialImportOnDesktop(nullptr);
+    const CommandTable table = defaultCommandTable();
+    QVERIFY(table.contains(Command::ImportPriorYear));
+    QCOMPARE(table.run({Command(command), 0, u"Transfer"_s, nullptr}), nullptr);
     QCOMPARE(titles(presenter), QStringList{message});
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
 }
