@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>&amp;From</source>
-        <translation>  &amp;De:</translation>
+        <translation>  De:</translation>
     </message>
     <message>
         <source>&amp;To</source>
-        <translation>  &amp;À:</translation>
+        <translation>  À:</translation>
     </message>
     <message>
         <source>&amp;Continue</source>

@@ -41,6 +41,24 @@ void saveLook(QWidget &window, const QString &name)
     QVERIFY(window.grab().save(folder + u'/' + name + u".png"_s));
 }
 
+// The interface in French, as the language switch leaves it for the
+// windows that open next.
+bool switchToFrench()
+{
+    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
+    return installWindowTranslations(Language::French) > 0;
+}
+
+// The caption of the label standing for `entry`.
+QString captionOf(const QWidget &window, const QWidget *entry)
+{
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->buddy() == entry)
+            return label->text();
+    }
+    return {};
+}
+
 QStringList titles(const test::RecordingPresenter &presenter)
 {
     QStringList shown;
@@ -62,6 +80,7 @@ private slots:
     void copyWindow_data();
     void copyWindow();
     void copyWindowInFrench();
+    void priorYearWindowInFrench();
     void copySelectionListsTheFromFolder();
     void jobsRefuseWithoutOperatorOrPayer_data();
     void jobsRefuseWithoutOperatorOrPayer();
@@ -183,13 +202,14 @@ void TestTransferWindows::copyWindow()
 
 void TestTransferWindows::copyWindowInFrench()
 {
-    SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
-    QVERIFY(installWindowTranslations(Language::French) > 0);
+    QVERIFY(switchToFrench());
     test::RecordingPresenter presenter;
     CopyFoldersDialog dialog;
     QCOMPARE(dialog.windowTitle(), u"Transférer données"_s);
     QCOMPARE(dialog.continueButton()->text(), u"&Continuer"_s);
     QCOMPARE(dialog.cancelButton()->text(), u"Annuler"_s);
+    QCOMPARE(captionOf(dialog, dialog.fromEntry()), u"  De:"_s);
+    QCOMPARE(captionOf(dialog, dialog.toEntry()), u"  À:"_s);
     saveLook(dialog, u"copy-window-fr"_s);
     dialog.continueButton()->click();
     QCOMPARE(titles(presenter), QStringList{u"Aucune donnée disponible"_s});
@@ -216,6 +236,29 @@ void TestTransferWindows::jobsRefuseWithoutOperatorOrPayer()
     QCOMPARE(table.run({Command(command), 0, u"Transfer"_s, nullptr}), nullptr);
     QCOMPARE(titles(presenter), QStringList{message});
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+// The prior-year window keeps its English texts in a French interface; its
+// message follows the interface language.
+void TestTransferWindows::priorYearWindowInFrench()
+{
+    QVERIFY(switchToFrench());
+    test::RecordingPresenter presenter;
+    PriorYearDialog dialog;
+    QCOMPARE(dialog.windowTitle(), u"Transfer Prior Year's Data"_s);
+    QCOMPARE(QStringList({dialog.yearOption()->text(), dialog.moneyOption()->text(),
+                          dialog.emptySlipsOption()->text()}),
+             QStringList({u"  Set tax year 2007 and prior to 2008?"_s,
+                          u"  Set 2007 and prior financial data to zero?"_s,
+                          u"  Delete employees with no financial data?"_s}));
+    QCOMPARE(captionOf(dialog, dialog.fromEntry()), u"&From"_s);
+    QCOMPARE(captionOf(dialog, dialog.toEntry()), u"&To"_s);
+    QCOMPARE(dialog.continueButton()->text(), u"&Continue"_s);
+    QCOMPARE(dialog.cancelButton()->text(), u"Cancel"_s);
+    dialog.continueButton()->click(); // the data directory holds no last year's files
+    QCOMPARE(titles(presenter), QStringList{u"Aucune donnée disponible"_s});
+    QCOMPARE(presenter.shown.first().text,
+             u"Le répertoire « de » que  vous avez choisi|ne contient aucune donnée à transférer."_s);
 }
 
 // The copy's payer selection lists the payers of the folder it copies
