@@ -7,9 +7,11 @@
 #include "core/session/storelocations.h"
 #include "core/store/recordfile.h"
 #include "core/store/recordrules.h"
+#include "core/transfer/specialimport.h"
 #include "core/transfer/transferfolders.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
+#include "support/visiblewindow.h"
 #include "transfer/transferfixture.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/selection/payerselectionwindow.h"
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -47,6 +51,48 @@ bool switchToFrench()
 {
     SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
     return installWindowTranslations(Language::French) > 0;
+}
+
+// Acts on the first window of class Window once it shows, as a user would;
+// the watch ends with the returned timer.
+template <typename Window> std::unique_ptr<QTimer> whenShown(std::function<void(Window &)> act)
+{
+    auto watch = std::make_unique<QTimer>();
+    watch->setInterval(20);
+    QTimer *timer = watch.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (Window *window = test::visibleWindow<Window>()) {
+            timer->stop();
+            act(*window);
+        }
+    });
+    watch->start();
+    return watch;
+}
+
+// The payers of the data directory `folder`, by name, each with its
+// counters and the number of its recipients: "Name 2/1/2".
+QStringList payersIn(const QString &folder)
+{
+    RecordStore store(dataDirectoryLocations(globals(), folder));
+    RecordFile *payers = store.open(FileLabel::Payer);
+    RecordFile *slips = payers ? store.open(FileLabel::Employee) : nullptr;
+    QStringList result;
+    if (!slips)
+        return result;
+    payers->walk(*payers->layout().key(u"KeyAutoInc"), {}, [&](const Record &payer) {
+        qint64 rows = 0;
+        slips->walk(*slips->layout().key(u"KeyPayer"), {payer.number(pyr::AUTOINC)}, [&](const Record &) {
+            ++rows;
+            return true;
+        });
+        result << u"%1 %2/%3/%4"_s.arg(payer.clippedText(pyr::SLIPNAME_01))
+                      .arg(payer.number(pyr::NUMBERONFILE))
+                      .arg(payer.number(pyr::NUMBERSLIPST4E))
+                      .arg(rows);
+        return true;
+    });
+    return result;
 }
 
 // The caption of the label standing for `entry`.
@@ -81,6 +127,7 @@ private slots:
     void copyWindow();
     void copyWindowInFrench();
     void priorYearWindowInFrench();
+    void menuItemsRunTheTransfers();
     void copySelectionListsTheFromFolder();
     void jobsRefuseWithoutOperatorOrPayer_data();
     void jobsRefuseWithoutOperatorOrPayer();
@@ -259,6 +306,61 @@ void TestTransferWindows::priorYearWindowInFrench()
     QCOMPARE(titles(presenter), QStringList{u"Aucune donnée disponible"_s});
     QCOMPARE(presenter.shown.first().text,
              u"Le répertoire « de » que  vous avez choisi|ne contient aucune donnée à transférer."_s);
+}
+
+// The three menu items from their windows to what they write: last year's
+// folder chosen and continued, then the copy of those payers into another
+// directory through the selection, then a line of "Vesker.prn" into the
+// current payer.
+void TestTransferWindows::menuItemsRunTheTransfers()
+{
+    QFile::copy(QStringLiteral(T4E_SHIPPED_PATH) + u"/English.TPS"_s,
+                globals().programDir + u"English.TPS"_s);
+    const QString lastYear = m_dir->filePath(u"2007/"_s);
+    QDir().mkpath(lastYear);
+    QVERIFY(test::makePriorYearFolder(lastYear, globals().programDir));
+    const CommandTable table = defaultCommandTable();
+    test::RecordingPresenter presenter;
+    {
+        const auto answer = whenShown<PriorYearDialog>([&](PriorYearDialog &dialog) {
+            dialog.fromEntry()->setText(lastYear);
+            dialog.continueButton()->click();
+        });
+        QCOMPARE(table.run({Command::ImportPriorYear, 0, u"Import 2007 Data"_s, nullptr}), nullptr);
+    }
+    // All options on: the slips not printed last year are left out, and a
+    // 2007 payer's slips lose their amounts, so they are not to print.
+    const QStringList imported = {u"Filed 2007 1/0/1"_s, u"Current 2008 1/1/1"_s, u"Old 2005 0/0/0"_s,
+                                  u"Next 2009 1/1/1"_s};
+    QCOMPARE(payersIn(m_data), imported);
+
+    const QString elsewhere = m_dir->filePath(u"elsewhere/"_s);
+    QDir().mkpath(elsewhere);
+    SharedGlobals::instance().update([](Globals &g) { g.user = 1; });
+    {
+        const auto folders = whenShown<CopyFoldersDialog>([&](CopyFoldersDialog &dialog) {
+            dialog.toEntry()->setText(elsewhere);
+            dialog.continueButton()->click();
+        });
+        const auto selection = whenShown<PayerSelectionWindow>([](PayerSelectionWindow &window) {
+            window.act(SelectionAction::TagAll);
+            window.act(SelectionAction::Continue);
+        });
+        QCOMPARE(table.run({Command::CopyPayerData, 0, u"Copy Payer Data"_s, nullptr}), nullptr);
+    }
+    QCOMPARE(payersIn(elsewhere).size(), imported.size());
+    for (const QString &payer : imported)
+        QVERIFY2(payersIn(elsewhere).contains(payer), qPrintable(payersIn(elsewhere).join(u", "_s)));
+    QCOMPARE(payersIn(m_data), imported); // the source is left as it was
+
+    QFile file(globals().programDir + kSpecialImportFileName.toString());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(u"Videzari, Derar"_s.leftJustified(121).toLatin1() + "       1,250.00         125.00\r\n");
+    file.close();
+    SharedGlobals::instance().update([](Globals &g) { g.currentPayer = 3; }); // "Old 2005"
+    QCOMPARE(table.run({Command::ImportSpecialData, 0, u"Import Special Data"_s, nullptr}), nullptr);
+    QCOMPARE(payersIn(m_data).at(2), u"Old 2005 1/1/1"_s);
+    QVERIFY2(presenter.shown.isEmpty(), qPrintable(titles(presenter).join(u", "_s)));
 }
 
 // The copy's payer selection lists the payers of the folder it copies

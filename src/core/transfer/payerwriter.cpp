@@ -5,6 +5,7 @@
 #include "core/session/globals.h"
 #include "core/store/recordfile.h"
 #include "core/store/recordstore.h"
+#include "core/transfer/transfermessages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,8 +22,9 @@ MessageRequest tooManyRecipientsMessage(const QString &payer, qint64 recipients)
         u"Le payeur %1 a %2 bénéficiaires, plus que ses compteurs ne peuvent en tenir (32 767) : il n'a pas "
         u"été copié, et le transfert s'est arrêté."_s.arg(payer)
             .arg(recipients)};
-    return {.title = u"Processing Records"_s,
-            .text = text.in(globals().language()),
+    const Language language = globals().language();
+    return {.title = transferProgressTitle().in(language),
+            .text = text.in(language),
             .icon = MessageIcon::Warning};
 }
 
