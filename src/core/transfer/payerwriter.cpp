@@ -32,6 +32,10 @@ MessageRequest tooManyRecipientsMessage(const QString &payer, qint64 recipients)
 
 Record copiedInto(const Record &source, const FileLayout &layout)
 {
+    // Files of the very same fields take the values as they are, without
+    // fitting each text to its width again.
+    if (&source.layout().fields == &layout.fields)
+        return Record(layout, source);
     Record copy(layout);
     for (int field = 0; field < int(layout.fields.size()); ++field) {
         const FieldDef &def = layout.fields[std::size_t(field)];
