@@ -176,6 +176,10 @@ void TestCli::commandsNotBuiltYet()
     QVERIFY(help.out.contains(u"Usage: t4e-cli"_s));
     QVERIFY(help.out.contains(
         u"slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)"_s));
+    for (const QString &transfer :
+         {u"import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]"_s,
+          u"import special [--payer ID] [FILE]"_s, u"copy --from DIR --to DIR --payers IDS"_s})
+        QVERIFY2(help.out.contains(transfer), qPrintable(transfer));
 }
 
 void TestCli::configFolderFromEnvironment()
