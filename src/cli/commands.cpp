@@ -132,6 +132,10 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return labelsCommand(arguments);
     if (command == u"check")
         return checkCommand(arguments);
+    if (command == u"import")
+        return importCommand(arguments);
+    if (command == u"copy")
+        return copyCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

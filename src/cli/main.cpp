@@ -73,7 +73,17 @@ Commands:
                     integrity of every store file, slips without a payer, counters
                     that differ from the slips, tags naming unknown records;
                     --repair recounts the counters
-  import, copy      prior-year and special imports, copy of payer data
+  import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]
+                    last year's payers and recipients (T4EP070.TPS, T4EC070.TPS in DIR)
+                    added to the data directory; the flags turn off the moves of the
+                    year, the clearing of last year's amounts, the leaving out of the
+                    slips last year did not print
+  import special [--payer ID] [FILE]
+                    the recipients of the fixed-column file FILE (default: Vesker.prn
+                    of the working folder) added to the payer (default: the only one)
+  copy --from DIR --to DIR --payers IDS
+                    the payers IDS of the data directory DIR, with their recipients,
+                    added to the other; needs an operator
 
 Commands that print write a PDF file (--pdf FILE) or send the pages to a
 print queue (--printer NAME, --copies N times; the slips' --copies names

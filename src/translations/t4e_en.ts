@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_CA">
 <context>
+    <name>t4e::CopyFoldersDialog</name>
+    <message>
+        <source>Transfer Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>t4e::FilingCheckWindow</name>
     <message>
         <source>Check T4E filing</source>
@@ -424,40 +447,6 @@
     </message>
 </context>
 <context>
-    <name>t4e::ReconColumnsDialog</name>
-    <message>
-        <source>Description</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Financial Data to be Reported</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This report has</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a maximum of six</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>columns of financial data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Print</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-    </message>
-</context>
-<context>
     <name>t4e::ProblemModel</name>
     <message>
         <source>Severity</source>
@@ -490,6 +479,41 @@
     <message>
         <source>Rule</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA">
 <context>
+    <name>t4e::CopyFoldersDialog</name>
+    <message>
+        <source>Transfer Data</source>
+        <translation>Transférer données</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>  De:</translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation>  À:</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Continuer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>t4e::FilingCheckWindow</name>
     <message>
         <source>Check T4E filing</source>
@@ -424,41 +447,6 @@
     </message>
 </context>
 <context>
-    <name>t4e::ReconColumnsDialog</name>
-    <message>
-        <source>Description</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Case</translation>
-    </message>
-    <message>
-        <source>Financial Data to be Reported</source>
-        <translation>Données financières à imprimer</translation>
-    </message>
-    <message>
-        <source>This report has</source>
-        <translation>Ce rapport compte</translation>
-    </message>
-    <message>
-        <source>a maximum of six</source>
-        <translation>au plus six</translation>
-    </message>
-    <message>
-        <source>columns of financial data</source>
-        <translation>colonnes de données financières</translation>
-    </message>
-    <message>
-        <source>&amp;Print</source>
-        <translation>&amp;Imprimer</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-</context>
-<context>
     <name>t4e::ProblemModel</name>
     <message>
         <source>Severity</source>
@@ -491,6 +479,41 @@
     <message>
         <source>Rule</source>
         <translation>Règle</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Case</translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation>Données financières à imprimer</translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation>Ce rapport compte</translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation>au plus six</translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation>colonnes de données financières</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>&amp;Annuler</translation>
     </message>
 </context>
 <context>

@@ -677,19 +677,12 @@ void TestMainFrame::commandsGetTheirMode()
 
 void TestMainFrame::helpMenuGoesThroughTheTable()
 {
-    // The program's table binds the help and its windows, the printer
-    // setup, the lists, the slip job and the control reports; the copy of
-    // payer data is not built yet.
+    // The program's table binds every command: no menu item shows the notice
+    // that its window is not available yet.
     const CommandTable program = defaultCommandTable();
-    for (Command command :
-         {Command::HelpContents, Command::HelpSearch, Command::HelpHowToUse, Command::GovernmentGuides,
-          Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp,
-          Command::BrowsePayers, Command::BrowseSlips, Command::SlipsSelectPayers,
-          Command::SlipsSelectIndividuals, Command::AuditReport, Command::ReconciliationByName,
-          Command::ReconciliationByIdentifier, Command::PayerStatusByName, Command::PayerStatusByIdentifier,
-          Command::RecipientListByName, Command::RecipientListByIdentifier})
-        QVERIFY(program.contains(command));
-    QVERIFY(!program.contains(Command::CopyPayerData));
+    for (int command = int(Command::DataPath); command <= int(Command::FrameHelp); ++command)
+        QVERIFY2(program.contains(Command(command)),
+                 qPrintable(commandInfo(Command(command)).procedure.toString()));
 
     // About, the guides and the gateway open as MDI children.
     QList<Command> called;

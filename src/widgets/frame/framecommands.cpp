@@ -16,6 +16,7 @@
 #include "widgets/reports/controlreportjobs.h"
 #include "widgets/services/help.h"
 #include "widgets/slips/slipjob.h"
+#include "widgets/transfer/transferdesktop.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -119,6 +120,18 @@ CommandTable defaultCommandTable()
             return nullptr;
         });
     }
+    table.set(Command::ImportPriorYear, [](const CommandContext &context) -> QWidget * {
+        runPriorYearImportOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::CopyPayerData, [](const CommandContext &context) -> QWidget * {
+        runPayerCopyOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::ImportSpecialData, [](const CommandContext &context) -> QWidget * {
+        runSpecialImportOnDesktop(context.frame);
+        return nullptr;
+    });
     return table;
 }
 

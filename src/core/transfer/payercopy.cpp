@@ -1,0 +1,63 @@
+#include "core/transfer/payercopy.h"
+
+#include "core/selection/jobnumbers.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/store/recordfile.h"
+#include "core/store/recordstore.h"
+#include "core/transfer/payerwriter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace t4e {
+
+namespace {
+
+// Each payer is committed on its own: the source may be the destination's
+// own files, which its batch holds exclusively until it commits, and the
+// next payer's recipients are read from them.
+constexpr int kRecordsPerFlush = 1;
+
+} // namespace
+
+TransferResult copyChosenPayers(RecordStore &source, RecordStore &destination, qint32 user,
+                                qint64 chosenPayers, JobProgress &progress)
+{
+    RecordFile *recipients = source.open(FileLabel::Employee);
+    if (!recipients)
+        return {};
+    PayerWriter writer(destination, PayerWriter::Counters::AsGiven, kRecordsPerFlush);
+    if (!writer.open()) {
+        source.close(FileLabel::Employee);
+        return {};
+    }
+    const KeyDef &byPayer = *recipients->layout().key(u"KeyPayer");
+    qint64 done = 0;
+    bool failed = false;
+    bool cancelled = false;
+    progress.setTotal(chosenPayers);
+    progress.advance(0, {});
+    const bool read =
+        forEachSelectedPayer(source, user, job::CopyPayerData, [&](const Record &, const Record &payer) {
+            if (progress.cancelled()) {
+                cancelled = true;
+                return false;
+            }
+            QList<Record> slips;
+            if (!recipients->walk(byPayer, {payer.number(pyr::AUTOINC)},
+                                  [&](const Record &slip) {
+                                      slips << slip;
+                                      return true;
+                                  }) ||
+                !writer.add(payer, slips)) {
+                failed = true;
+                return false;
+            }
+            progress.advance(++done, payer.clippedText(pyr::SLIPNAME_01));
+            return true;
+        });
+    source.close(FileLabel::Employee);
+    return writer.finish(failed || (!read && !cancelled), cancelled);
+}
+
+} // namespace t4e
