@@ -5,6 +5,7 @@
 // reports cost without the drawing.
 //
 //   controlreports_bench [--payers N (100)] [--recipients M (1000)] [--repeats R (3)] [--dir DIR]
+//                        [--keep DIR (copies the two PDFs there, to look at or compare)]
 
 #include "benchsupport.h"
 #include "core/records/demodata.h"
@@ -105,6 +106,23 @@ bool measure(const char *name, int repeats, const QString &path,
     return true;
 }
 
+// Copies the two PDFs into `keep` (nothing when it is empty).
+bool keepPdfs(const QString &folder, const QString &keep)
+{
+    if (keep.isEmpty())
+        return true;
+    QDir().mkpath(keep);
+    for (const QString &name : {u"recon.pdf"_s, u"audit.pdf"_s}) {
+        QFile::remove(keep + u'/' + name);
+        if (!QFile::copy(folder + u'/' + name, keep + u'/' + name)) {
+            std::fprintf(stderr, "controlreports_bench: %s could not be copied to %s\n", qPrintable(name),
+                         qPrintable(keep));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -119,7 +137,8 @@ int main(int argc, char *argv[])
                                               u"1000"_s);
     const QCommandLineOption repeatsOption(u"repeats"_s, u"Runs of each report (3)."_s, u"R"_s, u"3"_s);
     const QCommandLineOption dirOption(u"dir"_s, u"Folder for the files."_s, u"DIR"_s);
-    parser.addOptions({payersOption, recipientsOption, repeatsOption, dirOption});
+    const QCommandLineOption keepOption(u"keep"_s, u"Folder to copy the two PDFs into."_s, u"DIR"_s);
+    parser.addOptions({payersOption, recipientsOption, repeatsOption, dirOption, keepOption});
     parser.process(app);
 
     bench::AbortOnMessage presenter("controlreports_bench");
@@ -161,6 +180,7 @@ int main(int argc, char *argv[])
     };
     const bool ok = measure("reconciliation", repeats, folder + u"/recon.pdf"_s, reconciliation) &&
                     measure("audit", repeats, folder + u"/audit.pdf"_s, audit) &&
+                    keepPdfs(folder, parser.value(keepOption)) &&
                     measure("recon, no PDF", repeats, {}, reconciliation) &&
                     measure("audit, no PDF", repeats, {}, audit);
     std::printf("peak resident   %ld KiB\n", bench::peakResidentKiB());
