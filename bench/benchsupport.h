@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/base/jobprogress.h"
 #include "core/base/messageservice.h"
 #include "core/records/demodata.h"
 #include "core/selection/selection.h"
 #include "core/selection/tagstore.h"
+#include "core/session/operators.h"
 #include "core/session/startup.h"
+#include "core/store/recordstore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +40,42 @@ private:
     const char *m_program;
     QString m_expectedTitle;
 };
+
+// A job's progress that shows nothing and never cancels.
+class NoProgress : public JobProgress
+{
+public:
+    void setTotal(qint64) override {}
+    void advance(qint64, const QString &) override {}
+    bool cancelled() const override { return false; }
+};
+
+// The program started over the folders "work", "config" and "data" of `folder`.
+inline bool startBelow(const QString &folder)
+{
+    return startProgram({folder + QStringLiteral("/work"), folder + QStringLiteral("/config"),
+                         folder + QStringLiteral("/data")})
+        .ok;
+}
+
+// The demo data of `payers` payers with `recipients` slips each, every payer
+// tagged for `job` by the demo operator. False when it could not be made.
+inline bool makeTaggedDemoData(RecordStore &store, int payers, int recipients, qint16 job)
+{
+    DemoOptions options;
+    options.payers = payers;
+    options.recipientsPerPayer = recipients;
+    const DemoResult demo = makeDemoData(store, options, QStringLiteral("2008"));
+    if (!demo.ok)
+        return false;
+    setTagUser(onlyOperator(store));
+    TagStore tags(store);
+    QList<TagStore::Pick> picks;
+    for (qint64 id = demo.firstPayer; id < demo.firstPayer + demo.payers; ++id)
+        picks.append({qint32(id), QString::number(id)});
+    tags.tagRecords(job, picks);
+    return true;
+}
 
 inline double milliseconds(const QElapsedTimer &timer)
 {

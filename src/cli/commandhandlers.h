@@ -18,5 +18,6 @@ int storeCommand(const QStringList &arguments);
 int reportCommand(const QStringList &arguments);
 int slipsCommand(const QStringList &arguments);
 int labelsCommand(const QStringList &arguments);
+int checkCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -130,6 +130,8 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return slipsCommand(arguments);
     if (command == u"labels")
         return labelsCommand(arguments);
+    if (command == u"check")
+        return checkCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

@@ -107,6 +107,7 @@ int fileCommand(const QStringList &arguments)
     switch (result.outcome) {
     case FilingOutcome::Busy:
     case FilingOutcome::NoFileName:
+    case FilingOutcome::StoppedForCheck:
         return Refused;
     case FilingOutcome::FolderReadOnly:
         return StoreError;

@@ -43,6 +43,10 @@ Commands:
   operator, transmitter, payer, recipient, totals
                     keep operators, the transmitter, payers and slips
   file              the electronic filing
+  check --payers IDS [--format text|csv|json]
+                    the check before filing: every problem a filing of those payers
+                    would meet, by payer and slip, the authority's schema included;
+                    exit 0 when there is no error (warnings allowed), 1 when there is one
   slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)
                     the T4E slips of the payers or of one payer's recipients, in the copy
                     sets of LIST (rcpt,govt,payer,office,extra): the recipient set two-up,

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_CA">
 <context>
+    <name>t4e::FilingCheckWindow</name>
+    <message>
+        <source>Check T4E filing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors: %1    Warnings: %2 (an error stops the filing or the authority&apos;s acceptance)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check could not run: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>t4e::FormPrintSettingsDialog</name>
     <message>
         <source>Form data</source>
@@ -369,6 +384,10 @@
         <source>Get Help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Check T4E filing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>t4e::PdfFileChooser</name>
@@ -436,6 +455,40 @@
     </message>
     <message>
         <source>Cancel</source>
+    </message>
+</context>
+<context>
+    <name>t4e::ProblemModel</name>
+    <message>
+        <source>Severity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payer&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rule</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

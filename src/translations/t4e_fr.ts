@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA">
 <context>
+    <name>t4e::FilingCheckWindow</name>
+    <message>
+        <source>Check T4E filing</source>
+        <translation>Vérifier la déclaration T4E</translation>
+    </message>
+    <message>
+        <source>Errors: %1    Warnings: %2 (an error stops the filing or the authority&apos;s acceptance)</source>
+        <translation>Erreurs : %1    Avertissements : %2 (une erreur arrête la production ou son acceptation par l&apos;Agence)</translation>
+    </message>
+    <message>
+        <source>The check could not run: %1</source>
+        <translation>La vérification n&apos;a pu se faire : %1</translation>
+    </message>
+</context>
+<context>
     <name>t4e::FormPrintSettingsDialog</name>
     <message>
         <source>Form data</source>
@@ -369,6 +384,10 @@
         <source>Get Help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Check T4E filing</source>
+        <translation>&amp;Vérifier la déclaration T4E</translation>
+    </message>
 </context>
 <context>
     <name>t4e::PdfFileChooser</name>
@@ -437,6 +456,41 @@
     <message>
         <source>Cancel</source>
         <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ProblemModel</name>
+    <message>
+        <source>Severity</source>
+        <translation>Gravité</translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation>Payeur</translation>
+    </message>
+    <message>
+        <source>Payer&apos;s name</source>
+        <translation>Nom du payeur</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Bénéficiaire</translation>
+    </message>
+    <message>
+        <source>Recipient&apos;s name</source>
+        <translation>Nom du bénéficiaire</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Règle</translation>
     </message>
 </context>
 <context>

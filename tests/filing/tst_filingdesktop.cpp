@@ -15,6 +15,7 @@
 #include "support/testmain.h"
 #include "widgets/filing/filingdesktop.h"
 #include "widgets/filing/submissionnamedialog.h"
+#include "widgets/filingcheck/filingcheckwindow.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/selection/payerselectionwindow.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,8 @@ private slots:
     void cancelledFileNameEndsTheJob();
     void menuItemRunsTheJob();
     void reportsGoStraightToThePrinter();
+    void checkErrorsOfferTheList_data();
+    void checkErrorsOfferTheList();
 
 private:
     // A print queue that takes every job and keeps its name and texts.
@@ -220,6 +224,41 @@ void TestFilingDesktop::reportsGoStraightToThePrinter()
     QCOMPARE(m_printed[2].name, u"T619 Magnetic Media Transmittal"_s);
     QCOMPARE(m_printed[2].pages, 2);
     QVERIFY(m_printed[2].texts.contains(globals().xmlFileName));
+}
+
+void TestFilingDesktop::checkErrorsOfferTheList_data()
+{
+    QTest::addColumn<bool>("openTheList");
+    QTest::newRow("the list") << true;
+    QTest::newRow("the filing") << false;
+}
+
+// A payer's postal code the authority would refuse, which the filing job
+// itself writes: the job says how many errors the check found and offers
+// the list. Yes opens it and writes nothing; No files as before.
+void TestFilingDesktop::checkErrorsOfferTheList()
+{
+    QFETCH(bool, openTheList);
+    {
+        RecordStore store(currentStoreLocations());
+        RecordFile *payers = store.open(FileLabel::Payer);
+        const std::optional<Record> payer = payers->fetchNumber(m_firstPayer);
+        Record changed = *payer;
+        changed.setText(pyr::SLIPPCODE, u"V8V1A"_s);
+        QCOMPARE(int(payers->update(*payer, changed).outcome), int(UpdateOutcome::Written));
+    }
+    m_presenter->answers = {openTheList ? MessageButton::Yes : MessageButton::No};
+    answerFileName(true);
+    onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
+    std::unique_ptr<QWidget> list(runFilingJobOnDesktop(nullptr, recordingPrinter()));
+    QVERIFY(!m_presenter->shown.isEmpty());
+    QCOMPARE(m_presenter->shown.first().icon, MessageIcon::Question);
+    QVERIFY2(m_presenter->shown.first().text.contains(u"found 1 error(s)"_s),
+             qPrintable(m_presenter->shown.first().text));
+    QCOMPARE(bool(qobject_cast<FilingCheckWindow *>(list.get())), openTheList);
+    QCOMPARE(QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)), !openTheList);
+    if (openTheList)
+        QCOMPARE(qobject_cast<FilingCheckWindow *>(list.get())->table()->model()->rowCount(), 1);
 }
 
 T4E_TEST_MAIN(TestFilingDesktop)

@@ -118,6 +118,8 @@ const QList<MenuItem> &menuTable()
         {u"actionTransmitter"_s, u"menuXml"_s, u"&Transmitter"_s, kSame, u"&Transmetteur"_s},
         {u"actionMakeFilingFile"_s, u"menuXml"_s, u"Make RevCan &T4E file"_s, u"Make RevCan &T4E disk"_s,
          u"Faire la disquette &T4E"_s},
+        {u"actionCheckFiling"_s, u"menuXml"_s, u"&Check T4E filing"_s, kSame,
+         u"&Vérifier la déclaration T4E"_s},
         {u"actionInternetGateway"_s, u"menuXml"_s, u"Internet &Gateway"_s, kEnglishOnly, kEnglishOnly},
 
         {u"menuWindowAction"_s, {}, u"&Window"_s, kSame, u"&Fenêtre"_s},
@@ -630,7 +632,7 @@ void TestMainFrame::commandsNotBuiltShowTheNotice()
         QCOMPARE(m_presenter->shown.size(), items);
         QCOMPARE(m_presenter->shown.last().title, QString(action->text()).remove(u'&').trimmed());
     }
-    QCOMPARE(items, 30 - 2); // every command but the guarded one and the frame's F1 help
+    QCOMPARE(items, 31 - 2); // every command but the guarded one and the frame's F1 help
 }
 
 void TestMainFrame::commandsGetTheirMode()
@@ -657,6 +659,7 @@ void TestMainFrame::commandsGetTheirMode()
         {u"actionEmployeeListByIdentifier"_s, Command::RecipientListByIdentifier, u"RptEmployeeList", 2},
         {u"actionBrowsePayers"_s, Command::BrowsePayers, u"BrowsePayers", 0},
         {u"actionMakeFilingFile"_s, Command::MakeFilingFile, u"RevCanFilingJob", 0},
+        {u"actionCheckFiling"_s, Command::CheckFiling, u"FilingCheck", 0},
     };
     for (const auto &[name, command, procedure, mode] : expected)
         table.set(command, record);

@@ -19,6 +19,7 @@ enum class FilingOutcome {
     NoFileName,      // the file name was not given
     NothingSelected, // no payer chosen
     FileNotMade,     // the fixed-format file was not made (the user was told why)
+    StoppedForCheck, // the user chose to see the check's problems instead
 };
 
 struct FilingJobResult
@@ -41,6 +42,10 @@ struct FilingJobSteps
     // The payer selection of the filing (job 7), the current payer tagged in
     // advance; the number of payers chosen, 0 when none or cancelled.
     std::function<qint64(RecordStore &)> selectPayers;
+    // Once the payers are chosen, before any file: false ends the job there
+    // (the desktop's check found errors and the user chose to see them).
+    // None on the command line.
+    std::function<bool(RecordStore &)> afterSelection;
     // Runs one of the two file passes with a progress display of its own
     // (a worker thread under a progress window on the desktop).
     std::function<void(const std::function<void(JobProgress &)> &)> withProgress;
@@ -54,9 +59,11 @@ struct FilingJobSteps
 // The filing job: the file name, the payer selection, the fixed-format file
 // and the summary work file, the XML submission, the notice in the
 // interface language, then the reports. One at a time per working folder,
-// also across processes: a second start is refused with a message. The
-// working folder is given free before the notice, so that the reports'
-// questions (a cancel, a missing printer) keep no other station waiting.
+// also across processes: a second job that reaches its files while one is
+// writing is refused with a message. The job holds the working folder only
+// while it writes: its questions come before, the messages of its passes
+// and the notice after, so that no station is kept out while a user reads
+// or answers.
 FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps);
 
 // The lock file that keeps a second filing job out of the working folder.

@@ -42,6 +42,7 @@ enum class Command {
     // XML service
     Transmitter,
     MakeFilingFile,
+    CheckFiling,
     InternetGateway,
     // Help
     HelpContents,

@@ -3,6 +3,7 @@
 // its window adds one line.
 
 #include "widgets/filing/filingdesktop.h"
+#include "widgets/filingcheck/filingcheckwindow.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/datapathwindow.h"
 #include "widgets/frame/helpwindows.h"
@@ -69,9 +70,10 @@ CommandTable defaultCommandTable()
     table.set(Command::InternetGateway, [](const CommandContext &) { return createInternetGatewayWindow(); });
     table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
     table.set(Command::MakeFilingFile, [](const CommandContext &context) -> QWidget * {
-        runFilingJobOnDesktop(context.frame);
-        return nullptr;
+        return runFilingJobOnDesktop(context.frame);
     });
+    table.set(Command::CheckFiling,
+              [](const CommandContext &context) { return openFilingCheck(context.frame); });
     table.set(Command::BrowseOperators,
               [](const CommandContext &) -> QWidget * { return OperatorListWindow::open(); });
     table.set(Command::BrowsePayers, [](const CommandContext &) { return createPayerList(); });
