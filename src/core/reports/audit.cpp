@@ -265,6 +265,12 @@ JobEnd printAudit(RecordStore &store, const AuditRequest &request, PageSink &sin
 
     ReportPass pass(run, progress);
     ShadedRows rows(run, g.greenBarOnRpt);
+    // The row's controls, found once: a run never adds or removes controls.
+    ReportControl *identifier = run.control(u"row", u"identifier");
+    ReportControl *name = run.control(u"row", u"name");
+    std::array<ReportControl *, 6> amounts{};
+    for (int i = 0; i < 6; ++i)
+        amounts[std::size_t(i)] = run.control(u"row", amountName(i));
     const bool walked =
         forEachSelectedPayer(store, request.user, job::AuditReport, [&](const Record &, const Record &payer) {
             if (!pass.goOn())
@@ -278,11 +284,10 @@ JobEnd printAudit(RecordStore &store, const AuditRequest &request, PageSink &sin
                 if (slip.number(emp::PRINT_T4E) == 0)
                     return true;
                 totals.add(slip, remittance);
-                run.control(u"row", u"identifier")->value = slip.clippedText(emp::USER_ID);
-                run.control(u"row", u"name")->value = slip.clippedText(emp::NAME_01);
-                for (int i = 0; i < 6; ++i)
-                    run.control(u"row", amountName(i))->value =
-                        slip.amount(kAuditColumns[std::size_t(i)].field);
+                identifier->value = slip.clippedText(emp::USER_ID);
+                name->value = slip.clippedText(emp::NAME_01);
+                for (std::size_t i = 0; i < 6; ++i)
+                    amounts[i]->value = slip.amount(kAuditColumns[i].field);
                 return rows.print(u"row") || pass.fail();
             });
             if (pass.failed() || !listed)

@@ -78,6 +78,13 @@ JobEnd printReconciliation(RecordStore &store, const ReconRequest &request, Page
 
     ReportPass pass(run, progress);
     ShadedRows rows(run, g.greenBarOnRpt);
+    // The row's controls, found once: a run never adds or removes controls.
+    // An unused column has no amount control.
+    ReportControl *identifier = run.control(u"row", u"identifier");
+    ReportControl *name = run.control(u"row", u"name");
+    std::array<ReportControl *, 6> amounts{};
+    for (int i = 0; i < 6; ++i)
+        amounts[std::size_t(i)] = run.control(u"row", amountName(i));
     const bool walked = forEachSelectedPayer(
         store, request.user, job::Reconciliation, [&](const Record &, const Record &payer) {
             if (!pass.goOn())
@@ -92,13 +99,13 @@ JobEnd printReconciliation(RecordStore &store, const ReconRequest &request, Page
                 for (std::size_t i = 0; i < 6; ++i) {
                     const Money amount = columns[i] ? slip.amount(columns[i]->field) : Money();
                     any = any || !amount.isZero();
-                    if (ReportControl *c = run.control(u"row", amountName(int(i))))
-                        c->value = amount;
+                    if (amounts[i])
+                        amounts[i]->value = amount;
                 }
                 if (!any)
                     return true;
-                run.control(u"row", u"identifier")->value = slip.clippedText(emp::USER_ID);
-                run.control(u"row", u"name")->value = slip.clippedText(emp::NAME_01);
+                identifier->value = slip.clippedText(emp::USER_ID);
+                name->value = slip.clippedText(emp::NAME_01);
                 return rows.print(u"row") || pass.fail();
             });
             if (pass.failed() || !listed)
