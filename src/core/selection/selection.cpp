@@ -2,6 +2,7 @@
 
 #include "core/selection/jobnumbers.h"
 #include "core/selection/tagstore.h"
+#include "core/store/linkedwalk.h"
 #include "core/store/printsequencefill.h"
 #include "core/store/recordstore.h"
 
@@ -137,10 +138,8 @@ bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
         return false;
     RecordFile &tags = files[FileLabel::TagFile];
     RecordFile &payers = files[FileLabel::Payer];
-    return tags.walk(*tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)}, [&](const Record &tag) {
-        const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PAYERAUTOINC));
-        return !payer || visit(tag, *payer);
-    });
+    return walkLinked(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)}, tf::PAYERAUTOINC,
+                      payers, visit);
 }
 
 bool forEachPrintRow(

@@ -3,6 +3,7 @@
 #include "core/base/messageservice.h"
 #include "core/store/collation.h"
 #include "core/store/filemaking.h"
+#include "core/store/linkedwalk.h"
 #include "core/store/relations.h"
 #include "core/store/schema.h"
 #include "core/store/sqlitedb.h"
@@ -480,6 +481,67 @@ bool RecordStore::Transaction::commit()
     m_transaction->rollback(); // nothing is kept, and the lock goes before the message
     MessageService::instance().raise(MessageId::UpdateError, {.file = file, .errorText = errorText});
     return false;
+}
+
+std::unique_ptr<RecordStore::Read> RecordStore::beginRead(const QList<FileLabel> &labels)
+{
+    std::unique_ptr<Read> read(new Read(*this));
+    for (FileLabel label : labels) {
+        RecordFile *file = open(label);
+        if (!file)
+            return nullptr; // the files opened so far are closed with the read
+        read->m_files[label] = file;
+    }
+    Q_ASSERT(!labels.isEmpty());
+    RecordFile &first = *read->m_files.at(labels.first());
+    SqliteDb &db = first.database();
+    // Attachments first: SQLite makes none inside a transaction.
+    for (const auto &[label, file] : read->m_files) {
+        const QString name = linkedSchemaName(label);
+        if (file->sharedDatabase() == first.sharedDatabase() || db.inTransaction() || db.isAttached(name))
+            continue;
+        if (!db.attachReadOnly(file->externalName(), name)) {
+            MessageService::instance().raise(MessageId::ReadError,
+                                             {.file = file->externalName(), .errorText = db.errorText()});
+            return nullptr;
+        }
+        read->m_attached.emplace_back(first.sharedDatabase(), name);
+    }
+    std::vector<SqliteDb *> connections{&db};
+    for (const auto &[label, file] : read->m_files) {
+        if (std::find(connections.begin(), connections.end(), &file->database()) == connections.end())
+            connections.push_back(&file->database());
+    }
+    for (SqliteDb *connection : connections) {
+        auto transaction = std::make_unique<SqlTransaction>(*connection, SqlTransaction::Kind::Read,
+                                                            SqlTransaction::Nesting::Join);
+        if (!transaction->isActive()) {
+            MessageService::instance().raise(
+                MessageId::TransactionError,
+                {.file = first.externalName(), .errorText = connection->errorText()});
+            return nullptr;
+        }
+        read->m_transactions.push_back(std::move(transaction));
+    }
+    return read;
+}
+
+RecordStore::Read::Read(RecordStore &store) : m_store(store) {}
+
+RecordStore::Read::~Read()
+{
+    // Nothing was written: the end of each read gives its locks back.
+    m_transactions.clear();
+    for (const auto &[db, name] : m_attached)
+        db->detach(name);
+    for (const auto &[label, file] : m_files)
+        m_store.close(label);
+}
+
+RecordFile *RecordStore::Read::file(FileLabel label) const
+{
+    const auto it = m_files.find(label);
+    return it == m_files.end() ? nullptr : it->second;
 }
 
 } // namespace t4e

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/store/record.h"
+
+#include <QVariantList>
+#include <functional>
+
+namespace t4e {
+
+class RecordFile;
+struct KeyDef;
+
+// The name under which a file of another connection is attached read-only
+// for a joined read (by RecordStore::Read, or by walkLinked for its length).
+QString linkedSchemaName(FileLabel label);
+
+// The records of a key range of `file` in key order, each with the record of
+// `linked` whose row its field `link` names (a tag with its payer), read by
+// one statement that joins the two on `linked`'s connection; a record whose
+// linked row is gone is skipped. `file` is on that connection already, or
+// attached there by a RecordStore::Read, or else attached read-only for the
+// walk's length. Inside another transaction that has not attached it, the
+// walk reads the linked records one at a time, in the same order. Stops
+// when `visit` returns false; false when it stopped or the store failed
+// (its message shown).
+bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link, RecordFile &linked,
+                const std::function<bool(const Record &record, const Record &linkedRecord)> &visit);
+
+} // namespace t4e
