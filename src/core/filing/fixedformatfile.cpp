@@ -85,17 +85,13 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
 
     // The selection and its slips are read as of one moment, in one read of
     // the files; it ends before any message is shown.
-    qint64 payerCount = 0;
     std::optional<std::pair<RejectedValue, QString>> rejected;
     bool walked = false;
     {
         const std::unique_ptr<RecordStore::Read> read =
             store.beginRead({FileLabel::Payer, FileLabel::TagFile, FileLabel::Employee});
-        if (!read ||
-            !forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &) {
-                ++payerCount;
-                return true;
-            })) {
+        const qint64 payerCount = read ? countSelectedPayers(store, request.user, job::Filing) : -1;
+        if (payerCount < 0) {
             outcome.storeError = true;
             return outcome;
         }

@@ -30,6 +30,8 @@ qint64 confirmRecipientSelection(RecordStore &store, qint16 job);
 // skipped. Returns false when the store failed.
 bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
                           const std::function<bool(const Record &tag, const Record &payer)> &visit);
+// How many payers forEachSelectedPayer visits; -1 when the store failed.
+qint64 countSelectedPayers(RecordStore &store, qint32 user, qint16 job);
 // The print sequence of (operator, job) in printing order, each row with
 // its recipient and payer.
 bool forEachPrintRow(

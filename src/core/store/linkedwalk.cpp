@@ -49,39 +49,81 @@ QString linkedSchemaName(FileLabel label)
     return u"linked_"_s + layoutOf(label).table.toString();
 }
 
+namespace {
+
+// Where `file` is seen from `linked`'s connection for the length of a joined
+// read: its own schema there, a Read's attachment, or one made for this
+// read and dropped with it. Nothing when the connection cannot see it (the
+// caller reads one linked record at a time) or attaching failed (`failed`).
+class LinkedSchema
+{
+public:
+    LinkedSchema(RecordFile &file, RecordFile &linked) : m_db(linked.database())
+    {
+        if (file.sharedDatabase() == linked.sharedDatabase()) {
+            m_name = file.schemaName();
+            return;
+        }
+        const QString name = linkedSchemaName(file.layout().label);
+        if (m_db.holds(name, file.externalName())) {
+            m_name = name;
+            return;
+        }
+        // No attachment inside a transaction.
+        if (m_db.inTransaction() || m_db.isAttached(name))
+            return;
+        if (!m_db.attachReadOnly(file.externalName(), name)) {
+            m_failed = true;
+            MessageService::instance().raise(MessageId::ReadError,
+                                             {.file = file.externalName(), .errorText = m_db.errorText()});
+            return;
+        }
+        m_name = name;
+        m_attachedHere = true;
+    }
+    ~LinkedSchema()
+    {
+        if (m_attachedHere)
+            m_db.detach(m_name);
+    }
+    LinkedSchema(const LinkedSchema &) = delete;
+    LinkedSchema &operator=(const LinkedSchema &) = delete;
+
+    const QString &name() const { return m_name; }
+    bool failed() const { return m_failed; }
+
+private:
+    SqliteDb &m_db;
+    QString m_name;
+    bool m_attachedHere = false;
+    bool m_failed = false;
+};
+
+void reportFailure(const RecordFile &file, SqliteDb &db)
+{
+    MessageService::instance().raise(db.errorCode() == SQLITE_BUSY ? MessageId::HeldByOther
+                                                                   : MessageId::ReadError,
+                                     {.file = file.externalName(), .errorText = db.errorText()});
+}
+
+} // namespace
+
 bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link, RecordFile &linked,
                 const std::function<bool(const Record &record, const Record &linkedRecord)> &visit)
 {
-    SqliteDb &db = linked.database();
-    QString fileSchema = file.schemaName();
-    bool attachedHere = false;
-    if (file.sharedDatabase() != linked.sharedDatabase()) {
-        fileSchema = linkedSchemaName(file.layout().label);
-        if (!db.holds(fileSchema, file.externalName())) {
-            // No attachment inside a transaction: one linked record at a time.
-            if (db.inTransaction() || db.isAttached(fileSchema)) {
-                return file.walk(key, range, [&](const Record &record) {
-                    const std::optional<Record> other = linked.fetchNumber(record.number(link));
-                    return !other || visit(record, *other);
-                });
-            }
-            if (!db.attachReadOnly(file.externalName(), fileSchema)) {
-                MessageService::instance().raise(MessageId::ReadError,
-                                                 {.file = file.externalName(), .errorText = db.errorText()});
-                return false;
-            }
-            attachedHere = true;
-        }
+    const LinkedSchema schema(file, linked);
+    if (schema.failed())
+        return false;
+    if (schema.name().isEmpty()) {
+        return file.walk(key, range, [&](const Record &record) {
+            const std::optional<Record> other = linked.fetchNumber(record.number(link));
+            return !other || visit(record, *other);
+        });
     }
-    const auto detach = qScopeGuard([&] {
-        if (attachedHere)
-            db.detach(fileSchema);
-    });
-
-    SqlStatement *statement = db.prepare(linkedSql(file, fileSchema, key, range.size(), link, linked));
+    SqliteDb &db = linked.database();
+    SqlStatement *statement = db.prepare(linkedSql(file, schema.name(), key, range.size(), link, linked));
     if (!statement) {
-        MessageService::instance().raise(MessageId::ReadError,
-                                         {.file = file.externalName(), .errorText = db.errorText()});
+        reportFailure(file, db);
         return false;
     }
     for (int i = 0; i < range.size(); ++i)
@@ -92,17 +134,96 @@ bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, 
     bool stopped = false;
     while (!stopped && (step = statement->step()) == SqlStatement::Step::Row)
         stopped = !visit(row.record(), linkedRow.record());
-    const QString errorText = db.errorText();
-    const bool busy = db.errorCode() == SQLITE_BUSY;
+    if (step == SqlStatement::Step::Error)
+        reportFailure(file, db);
     statement->reset();
-    if (stopped)
-        return false;
-    if (step == SqlStatement::Step::Error) {
-        MessageService::instance().raise(busy ? MessageId::HeldByOther : MessageId::ReadError,
-                                         {.file = file.externalName(), .errorText = errorText});
-        return false;
+    return !stopped && step == SqlStatement::Step::Done;
+}
+
+qint64 countLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,
+                   RecordFile &linked)
+{
+    const LinkedSchema schema(file, linked);
+    if (schema.failed())
+        return -1;
+    if (schema.name().isEmpty()) {
+        qint64 count = 0;
+        const bool walked = walkLinked(file, key, range, link, linked, [&](const Record &, const Record &) {
+            ++count;
+            return true;
+        });
+        return walked ? count : -1;
     }
-    return true;
+    SqliteDb &db = linked.database();
+    const QString sql = u"SELECT count(*) FROM ("_s +
+                        linkedSql(file, schema.name(), key, range.size(), link, linked) + u")"_s;
+    SqlStatement *statement = db.prepare(sql);
+    if (!statement) {
+        reportFailure(file, db);
+        return -1;
+    }
+    for (int i = 0; i < range.size(); ++i)
+        statement->bind(i + 1, range[i]);
+    const bool read = statement->step() == SqlStatement::Step::Row;
+    const qint64 count = read ? statement->int64(0) : -1;
+    if (!read)
+        reportFailure(file, db);
+    statement->reset();
+    return count;
+}
+
+qint64 copyLinkedFields(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,
+                        RecordFile &linked, const std::vector<std::pair<int, int>> &fields)
+{
+    const LinkedSchema schema(linked, file);
+    if (schema.failed())
+        return -1;
+    SqliteDb &db = file.database();
+    if (schema.name().isEmpty()) {
+        MessageService::instance().raise(
+            MessageId::UpdateError,
+            {.file = file.externalName(), .errorText = u"the file is in the middle of another change"_s});
+        return -1;
+    }
+    const FileLayout &layout = file.layout();
+    const FileLayout &source = linked.layout();
+    const QString from = u"FROM \"%1\".%2 AS l WHERE l.rowid = %3.%4"_s.arg(
+        schema.name(), schema::quotedTable(source), file.qualifiedTable(), schema::columnName(layout, link));
+    QStringList assignments;
+    for (const auto &[field, sourceField] : fields) {
+        const QString column = schema::columnName(layout, field);
+        QString value = u"l."_s + schema::columnName(source, sourceField);
+        if (layout.fields.at(std::size_t(field)).isText()) {
+            const int width = std::min(layout.fields.at(std::size_t(field)).size,
+                                       source.fields.at(std::size_t(sourceField)).size);
+            value = u"rtrim(substr(coalesce(%1, ''), 1, %2), ' ')"_s.arg(value).arg(width);
+        } else {
+            value = u"coalesce(%1, 0)"_s.arg(value);
+        }
+        assignments << u"%1 = coalesce((SELECT %2 %3), %1)"_s.arg(column, value, from);
+    }
+    QStringList conditions;
+    for (qsizetype i = 0; i < range.size(); ++i)
+        conditions << schema::columnName(layout, key.components[std::size_t(i)]) + u" = ?"_s;
+    QString sql = u"UPDATE %1 SET %2"_s.arg(file.qualifiedTable(), assignments.join(u", "_s));
+    if (!conditions.isEmpty())
+        sql += u" WHERE "_s + conditions.join(u" AND "_s);
+    SqlStatement *statement = db.prepare(sql);
+    bool done = statement != nullptr;
+    if (done) {
+        for (int i = 0; i < range.size(); ++i)
+            statement->bind(i + 1, range[i]);
+        done = statement->step() == SqlStatement::Step::Done;
+    }
+    const QString errorText = db.errorText();
+    if (statement)
+        statement->reset();
+    if (!done) {
+        MessageService::instance().raise(MessageId::UpdateError,
+                                         {.file = file.externalName(), .errorText = errorText});
+        return -1;
+    }
+    return sqlite3_changes(db.handle());
 }
 
 } // namespace t4e

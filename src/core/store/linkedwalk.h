@@ -4,6 +4,7 @@
 
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 namespace t4e {
 
@@ -25,5 +26,20 @@ QString linkedSchemaName(FileLabel label);
 // (its message shown).
 bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link, RecordFile &linked,
                 const std::function<bool(const Record &record, const Record &linkedRecord)> &visit);
+
+// How many records walkLinked would visit, counted by one statement; -1 when
+// the store failed (its message shown).
+qint64 countLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,
+                   RecordFile &linked);
+
+// Copies into every record of a key range of `file`, in one statement,
+// fields of the record of `linked` whose row its field `link` names: each
+// pair is (field of `file`, field of `linked`), a text cut to the narrower
+// of the two widths and stored without trailing blanks, as a Record would
+// carry it over. A record whose linked row is gone keeps its values. The
+// number of records in the range, or -1 when the write failed (message
+// shown). Not inside a transaction of `file`'s connection.
+qint64 copyLinkedFields(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,
+                        RecordFile &linked, const std::vector<std::pair<int, int>> &fields);
 
 } // namespace t4e
