@@ -1,7 +1,12 @@
 #include "core/filing/filingrecords.h"
+#include "core/store/collation.h"
+#include "core/store/recordfile.h"
+#include "core/store/schema.h"
+#include "core/store/sqlitedb.h"
 #include "support/samplerecords.h"
 #include "support/testmain.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +36,8 @@ private slots:
     void summaryCounts();
     void postalCodes_data();
     void postalCodes();
+    void slipFromStoredRow_data();
+    void slipFromStoredRow();
 };
 
 namespace {
@@ -414,6 +421,90 @@ void TestFixedFormat::postalCodes()
     slip.setText(emp::COUNTRY_CODE, country);
     slip.setText(emp::PCODE, code);
     QCOMPARE(field(slipRecord(slip, 0, Language::English).bytes(), slip::PCODE), expected);
+}
+
+// The filing builds its slips from the stored bytes of each row, the check
+// before filing from records: the same text stored gives the same bytes, or
+// the same refusal, either way.
+void TestFixedFormat::slipFromStoredRow_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain") << int(emp::SURNAME_1) << u"Tremblay"_s;
+    QTest::newRow("accented, cut to the slip's width") << int(emp::SURNAME_1) << u"Bérubé-Lévesque-Gagnon"_s;
+    QTest::newRow("longer than the slip's field") << int(emp::GIVEN_1) << u"Marie-Christine-Anne"_s;
+    QTest::newRow("leading blanks kept") << int(emp::ADDR_01) << u"  12 rue Principale"_s;
+    QTest::newRow("blank surname") << int(emp::SURNAME_1) << u"   "_s;
+    QTest::newRow("empty surname") << int(emp::SURNAME_1) << QString();
+    QTest::newRow("surname of no-break spaces") << int(emp::SURNAME_1) << u"\u00a0\u00a0"_s;
+    QTest::newRow("surname of a tab") << int(emp::SURNAME_1) << u"\t"_s;
+    QTest::newRow("tab in the given name") << int(emp::GIVEN_1) << u"An\tne"_s;
+    QTest::newRow("DEL in the city") << int(emp::CITY) << u"Laval\u007f"_s;
+    QTest::newRow("C1 control in the city") << int(emp::CITY) << u"Laval\u0085"_s;
+    QTest::newRow("outside Windows-1252") << int(emp::CITY) << u"\u0141\u00f3d\u017a"_s;
+    QTest::newRow("a control character past the slip's width")
+        << int(emp::GIVEN_1) << u"Marie-Christine\u0001"_s;
+    QTest::newRow("Windows-1252 beyond Latin-1") << int(emp::ADDR_02) << u"\u20ac\u0153uvre"_s;
+    QTest::newRow("initial, accented") << int(emp::INITIAL_1) << u"\u00c9"_s;
+    QTest::newRow("initial, not a letter") << int(emp::INITIAL_1) << u"&"_s;
+    QTest::newRow("province") << int(emp::PROV) << u"Q"_s;
+    QTest::newRow("user id of blanks") << int(emp::USER_ID) << u"    "_s;
+}
+
+void TestFixedFormat::slipFromStoredRow()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QString error;
+    int code = 0;
+    const std::shared_ptr<SqliteDb> db =
+        SqliteDb::open(dir.filePath(u"T4EC080.TPS"_s), SqliteDb::Mode::Create, &error, &code);
+    QVERIFY2(db, qPrintable(error));
+    collation::registerCollations(db->handle());
+    bool madeByOther = false;
+    const FileLayout &layout = layoutOf(FileLabel::Employee);
+    QVERIFY2(schema::create(*db, layout, &madeByOther, &error), qPrintable(error));
+    RecordFile file(layout, dir.filePath(u"T4EC080.TPS"_s), db);
+    Record slip = recipient();
+    QVERIFY(file.insert(slip));
+    // Stored as another program may have, past the forms' checks.
+    SqlStatement *store = db->prepare(u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(
+        file.qualifiedTable(), schema::columnName(layout, field)));
+    QVERIFY(store);
+    store->bind(1, text);
+    store->bind(2, slip.rowId());
+    QCOMPARE(store->step(), SqlStatement::Step::Done);
+    store->reset();
+
+    int rows = 0;
+    QVERIFY(
+        file.walkRows(*layout.key(u"KeyPayer"), {slip.number(emp::PAYERAUTOINC)}, [&](const RecordRow &row) {
+            ++rows;
+            const FixedRecord fromRow = slipRecord(row, 1234567890002LL, Language::English);
+            const std::optional<Record> stored = file.fetchNumber(row.rowId());
+            if (!stored)
+                return false;
+            const FixedRecord fromRecord = slipRecord(*stored, 1234567890002LL, Language::English);
+            [&] {
+                QCOMPARE(fromRow.rejected().has_value(), fromRecord.rejected().has_value());
+                if (fromRow.rejected()) {
+                    QCOMPARE(fromRow.rejected()->field, fromRecord.rejected()->field);
+                    QCOMPARE(fromRow.rejected()->value, fromRecord.rejected()->value);
+                    QCOMPARE(fromRow.rejected()->problem, fromRecord.rejected()->problem);
+                } else {
+                    QCOMPARE(fromRow.bytes(), fromRecord.bytes());
+                }
+                SummaryTotals rowTotals, recordTotals;
+                rowTotals.add(row);
+                recordTotals.add(*stored);
+                QCOMPARE(rowTotals.box14, recordTotals.box14);
+                QCOMPARE(rowTotals.box24, recordTotals.box24);
+            }();
+            return !QTest::currentTestFailed();
+        }));
+    QCOMPARE(rows, 1);
 }
 
 T4E_TEST_APPLESS_MAIN(TestFixedFormat)
