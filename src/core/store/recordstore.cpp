@@ -1,6 +1,7 @@
 #include "core/store/recordstore.h"
 
 #include "core/base/messageservice.h"
+#include "core/store/checkrecord.h"
 #include "core/store/collation.h"
 #include "core/store/filemaking.h"
 #include "core/store/linkedwalk.h"
@@ -209,8 +210,18 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         m_reporter->readOnly(path);
     }
 
-    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path);
+    // The full check where it guards against damage (FileCheckRecord): the
+    // stamp is taken before it, so that a write meanwhile shows next time.
+    FileCheckRecord checkRecord(m_locations().checkRecord);
+    const FileStamp stamp = stampOf(path);
+    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path) &&
+                      checkRecord.needsFullCheck(path, stamp, schema::kLayoutVersion);
+    const auto forgetChecks = [&] {
+        CheckedFiles::instance().forget(path);
+        checkRecord.forget(path);
+    };
     schema::Check check = schema::check(*db, layout, deep);
+    bool rebuilt = false;
     // Another station's lock outlasted the wait. The notice comes first, with
     // this connection closed, and the file is opened again read-only, once,
     // with the same wait. In rollback-journal mode an exclusive lock keeps
@@ -219,7 +230,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         db.reset();
         m_reporter->readOnly(path);
         if (!openAs(SqliteDb::Mode::ReadOnly)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             m_reporter->otherFailure(path, errorText);
             return nullptr;
         }
@@ -227,18 +238,19 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     }
     if (check.state == schema::State::KeysDamaged) {
         if (!m_reporter->askRebuild(path)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             return nullptr;
         }
         QString rebuildError = u"the file is read-only"_s;
         if (db->isReadOnly() || !schema::rebuildKeys(*db, layout, &rebuildError)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             m_reporter->rebuildFailed(path, rebuildError);
             return nullptr;
         }
+        rebuilt = true;
         check = schema::check(*db, layout, true);
         if (check.state == schema::State::KeysDamaged) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             m_reporter->rebuildFailed(path, check.detail);
             return nullptr;
         }
@@ -249,6 +261,9 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
             m_reporter->otherFailure(path, journalError);
             break;
         }
+        // A rebuilt file has changed since its stamp: checked again next time.
+        if (deep && !rebuilt)
+            checkRecord.recordSound(path, stamp);
         return std::make_unique<RecordFile>(layout, path, std::move(db));
     case schema::State::NotOurs:
     case schema::State::Newer:
@@ -263,7 +278,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     case schema::State::KeysDamaged:
         break; // reported above
     }
-    CheckedFiles::instance().forget(path);
+    forgetChecks();
     return nullptr;
 }
 

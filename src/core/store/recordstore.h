@@ -24,6 +24,9 @@ struct StoreLocations
     QString programDir;     // the working folder
     QString lookupFileName; // "English.TPS" or "French.TPS"
     QString importFolder;   // where last year's files are
+    // The station's record of the files found sound by the full check
+    // (FileCheckRecord); empty: each process checks each file it opens.
+    QString checkRecord;
 };
 
 // The file a label names: its external name resolved against `locations`.
