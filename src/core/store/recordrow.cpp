@@ -27,7 +27,16 @@ QString RecordRow::text(int field) const
 
 QString RecordRow::clippedText(int field) const
 {
-    return cp1252::clipped(text(field)).toString();
+    // As cp1252::clipped(text(field)), without the padding made and dropped.
+    const StoredText stored = storedText(field);
+    QString text = QString::fromUtf8(stored.utf8);
+    if (text.size() > stored.width)
+        text.truncate(stored.width);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
 }
 
 qint64 RecordRow::number(int field) const
