@@ -160,7 +160,8 @@ private:
     void startLine(int indent)
     {
         m_lineStart = m_buffer.size();
-        m_buffer.append(indent, ' ');
+        m_buffer.resize(m_lineStart + indent); // within the reserved room: no insert, no copy
+        std::fill(m_buffer.begin() + m_lineStart, m_buffer.end(), ' ');
     }
     void endLine()
     {
