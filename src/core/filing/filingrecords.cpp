@@ -129,6 +129,51 @@ template <class Slip> void addToTotals(SummaryTotals &totals, const Slip &recipi
     ++totals.slips;
 }
 
+template <class Payer>
+FixedRecord buildSummaryRecord(const Payer &payer, const OperatorContact &contact,
+                               const SummaryTotals &totals, Language language)
+{
+    FixedRecord record(kSummaryWorkRecordSize, language);
+    record.putBytes(sums::RCTTYPE, sums::kType);
+    record.putRemittanceNumber(sums::REMITTANCENUMBER, payer.number(pyr::BUSNUMPD7A),
+                               FieldName{u"business number", u"numéro d'entreprise"});
+    record.putRequiredText(sums::SLIPNAME_01, textOf(payer, pyr::SLIPNAME_01), u"SLIPNAME_01");
+    record.putText(sums::SLIPNAME_02, textOf(payer, pyr::SLIPNAME_02), u"SLIPNAME_02");
+    record.putText(sums::FILERNAME_03, textOf(payer, pyr::FILERNAME_03), u"FILERNAME_03");
+    record.putText(sums::SLIPADDR_01, textOf(payer, pyr::SLIPADDR_01), u"SLIPADDR_01");
+    record.putText(sums::SLIPADDR_02, textOf(payer, pyr::SLIPADDR_02), u"SLIPADDR_02");
+    record.putText(sums::SLIPCITY, textOf(payer, pyr::SLIPCITY), u"SLIPCITY");
+    record.putText(sums::SLIPPROV, textOf(payer, pyr::SLIPPROV), u"SLIPPROV");
+    record.putText(sums::SLIPCOUNTRY_CODE, payer.text(pyr::SLIPCOUNTRY_CODE).left(3), u"SLIPCOUNTRY_CODE");
+    // The payer's code is closed up whatever its country.
+    record.putText(sums::SLIPPCODE, closedPostalCode(payer.text(pyr::SLIPPCODE)), u"SLIPPCODE");
+    const bool ownContact = payer.number(pyr::CONTACTDEFAULT) == 0;
+    record.putText(sums::ACCTGNAME, ownContact ? payer.text(pyr::CONTACTNAME) : contact.name, u"CONTACTNAME");
+    record.putDigits(sums::ACCTGPHONE, ownContact ? payer.number(pyr::CONTACTPHONE) : contact.phone,
+                     FieldName{u"contact's telephone", u"téléphone de la personne-ressource"});
+    record.putText(sums::YEAR, textOf(payer, pyr::YEAR), u"YEAR");
+    record.putDigits(sums::NUMBERSLIPS, totals.slips, FieldName{u"number of slips", u"nombre de feuillets"});
+    record.putBytes(sums::REPORTCODE, "0");
+    const std::pair<FixedField, std::pair<int, Money>> amounts[] = {
+        {sums::T4E_14_TOTALBENEFITSPAID, {14, totals.box14}},
+        {sums::T4E_15_REGULARBENEFITS, {15, totals.box15}},
+        {sums::T4E_17_EMPLOYMENTBENEFITS, {17, totals.box17}},
+        {sums::T4E_20_TUITIONTAXABLE, {20, totals.box20}},
+        {sums::T4E_21_TUITIONNONTAXABLE, {21, totals.box21}},
+        {sums::T4E_22_INCOMETAX, {22, totals.box22}},
+        {sums::T4E_23_INCOMETAXQUE, {23, totals.box23}},
+        {sums::T4E_24_NONRESIDENTTAX, {24, totals.box24}},
+    };
+    for (const auto &[field, total] : amounts)
+        record.putAmount(field, total.second, totalName(total.first));
+    record.putZeros(sums::FILLER_01);
+    record.putZeros(sums::FILLER_02);
+    record.putZeros(sums::FILLER_03);
+    record.putText(sums::TILVOPAYERUSER_ID, textOf(payer, pyr::USER_ID), u"USER_ID");
+    record.putBytes(sums::TILVORCTDISKNUMBER, "001");
+    return record;
+}
+
 } // namespace
 
 OperatorContact operatorContact(const std::optional<Record> &user)
@@ -204,45 +249,13 @@ void SummaryTotals::add(const RecordRow &recipient)
 FixedRecord summaryRecord(const Record &payer, const OperatorContact &contact, const SummaryTotals &totals,
                           Language language)
 {
-    FixedRecord record(kSummaryWorkRecordSize, language);
-    record.putBytes(sums::RCTTYPE, sums::kType);
-    record.putRemittanceNumber(sums::REMITTANCENUMBER, payer.number(pyr::BUSNUMPD7A),
-                               FieldName{u"business number", u"numéro d'entreprise"});
-    record.putRequiredText(sums::SLIPNAME_01, payer.text(pyr::SLIPNAME_01), u"SLIPNAME_01");
-    record.putText(sums::SLIPNAME_02, payer.text(pyr::SLIPNAME_02), u"SLIPNAME_02");
-    record.putText(sums::FILERNAME_03, payer.text(pyr::FILERNAME_03), u"FILERNAME_03");
-    record.putText(sums::SLIPADDR_01, payer.text(pyr::SLIPADDR_01), u"SLIPADDR_01");
-    record.putText(sums::SLIPADDR_02, payer.text(pyr::SLIPADDR_02), u"SLIPADDR_02");
-    record.putText(sums::SLIPCITY, payer.text(pyr::SLIPCITY), u"SLIPCITY");
-    record.putText(sums::SLIPPROV, payer.text(pyr::SLIPPROV), u"SLIPPROV");
-    record.putText(sums::SLIPCOUNTRY_CODE, payer.text(pyr::SLIPCOUNTRY_CODE).left(3), u"SLIPCOUNTRY_CODE");
-    // The payer's code is closed up whatever its country.
-    record.putText(sums::SLIPPCODE, closedPostalCode(payer.text(pyr::SLIPPCODE)), u"SLIPPCODE");
-    const bool ownContact = payer.number(pyr::CONTACTDEFAULT) == 0;
-    record.putText(sums::ACCTGNAME, ownContact ? payer.text(pyr::CONTACTNAME) : contact.name, u"CONTACTNAME");
-    record.putDigits(sums::ACCTGPHONE, ownContact ? payer.number(pyr::CONTACTPHONE) : contact.phone,
-                     FieldName{u"contact's telephone", u"téléphone de la personne-ressource"});
-    record.putText(sums::YEAR, payer.text(pyr::YEAR), u"YEAR");
-    record.putDigits(sums::NUMBERSLIPS, totals.slips, FieldName{u"number of slips", u"nombre de feuillets"});
-    record.putBytes(sums::REPORTCODE, "0");
-    const std::pair<FixedField, std::pair<int, Money>> amounts[] = {
-        {sums::T4E_14_TOTALBENEFITSPAID, {14, totals.box14}},
-        {sums::T4E_15_REGULARBENEFITS, {15, totals.box15}},
-        {sums::T4E_17_EMPLOYMENTBENEFITS, {17, totals.box17}},
-        {sums::T4E_20_TUITIONTAXABLE, {20, totals.box20}},
-        {sums::T4E_21_TUITIONNONTAXABLE, {21, totals.box21}},
-        {sums::T4E_22_INCOMETAX, {22, totals.box22}},
-        {sums::T4E_23_INCOMETAXQUE, {23, totals.box23}},
-        {sums::T4E_24_NONRESIDENTTAX, {24, totals.box24}},
-    };
-    for (const auto &[field, total] : amounts)
-        record.putAmount(field, total.second, totalName(total.first));
-    record.putZeros(sums::FILLER_01);
-    record.putZeros(sums::FILLER_02);
-    record.putZeros(sums::FILLER_03);
-    record.putText(sums::TILVOPAYERUSER_ID, payer.text(pyr::USER_ID), u"USER_ID");
-    record.putBytes(sums::TILVORCTDISKNUMBER, "001");
-    return record;
+    return buildSummaryRecord(payer, contact, totals, language);
+}
+
+FixedRecord summaryRecord(const RecordRow &payer, const OperatorContact &contact, const SummaryTotals &totals,
+                          Language language)
+{
+    return buildSummaryRecord(payer, contact, totals, language);
 }
 
 } // namespace t4e

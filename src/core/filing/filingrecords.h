@@ -60,5 +60,7 @@ struct SummaryTotals
 // of which go into the filing file.
 FixedRecord summaryRecord(const Record &payer, const OperatorContact &contact, const SummaryTotals &totals,
                           Language language);
+FixedRecord summaryRecord(const RecordRow &payer, const OperatorContact &contact, const SummaryTotals &totals,
+                          Language language);
 
 } // namespace t4e

@@ -99,45 +99,44 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
 
         const KeyDef &byPayer = *recipients->layout().key(u"KeyPayer");
         qint64 payersDone = 0;
-        walked =
-            forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &payer) {
-                if (progress.cancelled()) {
-                    outcome.cancelled = true;
-                    return false;
-                }
-                progress.advance(payersDone, payer.clippedText(pyr::SLIPNAME_01));
-                SummaryTotals totals;
-                const qint64 businessNumber = payer.number(pyr::BUSNUMPD7A);
-                const bool ok = recipients->walkRows(
-                    byPayer, {payer.number(pyr::AUTOINC)}, [&](const RecordRow &recipient) {
-                        if (recipient.number(emp::PRINT_T4E) == 0)
-                            return true;
-                        const FixedRecord record = slipRecord(recipient, businessNumber, language);
-                        if (record.rejected()) {
-                            rejected = {*record.rejected(),
-                                        recipientPlace(recipient.record(), payer, language)};
-                            return false;
-                        }
-                        totals.add(recipient);
-                        filing.write(record.bytes());
+        walked = forEachSelectedPayerRow(store, request.user, job::Filing, [&](const RecordRow &payer) {
+            if (progress.cancelled()) {
+                outcome.cancelled = true;
+                return false;
+            }
+            progress.advance(payersDone, payer.clippedText(pyr::SLIPNAME_01));
+            SummaryTotals totals;
+            const qint64 businessNumber = payer.number(pyr::BUSNUMPD7A);
+            const bool ok =
+                recipients->walkRows(byPayer, {payer.number(pyr::AUTOINC)}, [&](const RecordRow &recipient) {
+                    if (recipient.number(emp::PRINT_T4E) == 0)
                         return true;
-                    });
-                if (!ok)
-                    return false;
-                if (totals.slips > 0) {
-                    const FixedRecord summary = summaryRecord(payer, contact, totals, language);
-                    if (summary.rejected()) {
-                        rejected = {*summary.rejected(), payerPlace(payer, language)};
+                    const FixedRecord record = slipRecord(recipient, businessNumber, language);
+                    if (record.rejected()) {
+                        rejected = {*record.rejected(),
+                                    recipientPlace(recipient.record(), payer.record(), language)};
                         return false;
                     }
-                    summaries.write(summary.bytes());
-                    filing.write(summary.bytes().first(kFilingRecordSize));
-                    ++outcome.summaries;
-                    outcome.slips += totals.slips;
+                    totals.add(recipient);
+                    filing.write(record.bytes());
+                    return true;
+                });
+            if (!ok)
+                return false;
+            if (totals.slips > 0) {
+                const FixedRecord summary = summaryRecord(payer, contact, totals, language);
+                if (summary.rejected()) {
+                    rejected = {*summary.rejected(), payerPlace(payer.record(), language)};
+                    return false;
                 }
-                progress.advance(++payersDone, payer.clippedText(pyr::SLIPNAME_01));
-                return true;
-            });
+                summaries.write(summary.bytes());
+                filing.write(summary.bytes().first(kFilingRecordSize));
+                ++outcome.summaries;
+                outcome.slips += totals.slips;
+            }
+            progress.advance(++payersDone, payer.clippedText(pyr::SLIPNAME_01));
+            return true;
+        });
     }
     if (rejected)
         return refuse(rejected->first, rejected->second);

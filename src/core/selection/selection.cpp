@@ -117,6 +117,18 @@ bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
                       payers, visit);
 }
 
+bool forEachSelectedPayerRow(RecordStore &store, qint32 user, qint16 job,
+                             const std::function<bool(const RecordRow &payer)> &visit)
+{
+    Files files(store, {FileLabel::TagFile, FileLabel::Payer});
+    if (!files.ok())
+        return false;
+    RecordFile &tags = files[FileLabel::TagFile];
+    return walkLinkedRows(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)},
+                          tf::PAYERAUTOINC, files[FileLabel::Payer],
+                          [&](const RecordRow &, const RecordRow &payer) { return visit(payer); });
+}
+
 qint64 countSelectedPayers(RecordStore &store, qint32 user, qint16 job)
 {
     Files files(store, {FileLabel::TagFile, FileLabel::Payer});

@@ -5,12 +5,16 @@
 #include "core/store/schema.h"
 #include "core/store/sqlitedb.h"
 
-#include <QScopeGuard>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
 namespace t4e {
+
+QString linkedSchemaName(FileLabel label)
+{
+    return u"linked_"_s + layoutOf(label).table.toString();
+}
 
 namespace {
 
@@ -41,15 +45,6 @@ QString linkedSql(const RecordFile &file, const QString &fileSchema, const KeyDe
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
     return sql + u" ORDER BY "_s + order.join(u", "_s);
 }
-
-} // namespace
-
-QString linkedSchemaName(FileLabel label)
-{
-    return u"linked_"_s + layoutOf(label).table.toString();
-}
-
-namespace {
 
 // Where `file` is seen from `linked`'s connection for the length of a joined
 // read: its own schema there, a Read's attachment, or one made for this
@@ -108,6 +103,36 @@ void reportFailure(const RecordFile &file, SqliteDb &db)
 
 } // namespace
 
+namespace {
+
+// The joined statement of walkLinked, each row given as the two records'
+// rows; `fileSchema` names where `file` is on `linked`'s connection.
+bool stepLinked(RecordFile &file, const QString &fileSchema, const KeyDef &key, const QVariantList &range,
+                int link, RecordFile &linked,
+                const std::function<bool(const RecordRow &, const RecordRow &)> &visit)
+{
+    SqliteDb &db = linked.database();
+    SqlStatement *statement = db.prepare(linkedSql(file, fileSchema, key, range.size(), link, linked));
+    if (!statement) {
+        reportFailure(file, db);
+        return false;
+    }
+    for (int i = 0; i < range.size(); ++i)
+        statement->bind(i + 1, range[i]);
+    const RecordRow row(file.layout(), *statement);
+    const RecordRow linkedRow(linked.layout(), *statement, int(file.layout().fields.size()) + 1);
+    SqlStatement::Step step = SqlStatement::Step::Done;
+    bool stopped = false;
+    while (!stopped && (step = statement->step()) == SqlStatement::Step::Row)
+        stopped = !visit(row, linkedRow);
+    if (step == SqlStatement::Step::Error)
+        reportFailure(file, db);
+    statement->reset();
+    return !stopped && step == SqlStatement::Step::Done;
+}
+
+} // namespace
+
 bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link, RecordFile &linked,
                 const std::function<bool(const Record &record, const Record &linkedRecord)> &visit)
 {
@@ -120,24 +145,27 @@ bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, 
             return !other || visit(record, *other);
         });
     }
-    SqliteDb &db = linked.database();
-    SqlStatement *statement = db.prepare(linkedSql(file, schema.name(), key, range.size(), link, linked));
-    if (!statement) {
-        reportFailure(file, db);
+    return stepLinked(file, schema.name(), key, range, link, linked,
+                      [&](const RecordRow &row, const RecordRow &linkedRow) {
+                          return visit(row.record(), linkedRow.record());
+                      });
+}
+
+bool walkLinkedRows(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,
+                    RecordFile &linked,
+                    const std::function<bool(const RecordRow &row, const RecordRow &linkedRow)> &visit)
+{
+    const LinkedSchema schema(file, linked);
+    if (schema.failed())
+        return false;
+    if (schema.name().isEmpty()) {
+        MessageService::instance().raise(
+            MessageId::ReadError,
+            {.file = file.externalName(),
+             .errorText = u"the file cannot be read together with %1 now"_s.arg(linked.externalName())});
         return false;
     }
-    for (int i = 0; i < range.size(); ++i)
-        statement->bind(i + 1, range[i]);
-    const RecordRow row(file.layout(), *statement);
-    const RecordRow linkedRow(linked.layout(), *statement, int(file.layout().fields.size()) + 1);
-    SqlStatement::Step step = SqlStatement::Step::Done;
-    bool stopped = false;
-    while (!stopped && (step = statement->step()) == SqlStatement::Step::Row)
-        stopped = !visit(row.record(), linkedRow.record());
-    if (step == SqlStatement::Step::Error)
-        reportFailure(file, db);
-    statement->reset();
-    return !stopped && step == SqlStatement::Step::Done;
+    return stepLinked(file, schema.name(), key, range, link, linked, visit);
 }
 
 qint64 countLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,

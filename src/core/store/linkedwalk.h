@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/record.h"
+#include "core/store/recordrow.h"
 
 #include <QVariantList>
 #include <functional>
@@ -26,6 +27,14 @@ QString linkedSchemaName(FileLabel label);
 // (its message shown).
 bool walkLinked(RecordFile &file, const KeyDef &key, const QVariantList &range, int link, RecordFile &linked,
                 const std::function<bool(const Record &record, const Record &linkedRecord)> &visit);
+
+// The same with each record seen where the statement holds it (valid for
+// the visit only), for a pass inside a RecordStore::Read that attached
+// `file`, or outside any transaction; refused (message shown) inside
+// another transaction that did not.
+bool walkLinkedRows(RecordFile &file, const KeyDef &key, const QVariantList &range, int link,
+                    RecordFile &linked,
+                    const std::function<bool(const RecordRow &row, const RecordRow &linkedRow)> &visit);
 
 // How many records walkLinked would visit, counted by one statement; -1 when
 // the store failed (its message shown).
