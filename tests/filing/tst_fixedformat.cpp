@@ -38,6 +38,8 @@ private slots:
     void postalCodes();
     void slipFromStoredRow_data();
     void slipFromStoredRow();
+    void summaryFromStoredRow_data();
+    void summaryFromStoredRow();
 };
 
 namespace {
@@ -426,6 +428,60 @@ void TestFixedFormat::postalCodes()
 // The filing builds its slips from the stored bytes of each row, the check
 // before filing from records: the same text stored gives the same bytes, or
 // the same refusal, either way.
+namespace {
+
+// A record file of `label` in `dir` holding `record` (its row set), with
+// `field` then stored as `text` by a statement of its own, past the forms'
+// checks, as another program may have stored it.
+struct StoredFile
+{
+    std::shared_ptr<SqliteDb> db;
+    std::unique_ptr<RecordFile> file;
+};
+
+StoredFile storeWith(const QTemporaryDir &dir, FileLabel label, Record &record, int field,
+                     const QString &text)
+{
+    StoredFile stored;
+    const QString path = dir.filePath(layoutOf(label).table.toString());
+    QString error;
+    int code = 0;
+    stored.db = SqliteDb::open(path, SqliteDb::Mode::Create, &error, &code);
+    if (!stored.db)
+        return {};
+    collation::registerCollations(stored.db->handle());
+    bool madeByOther = false;
+    if (!schema::create(*stored.db, layoutOf(label), &madeByOther, &error))
+        return {};
+    stored.file = std::make_unique<RecordFile>(layoutOf(label), path, stored.db);
+    if (!stored.file->insert(record))
+        return {};
+    SqlStatement *write = stored.db->prepare(u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(
+        stored.file->qualifiedTable(), schema::columnName(layoutOf(label), field)));
+    if (!write)
+        return {};
+    write->bind(1, text);
+    write->bind(2, record.rowId());
+    const bool written = write->step() == SqlStatement::Step::Done;
+    write->reset();
+    return written ? std::move(stored) : StoredFile{};
+}
+
+// The same refusal, or the same bytes.
+void compareBuilt(const FixedRecord &fromRow, const FixedRecord &fromRecord)
+{
+    QCOMPARE(fromRow.rejected().has_value(), fromRecord.rejected().has_value());
+    if (fromRow.rejected()) {
+        QCOMPARE(fromRow.rejected()->field, fromRecord.rejected()->field);
+        QCOMPARE(fromRow.rejected()->value, fromRecord.rejected()->value);
+        QCOMPARE(fromRow.rejected()->problem, fromRecord.rejected()->problem);
+    } else {
+        QCOMPARE(fromRow.bytes(), fromRecord.bytes());
+    }
+}
+
+} // namespace
+
 void TestFixedFormat::slipFromStoredRow_data()
 {
     QTest::addColumn<int>("field");
@@ -457,53 +513,62 @@ void TestFixedFormat::slipFromStoredRow()
     QFETCH(int, field);
     QFETCH(QString, text);
     QTemporaryDir dir;
-    QString error;
-    int code = 0;
-    const std::shared_ptr<SqliteDb> db =
-        SqliteDb::open(dir.filePath(u"T4EC080.TPS"_s), SqliteDb::Mode::Create, &error, &code);
-    QVERIFY2(db, qPrintable(error));
-    collation::registerCollations(db->handle());
-    bool madeByOther = false;
-    const FileLayout &layout = layoutOf(FileLabel::Employee);
-    QVERIFY2(schema::create(*db, layout, &madeByOther, &error), qPrintable(error));
-    RecordFile file(layout, dir.filePath(u"T4EC080.TPS"_s), db);
     Record slip = recipient();
-    QVERIFY(file.insert(slip));
-    // Stored as another program may have, past the forms' checks.
-    SqlStatement *store = db->prepare(u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(
-        file.qualifiedTable(), schema::columnName(layout, field)));
-    QVERIFY(store);
-    store->bind(1, text);
-    store->bind(2, slip.rowId());
-    QCOMPARE(store->step(), SqlStatement::Step::Done);
-    store->reset();
-
+    const StoredFile stored = storeWith(dir, FileLabel::Employee, slip, field, text);
+    QVERIFY(stored.file);
     int rows = 0;
-    QVERIFY(
-        file.walkRows(*layout.key(u"KeyPayer"), {slip.number(emp::PAYERAUTOINC)}, [&](const RecordRow &row) {
-            ++rows;
-            const FixedRecord fromRow = slipRecord(row, 1234567890002LL, Language::English);
-            const std::optional<Record> stored = file.fetchNumber(row.rowId());
-            if (!stored)
-                return false;
-            const FixedRecord fromRecord = slipRecord(*stored, 1234567890002LL, Language::English);
-            [&] {
-                QCOMPARE(fromRow.rejected().has_value(), fromRecord.rejected().has_value());
-                if (fromRow.rejected()) {
-                    QCOMPARE(fromRow.rejected()->field, fromRecord.rejected()->field);
-                    QCOMPARE(fromRow.rejected()->value, fromRecord.rejected()->value);
-                    QCOMPARE(fromRow.rejected()->problem, fromRecord.rejected()->problem);
-                } else {
-                    QCOMPARE(fromRow.bytes(), fromRecord.bytes());
-                }
-                SummaryTotals rowTotals, recordTotals;
-                rowTotals.add(row);
-                recordTotals.add(*stored);
-                QCOMPARE(rowTotals.box14, recordTotals.box14);
-                QCOMPARE(rowTotals.box24, recordTotals.box24);
-            }();
-            return !QTest::currentTestFailed();
-        }));
+    QVERIFY(stored.file->walkRows(*stored.file->layout().key(u"KeyPayer"), {slip.number(emp::PAYERAUTOINC)},
+                                  [&](const RecordRow &row) {
+                                      ++rows;
+                                      const Record record = *stored.file->fetchNumber(row.rowId());
+                                      compareBuilt(slipRecord(row, 1234567890002LL, Language::English),
+                                                   slipRecord(record, 1234567890002LL, Language::English));
+                                      SummaryTotals rowTotals, recordTotals;
+                                      rowTotals.add(row);
+                                      recordTotals.add(record);
+                                      [&] {
+                                          QCOMPARE(rowTotals.box14, recordTotals.box14);
+                                          QCOMPARE(rowTotals.slips, recordTotals.slips);
+                                      }();
+                                      return !QTest::currentTestFailed();
+                                  }));
+    QCOMPARE(rows, 1);
+}
+
+// The payer's summary, likewise from its stored bytes or from its record.
+void TestFixedFormat::summaryFromStoredRow_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << int(pyr::SLIPNAME_01) << u"Acme Ltd"_s;
+    QTest::newRow("blank name") << int(pyr::SLIPNAME_01) << u"  "_s;
+    QTest::newRow("name of no-break spaces") << int(pyr::SLIPNAME_01) << u"\u00a0"_s;
+    QTest::newRow("accented city, cut")
+        << int(pyr::SLIPCITY) << u"Saint-Jérôme-de-Terrebonne-Ouest-et-Nord"_s;
+    QTest::newRow("line break in the address") << int(pyr::SLIPADDR_01) << u"1 Main\nSt"_s;
+    QTest::newRow("outside Windows-1252") << int(pyr::SLIPNAME_02) << u"\u0141\u00f3d\u017a"_s;
+    QTest::newRow("user id longer than its slot") << int(pyr::USER_ID) << u"ACME-TORONTO"_s;
+}
+
+void TestFixedFormat::summaryFromStoredRow()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    Record owner = payer();
+    const StoredFile stored = storeWith(dir, FileLabel::Payer, owner, field, text);
+    QVERIFY(stored.file);
+    SummaryTotals totals;
+    totals.add(recipient());
+    const OperatorContact contact{u"Marie Gagnon"_s, 4165550199LL};
+    int rows = 0;
+    QVERIFY(stored.file->walkRows(*stored.file->layout().autoKey(), {}, [&](const RecordRow &row) {
+        ++rows;
+        const Record record = *stored.file->fetchNumber(row.rowId());
+        compareBuilt(t4e::summaryRecord(row, contact, totals, Language::French),
+                     t4e::summaryRecord(record, contact, totals, Language::French));
+        return !QTest::currentTestFailed();
+    }));
     QCOMPARE(rows, 1);
 }
 
