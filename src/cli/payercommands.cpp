@@ -106,14 +106,19 @@ int listPayers()
     Session session;
     if (!session.payers)
         return StoreError;
-    QTextStream out(stdout);
-    session.payers->walk(*session.payers->layout().autoKey(), {}, [&out](const Record &payer) {
-        out << payer.number(pyr::AUTOINC) << '\t' << payer.clippedText(pyr::USER_ID) << '\t'
-            << payer.clippedText(pyr::SLIPNAME_01) << '\t' << payer.number(pyr::NUMBERONFILE) << '\t'
-            << payer.number(pyr::NUMBERSLIPST4E) << '\n';
-        return true;
-    });
-    return Done;
+    // The lines are printed once the walk is over: a reader that does not
+    // keep up (a pager) never holds the file's read lock.
+    QString lines;
+    const bool walked =
+        session.payers->walkRows(*session.payers->layout().autoKey(), {}, [&lines](const RecordRow &payer) {
+            lines += QString::number(payer.number(pyr::AUTOINC)) + u'\t' + payer.clippedText(pyr::USER_ID) +
+                     u'\t' + payer.clippedText(pyr::SLIPNAME_01) + u'\t' +
+                     QString::number(payer.number(pyr::NUMBERONFILE)) + u'\t' +
+                     QString::number(payer.number(pyr::NUMBERSLIPST4E)) + u'\n';
+            return true;
+        });
+    QTextStream(stdout) << lines;
+    return walked ? Done : StoreError;
 }
 
 int deletePayer(const QStringList &arguments)

@@ -209,15 +209,20 @@ int listRecipients(QStringList arguments)
     const std::optional<Record> payer = storedPayer(*session.payers, *payerId);
     if (!payer)
         return Refused;
-    QTextStream out(stdout);
-    session.recipients->walk(*session.recipients->layout().key(u"KeyName"), {payer->number(pyr::AUTOINC)},
-                             [&out](const Record &slip) {
-                                 out << slip.number(emp::AUTOINC) << '\t' << slip.clippedText(emp::USER_ID)
-                                     << '\t' << slip.clippedText(emp::NAME_01) << '\t'
-                                     << slip.number(emp::PRINT_T4E) << '\n';
-                                 return true;
-                             });
-    return Done;
+    // The lines are printed once the walk is over: a reader that does not
+    // keep up (a pager) never holds the file's read lock.
+    QString lines;
+    const bool walked =
+        session.recipients->walkRows(*session.recipients->layout().key(u"KeyName"),
+                                     {payer->number(pyr::AUTOINC)}, [&lines](const RecordRow &slip) {
+                                         lines += QString::number(slip.number(emp::AUTOINC)) + u'\t' +
+                                                  slip.clippedText(emp::USER_ID) + u'\t' +
+                                                  slip.clippedText(emp::NAME_01) + u'\t' +
+                                                  QString::number(slip.number(emp::PRINT_T4E)) + u'\n';
+                                         return true;
+                                     });
+    QTextStream(stdout) << lines;
+    return walked ? Done : StoreError;
 }
 
 int deleteRecipient(const QStringList &arguments)

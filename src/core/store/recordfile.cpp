@@ -59,23 +59,6 @@ bool RecordFile::isReadOnly() const
     return m_db->isReadOnly(m_schema);
 }
 
-Record RecordFile::recordFromRow(const SqlStatement &statement) const
-{
-    Record record(m_layout);
-    record.setRowId(statement.int64(0));
-    for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
-        const FieldDef &field = m_layout.fields[i];
-        const int column = int(i) + 1;
-        if (field.isText())
-            record.setText(int(i), statement.text(column));
-        else if (field.isAmount())
-            record.setAmount(int(i), Money::fromCents(statement.int64(column)));
-        else
-            record.setNumber(int(i), statement.int64(column));
-    }
-    return record;
-}
-
 void RecordFile::bindRecord(SqlStatement &statement, const Record &record, int firstPosition) const
 {
     for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
@@ -121,9 +104,7 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
     case SqlStatement::Step::Error:
         break;
     }
-    const MessageId message =
-        m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
-    MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+    reportReadFailure();
     statement->reset();
     return std::nullopt;
 }
@@ -172,16 +153,10 @@ QList<Record> RecordFile::page(const PageRequest &request)
         const QString op = request.backward ? (inclusive ? u"<="_s : u"<"_s) : (inclusive ? u">="_s : u">"_s);
         conditions << u"(%1) %2 (%3)"_s.arg(columns.join(u", "_s), op, marks.join(u", "_s));
     }
-    QStringList order;
-    const QString direction = request.backward ? u" DESC"_s : QString();
-    for (int field : components)
-        order << schema::columnName(m_layout, field) + direction;
-    order << u"rowid"_s + direction; // records equal under a duplicate key, in order of entry
-
     QString sql = m_selectSql;
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
-    sql += u" ORDER BY "_s + order.join(u", "_s) + u" LIMIT ?"_s;
+    sql += orderBy(key, request.backward) + u" LIMIT ?"_s;
     values << qint64(request.limit);
 
     QList<Record> records;
@@ -202,12 +177,69 @@ QList<Record> RecordFile::page(const PageRequest &request)
     }
     if (step == SqlStatement::Step::Error) {
         m_pageFailed = true;
-        const MessageId message =
-            m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
-        MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+        reportReadFailure();
     }
     statement->reset();
     return records;
+}
+
+QString RecordFile::orderBy(const KeyDef &key, bool backward) const
+{
+    QStringList order;
+    const QString direction = backward ? u" DESC"_s : QString();
+    for (int field : key.components)
+        order << schema::columnName(m_layout, field) + direction;
+    order << u"rowid"_s + direction; // records equal under a duplicate key, in order of entry
+    return u" ORDER BY "_s + order.join(u", "_s);
+}
+
+const QString &RecordFile::rangeSql(const KeyDef &key, qsizetype rangeSize)
+{
+    QString &sql = m_rangeSql[{&key, rangeSize}];
+    if (sql.isEmpty()) {
+        QStringList conditions;
+        for (qsizetype i = 0; i < rangeSize; ++i)
+            conditions << schema::columnName(m_layout, key.components[std::size_t(i)]) + u" = ?"_s;
+        sql = m_selectSql;
+        if (!conditions.isEmpty())
+            sql += u" WHERE "_s + conditions.join(u" AND "_s);
+        sql += orderBy(key, false);
+    }
+    return sql;
+}
+
+void RecordFile::reportReadFailure()
+{
+    const MessageId message =
+        m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
+    MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+}
+
+bool RecordFile::walkRows(const KeyDef &key, const QVariantList &range,
+                          const std::function<bool(const RecordRow &)> &visit)
+{
+    Q_ASSERT(range.size() <= qsizetype(key.components.size()));
+    SqlStatement *statement = m_db->prepare(rangeSql(key, range.size()));
+    if (!statement) {
+        MessageService::instance().raise(MessageId::ReadError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
+        return false;
+    }
+    for (int i = 0; i < range.size(); ++i)
+        statement->bind(i + 1, range[i]);
+    const RecordRow row(m_layout, *statement);
+    SqlStatement::Step step;
+    while ((step = statement->step()) == SqlStatement::Step::Row) {
+        ++m_recordsRead;
+        if (!visit(row)) {
+            statement->reset();
+            return false;
+        }
+    }
+    if (step == SqlStatement::Step::Error)
+        reportReadFailure();
+    statement->reset();
+    return step == SqlStatement::Step::Done;
 }
 
 bool RecordFile::walk(const KeyDef &key, const QVariantList &range,

@@ -2,12 +2,14 @@
 
 #include "core/base/messageid.h"
 #include "core/store/record.h"
+#include "core/store/recordrow.h"
 #include "core/store/recordrules.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -98,6 +100,12 @@ public:
     // when `visit` returns false. False when it stopped or the store failed.
     bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit,
               int pageSize = 500);
+    // The same through one statement, each record seen where the statement
+    // holds it (valid for the visit only): for a long pass inside a read
+    // transaction (RecordStore::Read), where one statement costs no lock of
+    // its own. `visit` must not walk this file's same range again.
+    bool walkRows(const KeyDef &key, const QVariantList &range,
+                  const std::function<bool(const RecordRow &)> &visit);
 
     // Adds a record; refused on a duplicate unique key (message 15) or a
     // failed write (message 4). Sets the record's row; a record of an
@@ -173,11 +181,19 @@ public:
 
     // A record from the current row of a statement that selected
     // "rowid, <columnList>".
-    Record recordFromRow(const class SqlStatement &statement) const;
+    Record recordFromRow(const class SqlStatement &statement) const
+    {
+        return RecordRow(m_layout, statement).record();
+    }
     void bindRecord(class SqlStatement &statement, const Record &record, int firstPosition) const;
 
 private:
     std::optional<Record> readOne(const QString &sql, const QVariantList &values);
+    // " ORDER BY" the key's components and the row, forward or backward.
+    QString orderBy(const KeyDef &key, bool backward) const;
+    // The select of a key range of `rangeSize` components in key order, made once.
+    const QString &rangeSql(const KeyDef &key, qsizetype rangeSize);
+    void reportReadFailure();
     bool reportDuplicateOrFailure(MessageId failureMessage);
     QString unencodableField(const Record &record) const;
 
@@ -194,6 +210,7 @@ private:
     const QString m_insertSql;
     const QString m_updateSql;
     const QString m_nextNumberSql;
+    std::map<std::pair<const KeyDef *, qsizetype>, QString> m_rangeSql;
 };
 
 } // namespace t4e

@@ -1,8 +1,10 @@
 #include "core/store/recordstore.h"
 
 #include "core/base/messageservice.h"
+#include "core/store/checkrecord.h"
 #include "core/store/collation.h"
 #include "core/store/filemaking.h"
+#include "core/store/linkedwalk.h"
 #include "core/store/relations.h"
 #include "core/store/schema.h"
 #include "core/store/sqlitedb.h"
@@ -208,8 +210,18 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         m_reporter->readOnly(path);
     }
 
-    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path);
+    // The full check where it guards against damage (FileCheckRecord): the
+    // stamp is taken before it, so that a write meanwhile shows next time.
+    FileCheckRecord checkRecord(m_locations().checkRecord);
+    const FileStamp stamp = stampOf(path);
+    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path) &&
+                      checkRecord.needsFullCheck(path, stamp, schema::kLayoutVersion);
+    const auto forgetChecks = [&] {
+        CheckedFiles::instance().forget(path);
+        checkRecord.forget(path);
+    };
     schema::Check check = schema::check(*db, layout, deep);
+    bool rebuilt = false;
     // Another station's lock outlasted the wait. The notice comes first, with
     // this connection closed, and the file is opened again read-only, once,
     // with the same wait. In rollback-journal mode an exclusive lock keeps
@@ -218,7 +230,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         db.reset();
         m_reporter->readOnly(path);
         if (!openAs(SqliteDb::Mode::ReadOnly)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             m_reporter->otherFailure(path, errorText);
             return nullptr;
         }
@@ -226,18 +238,19 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     }
     if (check.state == schema::State::KeysDamaged) {
         if (!m_reporter->askRebuild(path)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             return nullptr;
         }
         QString rebuildError = u"the file is read-only"_s;
         if (db->isReadOnly() || !schema::rebuildKeys(*db, layout, &rebuildError)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             m_reporter->rebuildFailed(path, rebuildError);
             return nullptr;
         }
+        rebuilt = true;
         check = schema::check(*db, layout, true);
         if (check.state == schema::State::KeysDamaged) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             m_reporter->rebuildFailed(path, check.detail);
             return nullptr;
         }
@@ -248,6 +261,9 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
             m_reporter->otherFailure(path, journalError);
             break;
         }
+        // A rebuilt file has changed since its stamp: checked again next time.
+        if (deep && !rebuilt)
+            checkRecord.recordSound(path, stamp);
         return std::make_unique<RecordFile>(layout, path, std::move(db));
     case schema::State::NotOurs:
     case schema::State::Newer:
@@ -262,7 +278,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
     case schema::State::KeysDamaged:
         break; // reported above
     }
-    CheckedFiles::instance().forget(path);
+    forgetChecks();
     return nullptr;
 }
 
@@ -480,6 +496,67 @@ bool RecordStore::Transaction::commit()
     m_transaction->rollback(); // nothing is kept, and the lock goes before the message
     MessageService::instance().raise(MessageId::UpdateError, {.file = file, .errorText = errorText});
     return false;
+}
+
+std::unique_ptr<RecordStore::Read> RecordStore::beginRead(const QList<FileLabel> &labels)
+{
+    std::unique_ptr<Read> read(new Read(*this));
+    for (FileLabel label : labels) {
+        RecordFile *file = open(label);
+        if (!file)
+            return nullptr; // the files opened so far are closed with the read
+        read->m_files[label] = file;
+    }
+    Q_ASSERT(!labels.isEmpty());
+    RecordFile &first = *read->m_files.at(labels.first());
+    SqliteDb &db = first.database();
+    // Attachments first: SQLite makes none inside a transaction.
+    for (const auto &[label, file] : read->m_files) {
+        const QString name = linkedSchemaName(label);
+        if (file->sharedDatabase() == first.sharedDatabase() || db.inTransaction() || db.isAttached(name))
+            continue;
+        if (!db.attachReadOnly(file->externalName(), name)) {
+            MessageService::instance().raise(MessageId::ReadError,
+                                             {.file = file->externalName(), .errorText = db.errorText()});
+            return nullptr;
+        }
+        read->m_attached.emplace_back(first.sharedDatabase(), name);
+    }
+    std::vector<SqliteDb *> connections{&db};
+    for (const auto &[label, file] : read->m_files) {
+        if (std::find(connections.begin(), connections.end(), &file->database()) == connections.end())
+            connections.push_back(&file->database());
+    }
+    for (SqliteDb *connection : connections) {
+        auto transaction = std::make_unique<SqlTransaction>(*connection, SqlTransaction::Kind::Read,
+                                                            SqlTransaction::Nesting::Join);
+        if (!transaction->isActive()) {
+            MessageService::instance().raise(
+                MessageId::TransactionError,
+                {.file = first.externalName(), .errorText = connection->errorText()});
+            return nullptr;
+        }
+        read->m_transactions.push_back(std::move(transaction));
+    }
+    return read;
+}
+
+RecordStore::Read::Read(RecordStore &store) : m_store(store) {}
+
+RecordStore::Read::~Read()
+{
+    // Nothing was written: the end of each read gives its locks back.
+    m_transactions.clear();
+    for (const auto &[db, name] : m_attached)
+        db->detach(name);
+    for (const auto &[label, file] : m_files)
+        m_store.close(label);
+}
+
+RecordFile *RecordStore::Read::file(FileLabel label) const
+{
+    const auto it = m_files.find(label);
+    return it == m_files.end() ? nullptr : it->second;
 }
 
 } // namespace t4e

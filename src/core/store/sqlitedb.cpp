@@ -67,6 +67,12 @@ QString SqlStatement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView SqlStatement::utf8(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
 int SqlStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);
@@ -245,7 +251,10 @@ SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting) : m_db(
         m_active = db.exec(u"SAVEPOINT "_s + m_savepoint);
     } else {
         m_deferral.emplace();
-        m_active = db.exec(kind == Kind::Exclusive ? u"BEGIN EXCLUSIVE"_s : u"BEGIN IMMEDIATE"_s);
+        const QString begin = kind == Kind::Exclusive ? u"BEGIN EXCLUSIVE"_s
+                              : kind == Kind::Read    ? u"BEGIN DEFERRED"_s
+                                                      : u"BEGIN IMMEDIATE"_s;
+        m_active = db.exec(begin);
         if (!m_active)
             m_deferral.reset();
     }

@@ -38,6 +38,8 @@ public:
 
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The column's text as SQLite holds it (UTF-8), valid until the next step.
+    QByteArrayView utf8(int column) const;
     int columnCount() const;
 
 private:
@@ -116,7 +118,9 @@ private:
 class SqlTransaction
 {
 public:
-    enum class Kind { Immediate, Exclusive };
+    // Read: a snapshot that takes the files' read locks at its first read and
+    // keeps them to its end (other stations' commits wait for it).
+    enum class Kind { Immediate, Exclusive, Read };
     // How it nests inside an open transaction: as a savepoint of its own,
     // or by joining the caller's transaction, whose end then commits or
     // rolls back its writes too. An operation whose only write is one
