@@ -37,25 +37,33 @@ TransferResult copyChosenPayers(RecordStore &source, RecordStore &destination, q
     bool cancelled = false;
     progress.setTotal(chosenPayers);
     progress.advance(0, {});
+    // The chosen payers first: their walk reads the source's files as of one
+    // moment, and those may be the very files the writer must change.
+    QList<Record> chosen;
     const bool read =
         forEachSelectedPayer(source, user, job::CopyPayerData, [&](const Record &, const Record &payer) {
-            if (progress.cancelled()) {
-                cancelled = true;
-                return false;
-            }
-            QList<Record> slips;
-            if (!recipients->walk(byPayer, {payer.number(pyr::AUTOINC)},
-                                  [&](const Record &slip) {
-                                      slips << slip;
-                                      return true;
-                                  }) ||
-                !writer.add(payer, slips)) {
-                failed = true;
-                return false;
-            }
-            progress.advance(++done, payer.clippedText(pyr::SLIPNAME_01));
+            chosen << payer;
             return true;
         });
+    if (!read)
+        chosen.clear(); // a selection that could not be read copies nothing
+    for (const Record &payer : std::as_const(chosen)) {
+        if (progress.cancelled()) {
+            cancelled = true;
+            break;
+        }
+        QList<Record> slips;
+        if (!recipients->walk(byPayer, {payer.number(pyr::AUTOINC)},
+                              [&](const Record &slip) {
+                                  slips << slip;
+                                  return true;
+                              }) ||
+            !writer.add(payer, slips)) {
+            failed = true;
+            break;
+        }
+        progress.advance(++done, payer.clippedText(pyr::SLIPNAME_01));
+    }
     source.close(FileLabel::Employee);
     return writer.finish(failed || (!read && !cancelled), cancelled);
 }
