@@ -15,7 +15,7 @@ layers=(
     "core/records core/report core/printsettings"
     "core/selection"
     "core/filing core/integrity core/slips core/reports"
-    "core/transfer"
+    "core/transfer core/csv"
     "printing"
     "widgets/services"
     "widgets/report"
@@ -23,7 +23,7 @@ layers=(
     "widgets/selection"
     "widgets/slips"
     "widgets/filing"
-    "widgets/transfer"
+    "widgets/transfer widgets/csv"
     "widgets/frame"
     "desktop cli"
 )

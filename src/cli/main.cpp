@@ -56,6 +56,12 @@ Commands:
                     that differ from the slips, tags naming unknown records;
                     --repair recounts the counters
   import, copy      prior-year and special imports, copy of payer data
+  export payers|slips --payers IDS|all --csv FILE
+                    payers or their slips into a CSV file (UTF-8, a header of field names)
+  import csv payers|slips FILE [--payer ID] [--map MAPFILE] [--dry-run]
+                    payers or slips from a CSV file through the forms' rules; the columns
+                    guessed from the header or named in MAPFILE (lines "column,FIELD");
+                    --dry-run checks every row and writes nothing
 
 Commands that print write a PDF file (--pdf FILE) or send the pages to a
 print queue (--printer NAME, --copies N times; the slips' --copies names

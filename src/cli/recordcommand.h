@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/commands.h"
-#include "cli/fieldassignments.h"
+#include "core/records/fieldassignments.h"
 #include "core/store/recordfile.h"
 
 #include <optional>

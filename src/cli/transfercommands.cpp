@@ -148,7 +148,9 @@ int importCommand(const QStringList &arguments)
         return importSpecial(arguments.mid(1));
     if (kind == u"prior-year")
         return importPriorYear(arguments.mid(1));
-    return usage(u"import special|prior-year ..."_s);
+    if (kind == u"csv")
+        return importCsvCommand(arguments.mid(1));
+    return usage(u"import special|prior-year|csv ..."_s);
 }
 
 int copyCommand(const QStringList &arguments)

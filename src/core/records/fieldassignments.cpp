@@ -1,11 +1,11 @@
-#include "cli/fieldassignments.h"
+#include "core/records/fieldassignments.h"
 
 #include "core/forms/fieldformat.h"
 #include "core/records/entryrules.h"
 
 using namespace Qt::StringLiterals;
 
-namespace t4e::cli {
+namespace t4e {
 
 namespace {
 
@@ -47,8 +47,10 @@ std::optional<AssignmentError> parseAssignments(const QStringList &arguments, co
     return std::nullopt;
 }
 
-std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
-                                           RecordFile *lookup)
+namespace {
+
+std::optional<AssignmentError> storeValue(Record &record, const Assignment &assignment, Language language,
+                                          RecordFile *lookup)
 {
     const FieldDef &field = record.layout().fields.at(std::size_t(assignment.index));
     const QString name = record.layout().qualifiedField(assignment.index);
@@ -113,22 +115,34 @@ std::optional<AssignmentError> assignValue(Record &record, const Assignment &ass
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
+                                           RecordFile *lookup)
+{
+    std::optional<AssignmentError> error = storeValue(record, assignment, language, lookup);
+    if (error)
+        error->field = assignment.index;
+    return error;
+}
+
+QString fieldValueText(const Record &record, int field)
+{
+    const FieldDef &def = record.layout().fields.at(std::size_t(field));
+    if (def.isText())
+        return record.clippedText(field);
+    if (def.isAmount())
+        return record.amount(field).toPlainString(def.places);
+    return QString::number(record.number(field));
+}
+
 QStringList describeRecord(const Record &record)
 {
     QStringList lines;
     const FileLayout &layout = record.layout();
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        const FieldDef &field = layout.fields[i];
-        QString value;
-        if (field.isText())
-            value = record.clippedText(int(i));
-        else if (field.isAmount())
-            value = record.amount(int(i)).toPlainString(field.places);
-        else
-            value = QString::number(record.number(int(i)));
-        lines << field.name.toString() + u'=' + value;
-    }
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        lines << layout.fields[i].name.toString() + u'=' + fieldValueText(record, int(i));
     return lines;
 }
 
-} // namespace t4e::cli
+} // namespace t4e
