@@ -87,7 +87,8 @@ void TestCliCsv::roundTripFilesTheSameBytes()
                  .exitCode,
              0);
     // A payer's notes over two lines, an address with a comma and a quote.
-    QCOMPARE(original.run({u"payer"_s, u"set"_s, u"2"_s, u"MEMO=first line\nsecond, \"quoted\""_s}).exitCode, 0);
+    QCOMPARE(original.run({u"payer"_s, u"set"_s, u"2"_s, u"MEMO=first line\nsecond, \"quoted\""_s}).exitCode,
+             0);
     QCOMPARE(original.run({u"recipient"_s, u"set"_s, u"3"_s, u"ADDR_01=12, rue \"Côté\""_s}).exitCode, 0);
     const QByteArray filed = filingBytes(original);
     QVERIFY2(!filed.startsWith("filing failed"), filed.constData());
@@ -135,16 +136,17 @@ void TestCliCsv::dryRunAndRefusals()
     const QString map = m_dir->filePath(u"map.csv"_s);
     QVERIFY(writeFile(map, "NAS,\r\n"));
 
-    CliRun run = office.run({u"--lang"_s, u"fr"_s, u"import"_s, u"csv"_s, u"slips"_s, file, u"--payer"_s, u"1"_s,
-                             u"--dry-run"_s});
+    CliRun run = office.run({u"--lang"_s, u"fr"_s, u"import"_s, u"csv"_s, u"slips"_s, file, u"--payer"_s,
+                             u"1"_s, u"--dry-run"_s});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, u"encoding=Windows-1252\n"
                       u"map=Nom de famille,SURNAME_1\nmap=Prénom,GIVEN_1\nmap=NAS,SIN_1\n"
                       u"map=Case 15,T4E_15_REGULARBENEFITS\n"
                       u"rows=2\nimported=1\nrefused=1\n"_s);
-    QVERIFY2(run.err.contains(u"t4e-cli: Importation CSV: Ligne 3, colonne 3 (NAS) : SIN and GST validation : "
-                              u"This number is not valid. Use zero if you can't correct it.\n"_s),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(u"t4e-cli: Importation CSV: Ligne 3, colonne 3 (NAS) : SIN and GST validation : "
+                         u"This number is not valid. Use zero if you can't correct it.\n"_s),
+        qPrintable(run.err));
     QVERIFY(run.err.contains(u"Rien n'a été écrit."_s));
     QCOMPARE(payerCounts(office).front().second, 1);
 
@@ -161,12 +163,14 @@ void TestCliCsv::dryRunAndRefusals()
     run = office.run({u"import"_s, u"csv"_s, u"slips"_s, file});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(u"No column of the file goes into PAYERAUTOINC"_s));
-    run = office.run({u"import"_s, u"csv"_s, u"slips"_s, m_dir->filePath(u"none.csv"_s), u"--payer"_s, u"1"_s});
+    run =
+        office.run({u"import"_s, u"csv"_s, u"slips"_s, m_dir->filePath(u"none.csv"_s), u"--payer"_s, u"1"_s});
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains(u"cannot be read"_s));
     run = office.run({u"import"_s, u"csv"_s, u"staff"_s, file});
     QCOMPARE(run.exitCode, 2);
-    run = office.run({u"export"_s, u"slips"_s, u"--payers"_s, u"5"_s, u"--csv"_s, m_dir->filePath(u"o.csv"_s)});
+    run =
+        office.run({u"export"_s, u"slips"_s, u"--payers"_s, u"5"_s, u"--csv"_s, m_dir->filePath(u"o.csv"_s)});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(m_dir->filePath(u"o.csv"_s)));
     QCOMPARE(payerCounts(office).front().second, 3);
@@ -185,7 +189,8 @@ void TestCliCsv::killedDuringImport()
 {
     QFETCH(QString, call);
     const QString strace = QStandardPaths::findExecutable(u"strace"_s);
-    QVERIFY2(!strace.isEmpty(), "strace is needed to stop the command at each step; scripts/setup.sh installs it");
+    QVERIFY2(!strace.isEmpty(),
+             "strace is needed to stop the command at each step; scripts/setup.sh installs it");
     const QString base = m_dir->filePath(u"base"_s);
     const CliFolders made{base + u"/work"_s, base + u"/config"_s, {}};
     QCOMPARE(made.run({u"demo"_s, u"--payers"_s, u"3"_s, u"--recipients"_s, u"2"_s}).exitCode, 0);
@@ -210,11 +215,11 @@ void TestCliCsv::killedDuringImport()
         environment.remove(u"T4E_WORKDIR"_s);
         environment.insert(u"ASAN_OPTIONS"_s, environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         process.setProcessEnvironment(environment);
-        process.start(strace, QStringList{u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
-                                          u"trace="_s + call, u"-e"_s,
-                                          u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(step), kCli} +
-                                  office.options() +
-                                  QStringList{u"import"_s, u"csv"_s, u"slips"_s, office.work + u"/slips.csv"_s});
+        process.start(strace,
+                      QStringList{u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s, u"trace="_s + call,
+                                  u"-e"_s, u"inject=%1:signal=KILL:when=%2"_s.arg(call).arg(step), kCli} +
+                          office.options() +
+                          QStringList{u"import"_s, u"csv"_s, u"slips"_s, office.work + u"/slips.csv"_s});
         QVERIFY(process.waitForFinished(60000));
         finished = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         kills += process.exitStatus() == QProcess::CrashExit ? 1 : 0;
