@@ -14,7 +14,6 @@
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -24,12 +23,6 @@ namespace t4e::cli {
 
 namespace {
 
-int usage(const QString &line)
-{
-    printCliMessage({}, line);
-    return UsageError;
-}
-
 std::optional<CsvKind> kindOf(const QString &word)
 {
     if (word == u"payers")
@@ -37,11 +30,6 @@ std::optional<CsvKind> kindOf(const QString &word)
     if (word == u"slips")
         return CsvKind::Slips;
     return std::nullopt;
-}
-
-QString fromStartFolder(const QString &path)
-{
-    return QDir(startFolder()).absoluteFilePath(path);
 }
 
 void tell(const BilingualText &text)
@@ -61,16 +49,16 @@ int exportCommand(const QStringList &arguments)
         const QString &option = arguments[i];
         const QString value = arguments.value(i + 1);
         if (i + 1 >= arguments.size())
-            return usage(usageLine);
+            return usageError(usageLine);
         if (option == u"--payers" && (payers = parseRecordChoice(value)))
             continue;
         if (option == u"--csv" && !value.isEmpty())
             path = fromStartFolder(value);
         else
-            return usage(usageLine);
+            return usageError(usageLine);
     }
     if (!kind || !payers || path.isEmpty())
-        return usage(usageLine);
+        return usageError(usageLine);
     RecordStore store(currentStoreLocations());
     RecordFile *payerFile = store.open(FileLabel::Payer);
     if (!payerFile)
@@ -94,7 +82,7 @@ int importCsvCommand(const QStringList &arguments)
     const std::optional<CsvKind> kind = kindOf(arguments.value(0));
     const QString file = arguments.value(1);
     if (!kind || file.isEmpty() || file.startsWith(u"--"))
-        return usage(usageLine);
+        return usageError(usageLine);
     QString payerArgument;
     QString mapPath;
     bool dryRun = false;
@@ -107,14 +95,14 @@ int importCsvCommand(const QStringList &arguments)
         } else if (option == u"--map" && i + 1 < arguments.size()) {
             mapPath = fromStartFolder(arguments[++i]);
         } else {
-            return usage(usageLine);
+            return usageError(usageLine);
         }
     }
     qint64 payerId = 0;
     if (!payerArgument.isEmpty()) {
         const std::optional<qint64> number = recordNumber(payerArgument);
         if (!number)
-            return usage(usageLine);
+            return usageError(usageLine);
         payerId = *number;
     }
 

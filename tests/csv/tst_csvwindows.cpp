@@ -6,6 +6,7 @@
 #include "core/store/recordstore.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
+#include "support/windowlook.h"
 #include "widgets/csv/csvexportdialog.h"
 #include "widgets/csv/csvimportwindow.h"
 
@@ -22,20 +23,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
-
-namespace {
-
-// The windows drawn into PNG files beside the test's build, to be looked at.
-void saveLook(QWidget &window, const QString &name)
-{
-    window.show();
-    QCoreApplication::processEvents();
-    const QString folder = qEnvironmentVariable("T4E_TEST_BINARY_DIR", QDir::tempPath()) + u"/looks"_s;
-    QDir().mkpath(folder);
-    QVERIFY(window.grab().save(folder + u'/' + name + u".png"_s));
-}
-
-} // namespace
 
 class TestCsvWindows : public QObject
 {
@@ -166,7 +153,7 @@ void TestCsvWindows::importWindow()
     QVERIFY2(report.value(1).startsWith(refusal), qPrintable(report.value(1)));
     QVERIFY(window.importButton()->isEnabled());
     QVERIFY(storedSurnames().isEmpty());
-    saveLook(window, french ? u"csv-import-fr"_s : u"csv-import-en"_s);
+    test::saveLook(window, french ? u"csv-import-fr"_s : u"csv-import-en"_s);
 
     // The SIN column left out: the map must be checked again before it imports.
     window.fieldChoice(2)->setCurrentIndex(window.fieldChoice(2)->findText(notRead));
@@ -191,7 +178,7 @@ void TestCsvWindows::exportDialog()
     QCOMPARE(choice.kind, CsvKind::Payers);
     QCOMPARE(choice.payer, 0);
     QVERIFY(choice.path.endsWith(u"t4e.csv"_s));
-    saveLook(dialog, u"csv-export-en"_s);
+    test::saveLook(dialog, u"csv-export-en"_s);
 }
 
 T4E_TEST_MAIN(TestCsvWindows)

@@ -10,6 +10,7 @@
 #include "core/transfer/transferfolders.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
+#include "support/windowlook.h"
 #include "transfer/transferfixture.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/selection/payerselectionwindow.h"
@@ -30,16 +31,6 @@ using namespace Qt::StringLiterals;
 using namespace t4e;
 
 namespace {
-
-// The windows drawn into PNG files beside the test's build, to be looked at.
-void saveLook(QWidget &window, const QString &name)
-{
-    window.show();
-    QCoreApplication::processEvents();
-    const QString folder = qEnvironmentVariable("T4E_TEST_BINARY_DIR", QDir::tempPath()) + u"/looks"_s;
-    QDir().mkpath(folder);
-    QVERIFY(window.grab().save(folder + u'/' + name + u".png"_s));
-}
 
 QStringList titles(const test::RecordingPresenter &presenter)
 {
@@ -109,7 +100,7 @@ void TestTransferWindows::priorYearWindow()
     QVERIFY(dialog.toEntry()->isReadOnly());
     for (QCheckBox *option : {dialog.yearOption(), dialog.moneyOption(), dialog.emptySlipsOption()})
         QVERIFY(option->isChecked());
-    saveLook(dialog, u"prior-year-window"_s);
+    test::saveLook(dialog, u"prior-year-window"_s);
 
     dialog.continueButton()->click();
     QCOMPARE(titles(presenter), QStringList{u"No Data Available"_s});
@@ -190,7 +181,7 @@ void TestTransferWindows::copyWindowInFrench()
     QCOMPARE(dialog.windowTitle(), u"Transférer données"_s);
     QCOMPARE(dialog.continueButton()->text(), u"&Continuer"_s);
     QCOMPARE(dialog.cancelButton()->text(), u"Annuler"_s);
-    saveLook(dialog, u"copy-window-fr"_s);
+    test::saveLook(dialog, u"copy-window-fr"_s);
     dialog.continueButton()->click();
     QCOMPARE(titles(presenter), QStringList{u"Aucune donnée disponible"_s});
 }
@@ -248,7 +239,7 @@ void TestTransferWindows::copySelectionListsTheFromFolder()
         names << window->model().index(row, 1).data().toString().trimmed();
     QCOMPARE(names.size(), 2);
     QVERIFY2(!names.contains(u"Current Ltd"_s), qPrintable(names.join(u", "_s)));
-    saveLook(*window, u"copy-selection"_s);
+    test::saveLook(*window, u"copy-selection"_s);
     window->act(SelectionAction::TagAll);
     window->actionButton(SelectionAction::Continue)->click();
     QCOMPARE(window->result(), 2);

@@ -435,15 +435,11 @@ QString describeRefusal(const CsvRowRefusal &refusal, Language language)
 
 QString summaryText(const CsvImportReport &report, Language language)
 {
-    if (report.dryRun)
-        return BilingualText{u"Rows read: %1, to import: %2, refused: %3. Nothing was written."_s,
-                             u"Lignes lues : %1, à importer : %2, refusées : %3. Rien n'a été écrit."_s}
-            .in(language)
-            .arg(report.rowsRead)
-            .arg(report.imported)
-            .arg(report.refused);
-    return BilingualText{u"Rows read: %1, imported: %2, refused: %3."_s,
-                         u"Lignes lues : %1, importées : %2, refusées : %3."_s}
+    const BilingualText dryRun{u"Rows read: %1, to import: %2, refused: %3. Nothing was written."_s,
+                               u"Lignes lues : %1, à importer : %2, refusées : %3. Rien n'a été écrit."_s};
+    const BilingualText written{u"Rows read: %1, imported: %2, refused: %3."_s,
+                                u"Lignes lues : %1, importées : %2, refusées : %3."_s};
+    return (report.dryRun ? dryRun : written)
         .in(language)
         .arg(report.rowsRead)
         .arg(report.imported)

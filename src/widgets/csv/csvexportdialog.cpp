@@ -1,6 +1,7 @@
 #include "widgets/csv/csvexportdialog.h"
 
 #include "core/session/globals.h"
+#include "widgets/csv/csvkindchoice.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -22,12 +23,9 @@ CsvExportDialog::CsvExportDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(tr("Export to CSV"));
     setObjectName(u"csvExportDialog"_s);
     const Globals g = globals();
-    m_payers = new QRadioButton(tr("&Payers"), this);
-    m_slips = new QRadioButton(tr("&Slips"), this);
-    m_slips->setChecked(true);
-    auto *kinds = new QButtonGroup(this);
-    kinds->addButton(m_payers);
-    kinds->addButton(m_slips);
+    const CsvKindChoice kinds = makeCsvKindChoice(this, tr("&Payers"), tr("&Slips"));
+    m_payers = kinds.payers;
+    m_slips = kinds.slips;
     m_all = new QRadioButton(tr("&All payers"), this);
     m_current = new QRadioButton(g.currentPayer > 0 ? tr("The &current payer: %1").arg(g.currentPayerName)
                                                     : tr("The &current payer"),

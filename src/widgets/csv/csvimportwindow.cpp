@@ -3,9 +3,9 @@
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "widgets/csv/csvkindchoice.h"
 #include "widgets/services/progresswindow.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -39,12 +39,9 @@ CsvImportWindow::CsvImportWindow(QWidget *parent) : QDialog(parent)
     setObjectName(u"csvImportWindow"_s);
     const Globals g = globals();
 
-    m_payers = new QRadioButton(tr("&Payers"), this);
-    m_slips = new QRadioButton(tr("&Slips"), this);
-    m_slips->setChecked(true);
-    auto *kinds = new QButtonGroup(this);
-    kinds->addButton(m_payers);
-    kinds->addButton(m_slips);
+    const CsvKindChoice kinds = makeCsvKindChoice(this, tr("&Payers"), tr("&Slips"));
+    m_payers = kinds.payers;
+    m_slips = kinds.slips;
     m_file = new QLineEdit(this);
     m_browse = new QPushButton(tr("&Browse..."), this);
     m_encoding = new QLabel(this);
