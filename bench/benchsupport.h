@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/jobprogress.h"
 #include "core/base/messageservice.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,15 @@ public:
 private:
     const char *m_program;
     QString m_expectedTitle;
+};
+
+// A job's progress that shows nothing and never cancels.
+class NoProgress : public JobProgress
+{
+public:
+    void setTotal(qint64) override {}
+    void advance(qint64, const QString &) override {}
+    bool cancelled() const override { return false; }
 };
 
 inline double milliseconds(const QElapsedTimer &timer)

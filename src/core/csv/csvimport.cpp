@@ -100,6 +100,9 @@ public:
             m_report.refusal = missing;
             return m_report;
         }
+        // The rows look up their provinces and countries again and again:
+        // one snapshot of the lookup file for the whole pass.
+        RecordFile::ReadSnapshot lookupSnapshot(*m_lookup);
         m_progress.setTotal(m_file.rows.size());
         m_progress.advance(0, {});
         const bool finished = m_file.kind == CsvKind::Payers ? importPayers() : importSlips(payerId);
@@ -208,6 +211,10 @@ private:
         const int numberColumn = m_map.columnOf(pyr::AUTOINC);
         QSet<qint64> numbersTaken;
         qint64 pending = 0;
+        // Every payer starts as the payer form starts a new one.
+        Record start(m_layout);
+        applyStartingValues(start, m_globals.currentTaxYear);
+        applyPayerPreferences(start, *m_lookup, m_globals);
         for (const CsvRecord &row : m_file.rows) {
             if (pending == 0 && m_progress.cancelled()) {
                 m_cancelled = true;
@@ -216,9 +223,7 @@ private:
             advance({});
             if (!rowIsWhole(row))
                 continue;
-            Record payer(m_layout);
-            applyStartingValues(payer, m_globals.currentTaxYear);
-            applyPayerPreferences(payer, *m_lookup, m_globals);
+            Record payer = start;
             if (numberColumn >= 0 && !row.fields.at(numberColumn).trimmed().isEmpty()) {
                 const QString cell = row.fields.at(numberColumn).trimmed();
                 const std::optional<qint64> number = recordNumberIn(cell, m_layout, pyr::AUTOINC);
@@ -320,6 +325,10 @@ private:
         const qint64 room =
             m_payers->layout().fields[pyr::NUMBERONFILE].maximum() - payer->number(pyr::NUMBERONFILE);
         const QString name = payer->clippedText(pyr::SLIPNAME_01);
+        // Every slip starts as the slip form starts a new one.
+        Record start(m_recipients->layout());
+        applyStartingValues(start, m_globals.currentTaxYear);
+        applyRecipientPreferences(start, group.payer, m_globals);
         Commit commit(*m_payers, m_recipients);
         qint64 onFile = 0;
         qint64 printed = 0;
@@ -328,9 +337,7 @@ private:
             advance(name);
             if (!rowIsWhole(row))
                 continue;
-            Record slip(m_recipients->layout());
-            applyStartingValues(slip, m_globals.currentTaxYear);
-            applyRecipientPreferences(slip, group.payer, m_globals);
+            Record slip = start;
             if (const auto refusal = applySlipEntries(slip, *m_lookup, assignmentsOf(row), m_language)) {
                 refuse(row, refusal->field, refusal->message);
                 continue;

@@ -106,7 +106,12 @@ CsvText parseCsv(const QByteArray &bytes)
             quoted = true;
             quoteLine = line;
         } else {
-            field += c;
+            // The run of plain characters up to the next comma or line end at once.
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end] != u',' && text[end] != u'\n' && text[end] != u'\r')
+                ++end;
+            field += QStringView(text).sliced(i, end - i);
+            i = end - 1;
         }
     }
     if (quoted) {

@@ -36,9 +36,11 @@ std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, 
                                             QList<Assignment> &assignments, Language language)
 {
     // The province first: it decides the country.
+    bool provinceGiven = false;
     for (qsizetype i = 0; i < assignments.size(); ++i) {
         if (assignments[i].index != fields.province)
             continue;
+        provinceGiven = true;
         const QString code = assignments.takeAt(i--).value.toUpper();
         const auto row = findLookupCode(lookup, topic::ProvinceOrState, code);
         if (!row)
@@ -53,8 +55,11 @@ std::optional<AssignmentError> applyAddress(Record &record, RecordFile &lookup, 
         if (!isCountry(assignments[i], fields))
             continue;
         const QString code = assignments.takeAt(i--).value.toUpper();
-        if (record.clippedText(fields.province) != kOutsideNorthAmerica &&
-            !isImpliedCountry(lookup, record.clippedText(fields.province), code))
+        const bool zz = record.clippedText(fields.province) == kOutsideNorthAmerica;
+        // The country a province just given has set already: nothing to change.
+        if (!zz && provinceGiven && fields.countryCode >= 0 && record.clippedText(fields.countryCode) == code)
+            continue;
+        if (!zz && !isImpliedCountry(lookup, record.clippedText(fields.province), code))
             return refusal(language,
                            {u"The country follows from the province; it is chosen only with province ZZ."_s,
                             u"Le pays découle de la province; on ne le choisit qu'avec la province ZZ."_s},

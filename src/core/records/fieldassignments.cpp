@@ -53,11 +53,12 @@ std::optional<AssignmentError> storeValue(Record &record, const Assignment &assi
                                           RecordFile *lookup)
 {
     const FieldDef &field = record.layout().fields.at(std::size_t(assignment.index));
-    const QString name = record.layout().qualifiedField(assignment.index);
+    // The field's name only when a refusal needs it (an import stores it for every cell).
+    const auto name = [&] { return record.layout().qualifiedField(assignment.index); };
     const QString &value = assignment.value;
     const EntryRule *rule = entryRule(record.label(), assignment.index);
     const auto refusedAs = [&](const BilingualText &why) {
-        return refused(language, name + u": "_s + why.english, name + u" : "_s + why.french);
+        return refused(language, name() + u": "_s + why.english, name() + u" : "_s + why.french);
     };
 
     // A check box, radio buttons or a drop-down list: one of their values.
@@ -76,8 +77,8 @@ std::optional<AssignmentError> storeValue(Record &record, const Assignment &assi
         if (const auto why = textRefusal(value, rules))
             return refusedAs(*why);
         if (value.size() > field.size)
-            return refused(language, u"%1 takes at most %2 characters"_s.arg(name).arg(field.size),
-                           u"%1 accepte au plus %2 caractères"_s.arg(name).arg(field.size));
+            return refused(language, u"%1 takes at most %2 characters"_s.arg(name()).arg(field.size),
+                           u"%1 accepte au plus %2 caractères"_s.arg(name()).arg(field.size));
         record.setText(assignment.index, value);
         return std::nullopt;
     }
@@ -98,15 +99,15 @@ std::optional<AssignmentError> storeValue(Record &record, const Assignment &assi
     const ParsedMoney parsed = Money::parse(value, width, options);
     const auto outOfRange = [&] {
         return refused(
-            language, u"%1 takes a whole number from %2 to %3"_s.arg(name).arg(lowest).arg(field.maximum()),
-            u"%1 accepte un nombre entier de %2 à %3"_s.arg(name).arg(lowest).arg(field.maximum()));
+            language, u"%1 takes a whole number from %2 to %3"_s.arg(name()).arg(lowest).arg(field.maximum()),
+            u"%1 accepte un nombre entier de %2 à %3"_s.arg(name()).arg(lowest).arg(field.maximum()));
     };
     if (!parsed.value) {
         if (!amount)
             return outOfRange();
         return refused(language,
-                       name + u": "_s + Money::describe(parsed.error, width, options, Language::English),
-                       name + u" : "_s + Money::describe(parsed.error, width, options, Language::French));
+                       name() + u": "_s + Money::describe(parsed.error, width, options, Language::English),
+                       name() + u" : "_s + Money::describe(parsed.error, width, options, Language::French));
     }
     const bool stored = amount ? record.setAmount(assignment.index, *parsed.value)
                                : record.setNumber(assignment.index, parsed.value->wholeUnits());

@@ -245,7 +245,9 @@ SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting) : m_db(
         m_active = db.exec(u"SAVEPOINT "_s + m_savepoint);
     } else {
         m_deferral.emplace();
-        m_active = db.exec(kind == Kind::Exclusive ? u"BEGIN EXCLUSIVE"_s : u"BEGIN IMMEDIATE"_s);
+        m_active = db.exec(kind == Kind::Exclusive ? u"BEGIN EXCLUSIVE"_s
+                           : kind == Kind::Read    ? u"BEGIN DEFERRED"_s
+                                                   : u"BEGIN IMMEDIATE"_s);
         if (!m_active)
             m_deferral.reset();
     }

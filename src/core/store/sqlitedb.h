@@ -116,7 +116,9 @@ private:
 class SqlTransaction
 {
 public:
-    enum class Kind { Immediate, Exclusive };
+    // Read: a snapshot for reading only, which spares a long pass of reads the
+    // file locks each statement would take and release on its own.
+    enum class Kind { Immediate, Exclusive, Read };
     // How it nests inside an open transaction: as a savepoint of its own,
     // or by joining the caller's transaction, whose end then commits or
     // rolls back its writes too. An operation whose only write is one
