@@ -2,7 +2,14 @@
 
 #include "core/base/jobprogress.h"
 #include "core/base/messageservice.h"
+#include "core/records/demodata.h"
+#include "core/selection/selection.h"
+#include "core/selection/tagstore.h"
+#include "core/session/operators.h"
+#include "core/session/startup.h"
+#include "core/store/recordstore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -43,6 +50,33 @@ public:
     bool cancelled() const override { return false; }
 };
 
+// The program started over the folders "work", "config" and "data" of `folder`.
+inline bool startBelow(const QString &folder)
+{
+    return startProgram({folder + QStringLiteral("/work"), folder + QStringLiteral("/config"),
+                         folder + QStringLiteral("/data")})
+        .ok;
+}
+
+// The demo data of `payers` payers with `recipients` slips each, every payer
+// tagged for `job` by the demo operator. False when it could not be made.
+inline bool makeTaggedDemoData(RecordStore &store, int payers, int recipients, qint16 job)
+{
+    DemoOptions options;
+    options.payers = payers;
+    options.recipientsPerPayer = recipients;
+    const DemoResult demo = makeDemoData(store, options, QStringLiteral("2008"));
+    if (!demo.ok)
+        return false;
+    setTagUser(onlyOperator(store));
+    TagStore tags(store);
+    QList<TagStore::Pick> picks;
+    for (qint64 id = demo.firstPayer; id < demo.firstPayer + demo.payers; ++id)
+        picks.append({qint32(id), QString::number(id)});
+    tags.tagRecords(job, picks);
+    return true;
+}
+
 inline double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -67,6 +101,31 @@ inline long residentKiB()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return -1;
+}
+
+// Starts the program over the folders "work", "config" and "data" below
+// `folder`; false when the start failed.
+inline bool startProgramIn(const QString &folder)
+{
+    QDir(folder).mkpath(QStringLiteral("config"));
+    QDir(folder).mkpath(QStringLiteral("data"));
+    return startProgram({folder + QStringLiteral("/work"), folder + QStringLiteral("/config"),
+                         folder + QStringLiteral("/data")})
+        .ok;
+}
+
+// Every payer of a demo data set tagged for `job` by the current tag user
+// and the selection confirmed: what confirmPayerSelection returns.
+inline qint64 selectEveryDemoPayer(RecordStore &store, qint16 job, const DemoResult &demo)
+{
+    {
+        TagStore tags(store);
+        QList<TagStore::Pick> picks;
+        for (qint64 id = demo.firstPayer; id < demo.firstPayer + demo.payers; ++id)
+            picks.append({qint32(id), QString::number(id)});
+        tags.tagRecords(job, picks);
+    }
+    return confirmPayerSelection(store, job);
 }
 
 } // namespace t4e::bench

@@ -43,18 +43,8 @@ using bench::AbortOnMessage;
 using bench::milliseconds;
 using bench::peakResidentKiB;
 
-class NoProgress : public JobProgress
-{
-public:
-    void setTotal(qint64) override {}
-    void advance(qint64, const QString &) override {}
-    bool cancelled() const override { return false; }
-};
-
-bool start(const QString &folder)
-{
-    return startProgram({folder + u"/work"_s, folder + u"/config"_s, folder + u"/data"_s}).ok;
-}
+using bench::NoProgress;
+const auto start = bench::startBelow;
 
 // The job alone, in this process: prints its time and the process's peak memory.
 int runJob(const QString &folder)
@@ -140,18 +130,9 @@ int main(int argc, char *argv[])
     timer.start();
     {
         RecordStore store(currentStoreLocations());
-        DemoOptions options;
-        options.payers = parser.value(payersOption).toInt();
-        options.recipientsPerPayer = parser.value(recipientsOption).toInt();
-        const DemoResult demo = makeDemoData(store, options, u"2008"_s);
-        if (!demo.ok)
+        if (!bench::makeTaggedDemoData(store, parser.value(payersOption).toInt(),
+                                       parser.value(recipientsOption).toInt(), job::Filing))
             return 1;
-        setTagUser(onlyOperator(store));
-        TagStore tags(store);
-        QList<TagStore::Pick> picks;
-        for (qint64 id = demo.firstPayer; id < demo.firstPayer + demo.payers; ++id)
-            picks.append({qint32(id), QString::number(id)});
-        tags.tagRecords(job::Filing, picks);
     }
     std::fprintf(stderr, "filing_bench: data set made in %.0f ms\n", milliseconds(timer));
 

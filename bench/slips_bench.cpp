@@ -68,9 +68,7 @@ int main(int argc, char *argv[])
     const QString base = parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath();
     QTemporaryDir temporary(base + u"/slips_bench-XXXXXX"_s);
     const QString folder = temporary.path();
-    QDir(folder).mkpath(u"config"_s);
-    QDir(folder).mkpath(u"data"_s);
-    if (!startProgram({folder + u"/work"_s, folder + u"/config"_s, folder + u"/data"_s}).ok)
+    if (!bench::startProgramIn(folder))
         return 1;
 
     RecordStore store(currentStoreLocations());
@@ -82,14 +80,7 @@ int main(int argc, char *argv[])
         return 1;
     const qint32 user = onlyOperator(store);
     setTagUser(user);
-    {
-        TagStore tags(store);
-        QList<TagStore::Pick> picks;
-        for (qint64 id = demo.firstPayer; id < demo.firstPayer + demo.payers; ++id)
-            picks.append({qint32(id), QString::number(id)});
-        tags.tagRecords(job::Slips, picks);
-    }
-    const qint64 rows = confirmPayerSelection(store, job::Slips);
+    const qint64 rows = bench::selectEveryDemoPayer(store, job::Slips, demo);
     if (rows <= 0)
         return 1;
 

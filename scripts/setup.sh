@@ -4,13 +4,14 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config lld
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
     libsqlite3-dev sqlite3
-    libxml2-utils poppler-utils strace clang-format
+    libxml2-utils libxml2-dev poppler-utils strace clang-format
     fonts-liberation2 iso-codes
     xvfb xauth
     cups cups-bsd printer-driver-cups-pdf libcups2-dev
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

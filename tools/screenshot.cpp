@@ -4,14 +4,17 @@
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
 //   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out FILE.png
+//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out
+//   FILE.png t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out
+//   FILE.png t4e-screenshot --lang en|fr --window reconcolumns --out FILE.png
+//   t4e-screenshot --lang en|fr --window prioryear|copyfolders|transferprogress --out FILE.png
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
 // status bar. With --window the frame holds a demonstration data set and
 // shows the payer list, or the slip list with the form of one slip open;
 // the print-settings windows are drawn alone, on fresh settings and a
-// printer named "Office-Laser".
+// printer named "Office-Laser", and so are the windows of the transfers.
 // "preview" is the report previewer on three pages of the test report
 // (whose header shows the day and time it was drawn).
 
@@ -19,10 +22,13 @@
 #include "core/records/demodata.h"
 #include "core/report/testpage.h"
 #include "core/session/currentpayer.h"
+#include "core/session/globals.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/layouts.h"
 #include "core/store/recordstore.h"
+#include "core/transfer/transfermessages.h"
+#include "widgets/filing/submissionnamedialog.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
 #include "widgets/printsettings/formprintsettingsdialog.h"
@@ -31,12 +37,18 @@
 #include "widgets/records/slipform.h"
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/report/reportpreviewwindow.h"
+#include "widgets/reports/reconcolumnsdialog.h"
+#include "widgets/services/helpwindow.h"
+#include "widgets/services/progresswindow.h"
+#include "widgets/transfer/copyfoldersdialog.h"
+#include "widgets/transfer/prioryeardialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,6 +58,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +99,25 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
     if (!demo.ok)
         return 3;
     frame.resize(1180, 800);
+    // Windows drawn as the menu opens them, at their first size.
+    static const QHash<QString, Command> opened = {
+        {u"datapath"_s, Command::DataPath},
+        {u"preferences"_s, Command::Preferences},
+        {u"operators"_s, Command::BrowseOperators},
+        {u"transmitter"_s, Command::Transmitter},
+    };
+    if (const auto command = opened.find(which); command != opened.end()) {
+        QMdiSubWindow *child = frame.runCommand(*command);
+        if (!child)
+            return 3;
+        // The frame grows around a large window so that it shows whole.
+        const QSize hint = child->sizeHint();
+        frame.resize(std::max(900, hint.width() + 60), std::max(620, hint.height() + 160));
+        child->move(20, 20);
+        child->resize(hint);
+        QApplication::processEvents();
+        return savePicture(frame.grab(), outPath) ? 0 : 3;
+    }
     if (which == u"payers") {
         QMdiSubWindow *list = frame.runCommand(Command::BrowsePayers);
         if (!list)
@@ -122,12 +154,30 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
 bool isSettingsWindow(const QString &which)
 {
     return which == u"slipsettings" || which == u"summarysettings" || which == u"labelsettings" ||
-           which == u"alignment";
+           which == u"alignment" || which == u"reconcolumns" || which == u"prioryear" ||
+           which == u"copyfolders" || which == u"transferprogress";
+}
+
+// The reconciliation's items as the shipped Lookup file holds them.
+QList<ReconItem> reconItems()
+{
+    RecordStore store(currentStoreLocations());
+    RecordFile *lookup = store.open(FileLabel::Lookup);
+    return lookup ? readReconItems(*lookup).value_or(QList<ReconItem>()) : QList<ReconItem>();
 }
 
 int drawSettingsWindow(const QString &which, const QString &outPath)
 {
     const QString printer = u"Office-Laser"_s;
+    if (which == u"transferprogress") {
+        // The transfers' progress window as it opens, before the job's first step.
+        ProgressWindow progress(transferProgressTitle().in(globals().language()));
+        progress.setVisible(true);
+        QApplication::processEvents();
+        return savePicture(progress.grab(), outPath) ? 0 : 3;
+    }
+    if (which == u"prioryear" || which == u"copyfolders") // a data directory that names no temporary folder
+        SharedGlobals::instance().update([](Globals &g) { g.dataPath = u"/srv/t4e/office/"_s; });
     std::unique_ptr<QDialog> window;
     if (which == u"slipsettings")
         window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4ESlips, printer);
@@ -135,6 +185,12 @@ int drawSettingsWindow(const QString &which, const QString &outPath)
         window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4Summary, printer);
     else if (which == u"labelsettings")
         window = std::make_unique<LabelPrintSettingsDialog>(LabelCode::PayerLabels, printer);
+    else if (which == u"prioryear")
+        window = std::make_unique<PriorYearDialog>();
+    else if (which == u"copyfolders")
+        window = std::make_unique<CopyFoldersDialog>();
+    else if (which == u"reconcolumns")
+        window = std::make_unique<ReconColumnsDialog>(reconItems(), ReconColumns{500, 501, 506, 0, 0, 0});
     else
         window = std::make_unique<LabelAlignmentDialog>();
     window->show();
@@ -198,12 +254,30 @@ int main(int argc, char *argv[])
 
     if (parser.value(window) == u"preview")
         return drawPreview(outPath);
+    if (parser.value(window) == u"help") {
+        // The help of the interface language, on the data-directory page.
+        SharedGlobals::instance().update(
+            [&](Globals &g) { g.languageIsFrench = parser.value(lang) == u"fr"; });
+        HelpWindow *help = HelpWindow::shared();
+        help->resize(1000, 640);
+        help->show();
+        help->showTopic(u"Datapath.htm");
+        QApplication::processEvents();
+        return savePicture(help->grab(), outPath) ? 0 : 3;
+    }
 
     MainFrame frame{parser.isSet(window) ? defaultCommandTable() : CommandTable{}};
     if (parser.value(lang) == u"fr")
         frame.switchLanguage();
     if (isSettingsWindow(parser.value(window)))
         return drawSettingsWindow(parser.value(window), outPath);
+    if (parser.value(window) == u"filing") {
+        // The first window of the filing job: the XML file's name.
+        SubmissionNameDialog naming;
+        naming.show();
+        QApplication::processEvents();
+        return savePicture(naming.grab(), outPath) ? 0 : 3;
+    }
     frame.show();
     QApplication::processEvents();
     if (parser.isSet(window))

@@ -17,6 +17,8 @@ int fileCommand(const QStringList &arguments);
 int storeCommand(const QStringList &arguments);
 int reportCommand(const QStringList &arguments);
 int slipsCommand(const QStringList &arguments);
+int labelsCommand(const QStringList &arguments);
+int checkCommand(const QStringList &arguments);
 int importCommand(const QStringList &arguments);
 int copyCommand(const QStringList &arguments);
 int exportCommand(const QStringList &arguments);

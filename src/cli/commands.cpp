@@ -3,6 +3,7 @@
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "core/session/globals.h"
+#include "core/session/shippedfiles.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
@@ -38,6 +39,7 @@ int showStatus(const QStringList &arguments)
         << "FileParent=" << g.fileParent << '\n'
         << "FileChild=" << g.fileChild << '\n'
         << "SettingsDir=" << g.settingsDir << '\n'
+        << "ShippedDir=" << shippedDataFolder() << '\n'
         << "CurrentTaxYear=" << g.currentTaxYear << '\n'
         << "LanguageIsFrench=" << flag(g.languageIsFrench) << '\n'
         << "LookupFile=" << g.lookupFileName << '\n'
@@ -126,6 +128,10 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return reportCommand(arguments);
     if (command == u"slips")
         return slipsCommand(arguments);
+    if (command == u"labels")
+        return labelsCommand(arguments);
+    if (command == u"check")
+        return checkCommand(arguments);
     if (command == u"import")
         return importCommand(arguments);
     if (command == u"copy")

@@ -1,15 +1,19 @@
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
+#include "cli/outputoptions.h"
 #include "cli/selectionoptions.h"
 #include "cli/stderrprogress.h"
 #include "core/filing/filingjob.h"
 #include "core/filing/filingmessages.h"
+#include "core/filingreports/filingreports.h"
+#include "core/report/displaystrings.h"
 #include "core/selection/jobnumbers.h"
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
 
+#include <QDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -39,7 +43,7 @@ int fileCommand(const QStringList &arguments)
 {
     std::optional<RecordChoice> payers;
     SubmissionChoice choice{drawRandomNumber(), 1};
-    bool reports = false;
+    QString reportsPdf;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
         if (i + 1 >= arguments.size())
             return usage();
@@ -55,19 +59,15 @@ int fileCommand(const QStringList &arguments)
                 return usage();
             (option == u"--random" ? choice.randomNumber : choice.submissionNumber) = qint32(*number);
         } else if (option == u"--reports") {
-            reports = true;
+            if (value.isEmpty() || !reportsPdf.isEmpty())
+                return usage();
+            reportsPdf = QDir(startFolder()).absoluteFilePath(value);
         } else {
             return usage();
         }
     }
     if (!payers)
         return usage();
-    // The filing reports come with a later edition of the command; nothing
-    // is made rather than a filing without the reports that were asked for.
-    if (reports) {
-        printCliMessage({}, u"file --reports is not available yet"_s);
-        return UsageError;
-    }
     const Language language = globals().language();
     const ChoiceCheck check = checkSubmissionChoice(choice);
     if (!check.ok()) {
@@ -90,10 +90,24 @@ int fileCommand(const QStringList &arguments)
         StderrProgress progress(filingProgressTitle().in(language));
         pass(progress);
     };
+    // The three reports into the one PDF, where the desktop prints them.
+    int reportsExit = Done;
+    if (!reportsPdf.isEmpty()) {
+        steps.printReports = [&](const FilingJobResult &made) {
+            StderrProgress progress(filingProgressTitle().in(language));
+            reportsExit =
+                printTo({reportsPdf, {}, 1}, {u"T4E filing reports"_s, 265, kFilingReportStrings},
+                        [&](PageSink &sink) {
+                            return printFilingReports(store, filingReportRequest(made.summaryRecords), sink,
+                                                      progress) == JobEnd::Finished;
+                        });
+        };
+    }
     const FilingJobResult result = runFilingJob(store, steps);
     switch (result.outcome) {
     case FilingOutcome::Busy:
     case FilingOutcome::NoFileName:
+    case FilingOutcome::StoppedForCheck:
         return Refused;
     case FilingOutcome::FolderReadOnly:
         return StoreError;
@@ -112,7 +126,7 @@ int fileCommand(const QStringList &arguments)
     if (!result.xml.written)
         return StoreError;
     QTextStream(stdout) << result.xmlPath << '\n';
-    return Done;
+    return reportsExit;
 }
 
 } // namespace t4e::cli

@@ -43,19 +43,47 @@ Commands:
   operator, transmitter, payer, recipient, totals
                     keep operators, the transmitter, payers and slips
   file              the electronic filing
+  check --payers IDS [--format text|csv|json]
+                    the check before filing: every problem a filing of those payers
+                    would meet, by payer and slip, the authority's schema included;
+                    exit 0 when there is no error (warnings allowed), 1 when there is one
   slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)
                     the T4E slips of the payers or of one payer's recipients, in the copy
                     sets of LIST (rcpt,govt,payer,office,extra): the recipient set two-up,
                     then each other set three-up; all sets into the one PDF, or one print
                     job per set on the printer
-  labels, report    printed labels and control reports
+  labels payer --payers IDS [--t4e] [--onfile] [--extras N] [--stock 1|2] [--skip N] (--pdf FILE or --printer NAME)
+  labels recipient (--payers IDS or --recipients IDS) [--t4e] [--onfile] [--stock 1|2] [--skip N] ...
+                    mailing labels: --t4e and --onfile as the label window's "T4E slips"
+                    and "On file"; the stock and the used places of the first sheet
+                    default to the label settings, which keep the sheet's place
+  report            control reports
   report test-page (--pdf FILE or --printer NAME [--copies N]) [--pages N]
                     N pages (default 1) with every kind of control of the reports
+  report recon --by name|identifier --payers IDS --columns LIST
+                    the reconciliation; LIST of up to six Lookup numbers 500..513, 0 for
+                    a column left empty
+  report audit --payers IDS
+                    the audit report
+  report payer-status --by name|identifier
+                    every payer's filing status
+  report recipient-list --by name|identifier --payers IDS
+                    the recipients of the payers, with SIN and address
   store check [--repair]
                     integrity of every store file, slips without a payer, counters
                     that differ from the slips, tags naming unknown records;
                     --repair recounts the counters
-  import, copy      prior-year and special imports, copy of payer data
+  import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]
+                    last year's payers and recipients (T4EP070.TPS, T4EC070.TPS in DIR)
+                    added to the data directory; the flags turn off the moves of the
+                    year, the clearing of last year's amounts, the leaving out of the
+                    slips last year did not print
+  import special [--payer ID] [FILE]
+                    the recipients of the fixed-column file FILE (default: Vesker.prn
+                    of the working folder) added to the payer (default: the only one)
+  copy --from DIR --to DIR --payers IDS
+                    the payers IDS of the data directory DIR, with their recipients,
+                    added to the other; needs an operator
   export payers|slips --payers IDS|all --csv FILE
                     payers or their slips into a CSV file (UTF-8, a header of field names)
   import csv payers|slips FILE [--payer ID] [--map MAPFILE] [--dry-run]

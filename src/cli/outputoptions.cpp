@@ -122,6 +122,8 @@ int printTo(const OutputOptions &options, const PrintJob &job, const std::functi
             PrintOrder{options.printerName, job.paperBin, options.copies, job.documentName});
     CountedSink counted(*target);
     const bool printed = print(counted);
+    if (counted.offered() == 0 && !printed && job.storeFailed && job.storeFailed())
+        return StoreError;
     if (counted.offered() == 0) {
         const DisplayStrings strings = DisplayStrings::read(job.displayStrings);
         printCliMessage(strings.text(u"NothingToPrntTitle"), strings.text(u"NothingToPrntText"));

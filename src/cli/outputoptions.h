@@ -47,13 +47,18 @@ struct PrintJob
     QString documentName;
     int paperBin = 265;
     QStringView displayStrings;
+    // Asked after a run that made no page: whether it stopped because its
+    // store failed (the store's message has been shown), which is a store
+    // error rather than nothing to print. None: never.
+    std::function<bool()> storeFailed = {};
 };
 
 // Runs `print` into the target the options name; `print` returns false
 // when the target failed. The exit status: Done; Refused with "Nothing to
-// Print." when the run made no page (no file is written, nothing is sent);
-// StoreError with the target's message when the PDF could not be written
-// or the printer does not exist or failed.
+// Print." when the run made no page (no file is written, nothing is sent),
+// StoreError then when the job's store failed; StoreError with the
+// target's message when the PDF could not be written or the printer does
+// not exist or failed.
 int printTo(const OutputOptions &options, const PrintJob &job, const std::function<bool(PageSink &)> &print);
 
 } // namespace t4e::cli

@@ -74,20 +74,6 @@ std::optional<QString> takeCopyList(QStringList &arguments, bool *repeated)
     return list;
 }
 
-// Runs of several copy sets into one PDF: each run's pages go on to the
-// file, which is finished once, after the last run.
-class RunsIntoOneFile : public PageSink
-{
-public:
-    explicit RunsIntoOneFile(PageSink &target) : m_target(target) {}
-    bool addPage(ReportPage page) override { return m_target.addPage(std::move(page)); }
-    bool finish() override { return true; }
-    QString failure() const override { return m_target.failure(); }
-
-private:
-    PageSink &m_target;
-};
-
 } // namespace
 
 // The slip job as the Forms menu runs it: the selection of job 501, the copy
@@ -150,7 +136,7 @@ int slipsCommand(const QStringList &arguments)
     SlipCopySequence sequence(*sets, false);
     if (!output->pdfPath.isEmpty()) {
         return printTo(*output, {u"T4E Slips"_s, settings.paperTray, {}}, [&](PageSink &file) {
-            RunsIntoOneFile runs(file);
+            PageRelay runs(file); // each run's pages into the one file, finished after the last
             for (std::optional<SlipRun> run = sequence.first(); run; run = sequence.next({true, false})) {
                 if (!printRun(*run, runs))
                     return false;

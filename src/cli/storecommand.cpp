@@ -21,6 +21,10 @@ const BilingualText kTitle{u"Store check"_s, u"Vérification des fichiers"_s};
 // what the repair did with it, then the closing line on standard error.
 int storeCommand(const QStringList &arguments)
 {
+    if (arguments.value(0) == u"copy") {
+        printCliMessage({}, u"store copy is not available yet"_s);
+        return UsageError;
+    }
     const bool repair = arguments == QStringList{u"check"_s, u"--repair"_s};
     if (arguments != QStringList{u"check"_s} && !repair) {
         printCliMessage({}, u"store check [--repair]"_s);

@@ -183,6 +183,21 @@
     </message>
 </context>
 <context>
+    <name>t4e::FilingCheckWindow</name>
+    <message>
+        <source>Check T4E filing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors: %1    Warnings: %2 (an error stops the filing or the authority&apos;s acceptance)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check could not run: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>t4e::FormPrintSettingsDialog</name>
     <message>
         <source>Form data</source>
@@ -551,6 +566,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Check T4E filing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Export to CSV...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -598,6 +617,76 @@
     </message>
     <message>
         <source>Paper used is</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ProblemModel</name>
+    <message>
+        <source>Severity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payer&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation></translation>
     </message>
 </context>

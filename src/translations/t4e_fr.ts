@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>&amp;From</source>
-        <translation>  &amp;De:</translation>
+        <translation>  De:</translation>
     </message>
     <message>
         <source>&amp;To</source>
-        <translation>  &amp;À:</translation>
+        <translation>  À:</translation>
     </message>
     <message>
         <source>&amp;Continue</source>
@@ -180,6 +180,21 @@
     <message>
         <source>... and %1 more refused rows.</source>
         <translation>... et %1 autres lignes refusées.</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::FilingCheckWindow</name>
+    <message>
+        <source>Check T4E filing</source>
+        <translation>Vérifier la déclaration T4E</translation>
+    </message>
+    <message>
+        <source>Errors: %1    Warnings: %2 (an error stops the filing or the authority&apos;s acceptance)</source>
+        <translation>Erreurs : %1    Avertissements : %2 (une erreur arrête la production ou son acceptation par l&apos;Agence)</translation>
+    </message>
+    <message>
+        <source>The check could not run: %1</source>
+        <translation>La vérification n&apos;a pu se faire : %1</translation>
     </message>
 </context>
 <context>
@@ -551,6 +566,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Check T4E filing</source>
+        <translation>&amp;Vérifier la déclaration T4E</translation>
+    </message>
+    <message>
         <source>&amp;Export to CSV...</source>
         <translation>E&amp;xporter en CSV...</translation>
     </message>
@@ -599,6 +618,76 @@
     <message>
         <source>Paper used is</source>
         <translation>Papier est</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ProblemModel</name>
+    <message>
+        <source>Severity</source>
+        <translation>Gravité</translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation>Payeur</translation>
+    </message>
+    <message>
+        <source>Payer&apos;s name</source>
+        <translation>Nom du payeur</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Bénéficiaire</translation>
+    </message>
+    <message>
+        <source>Recipient&apos;s name</source>
+        <translation>Nom du bénéficiaire</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Règle</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Case</translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation>Données financières à imprimer</translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation>Ce rapport compte</translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation>au plus six</translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation>colonnes de données financières</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>&amp;Annuler</translation>
     </message>
 </context>
 <context>

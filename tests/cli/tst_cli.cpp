@@ -166,16 +166,20 @@ void TestCli::usageErrors()
 
 void TestCli::commandsNotBuiltYet()
 {
-    const Run result = run(
-        {u"--workdir"_s, m_work, u"--config"_s, m_config, u"labels"_s, u"payer"_s, u"--payers"_s, u"all"_s});
+    const Run result =
+        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"store"_s, u"copy"_s, u"--to"_s, m_config});
     QCOMPARE(result.exitCode, 2);
-    QCOMPARE(result.err, u"t4e-cli: labels is not available yet\n"_s);
+    QCOMPARE(result.err, u"t4e-cli: store copy is not available yet\n"_s);
 
     const Run help = run({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(u"Usage: t4e-cli"_s));
     QVERIFY(help.out.contains(
         u"slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)"_s));
+    for (const QString &transfer :
+         {u"import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]"_s,
+          u"import special [--payer ID] [FILE]"_s, u"copy --from DIR --to DIR --payers IDS"_s})
+        QVERIFY2(help.out.contains(transfer), qPrintable(transfer));
 }
 
 void TestCli::configFolderFromEnvironment()

@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/pdftext.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ private slots:
     void readOnlyWorkingFolder();
     void progressInTheInterfaceLanguage_data();
     void progressInTheInterfaceLanguage();
+    void reportsIntoOnePdf();
+    void reportsPdfNotWritable();
 
 private:
     CliRun cli(const QStringList &arguments) const
@@ -92,8 +95,11 @@ void TestCliFiling::refusals_data()
                                   << u"the submission number must be from 1 to 255"_s;
     QTest::newRow("submission 256") << QStringList{u"--payers"_s, u"1"_s, u"--submission"_s, u"256"_s} << 1
                                     << u"the submission number must be from 1 to 255"_s;
-    QTest::newRow("reports not built") << QStringList{u"--payers"_s, u"1"_s, u"--reports"_s, u"r.pdf"_s} << 2
-                                       << u"file --reports is not available yet"_s;
+    QTest::newRow("reports without a file")
+        << QStringList{u"--payers"_s, u"1"_s, u"--reports"_s, u""_s} << 2 << u"file --payers IDS"_s;
+    QTest::newRow("reports twice") << QStringList{u"--payers"_s, u"1"_s,         u"--reports"_s,
+                                                  u"a.pdf"_s,    u"--reports"_s, u"b.pdf"_s}
+                                   << 2 << u"file --payers IDS"_s;
 }
 
 void TestCliFiling::refusals()
@@ -210,6 +216,56 @@ void TestCliFiling::progressInTheInterfaceLanguage()
     const CliRun run = cli({u"--lang"_s, language, u"file"_s, u"--payers"_s, u"all"_s});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.count(u"t4e-cli: %1: 100%"_s.arg(title)) == 2, qPrintable(run.err));
+}
+
+// The three reports in their order in one PDF, the path read from the folder
+// the command was started in; the filing beside it is as without them.
+void TestCliFiling::reportsIntoOnePdf()
+{
+    const t4e::test::CliFolders folders = t4e::test::CliFolders::below(m_dir->path());
+    const CliRun run =
+        t4e::test::runCli(QStringLiteral(T4E_CLI_PATH),
+                          folders.options() + QStringList{u"file"_s, u"--payers"_s, u"all"_s, u"--random"_s,
+                                                          u"48213377"_s, u"--reports"_s, u"reports.pdf"_s},
+                          QProcessEnvironment::systemEnvironment(), m_dir->path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.trimmed(), QDir(m_dir->filePath(u"work"_s)).filePath(u"T4E-2008-48213377-001.xml"_s));
+    QFile xml(run.out.trimmed());
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    QVERIFY(xml.readAll().contains("<summ_cnt>000003</summ_cnt>"));
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, u"--schema"_s,
+                              QStringLiteral(T4E_CRA_SCHEMA_DIR "/layout-topologie.xsd"), run.out.trimmed()});
+    QVERIFY(lint.waitForFinished(60000));
+    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+
+    const QString pdf = m_dir->filePath(u"reports.pdf"_s);
+    QCOMPARE(t4e::test::pdfPageCount(pdf), 4);
+    const auto words = t4e::test::pdfWords(pdf);
+    const auto pageOf = [&words](const QString &text) {
+        const t4e::test::PdfWord *word = t4e::test::findWord(words, text);
+        return word ? word->page : 0;
+    };
+    QCOMPARE(pageOf(u"Internal"_s), 1);
+    QCOMPARE(pageOf(u"Magentic"_s), 2);
+    QCOMPARE(pageOf(u"Tilvo"_s), 3);
+    QCOMPARE(pageOf(u"T4E-2008-48213377-001.xml"_s), 3);
+    QCOMPARE(pageOf(u"Internet"_s), 4);
+    // Three summaries in the footers of both lists.
+    int summaries = 0;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        summaries += words[i].text == u"Summaries" && words[i - 1].text == u"3";
+    QCOMPARE(summaries, 2);
+}
+
+void TestCliFiling::reportsPdfNotWritable()
+{
+    const CliRun run = cli({u"file"_s, u"--payers"_s, u"all"_s, u"--reports"_s,
+                            m_dir->filePath(u"no such folder/reports.pdf"_s)});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(u"no such folder/reports.pdf"_s), qPrintable(run.err));
+    // The filing itself was made and says where it is.
+    QVERIFY(QFile::exists(run.out.trimmed()));
 }
 
 T4E_TEST_GUILESS_MAIN(TestCliFiling)

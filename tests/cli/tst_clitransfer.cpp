@@ -214,9 +214,11 @@ void TestCliTransfer::transfersEndToEnd()
     QCOMPARE(payers.size(), 5);
     QCOMPARE(payers[1].name + u' ' + QString::number(payers[1].onFile), u"Filed 2007 2"_s);
 
-    run = office.cli({u"import"_s, u"special"_s, u"--payer"_s, u"1"_s});
+    // In French: the progress goes under the French title of its window.
+    run = office.cli({u"--lang"_s, u"fr"_s, u"import"_s, u"special"_s, u"--payer"_s, u"1"_s});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, u"recipients=4\n"_s);
+    QVERIFY2(run.err.contains(u"t4e-cli: Traitement des enregistrements: 100%"_s), qPrintable(run.err));
     QCOMPARE(listPayers(office, {}).first().onFile, 6);
 
     run = office.cli({u"--operator"_s, u"Demo"_s, u"copy"_s, u"--from"_s, office.work(), u"--to"_s,

@@ -46,6 +46,8 @@ private slots:
     void takesItsOptionsAndLeavesTheRest();
     void aRunWithoutPagesIsNothingToPrint_data();
     void aRunWithoutPagesIsNothingToPrint();
+    void aStoreThatFailsBeforeThePagesIsAnError_data();
+    void aStoreThatFailsBeforeThePagesIsAnError();
 };
 
 void TestOutputOptions::takesItsOptionsAndLeavesTheRest_data()
@@ -98,6 +100,35 @@ void TestOutputOptions::aRunWithoutPagesIsNothingToPrint()
     });
     QCOMPARE(exitCode, int(cli::Refused));
     QCOMPARE(message, u"t4e-cli: NOTE...: Nothing to Print.\n"_s);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestOutputOptions::aStoreThatFailsBeforeThePagesIsAnError_data()
+{
+    QTest::addColumn<bool>("storeFailed");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the store failed (its message has been shown)")
+        << true << int(cli::StoreError) << QString();
+    QTest::newRow("the store read, nothing to print")
+        << false << int(cli::Refused) << u"t4e-cli: NOTE...: Nothing to Print.\n"_s;
+}
+
+void TestOutputOptions::aStoreThatFailsBeforeThePagesIsAnError()
+{
+    QFETCH(bool, storeFailed);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"stopped.pdf"_s);
+    cli::PrintJob job{u"Stopped"_s, 265, {}, {}};
+    job.storeFailed = [storeFailed] { return storeFailed; };
+    int status = -1;
+    const QString written = standardErrorOf([&] {
+        status = cli::printTo({pdf, {}, 1}, job, [](PageSink &) { return false; });
+    });
+    QCOMPARE(status, exitCode);
+    QCOMPARE(written, message);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 

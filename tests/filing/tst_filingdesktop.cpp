@@ -1,5 +1,6 @@
 #include "core/forms/browsepager.h"
 #include "core/records/demodata.h"
+#include "core/report/reportpage.h"
 #include "core/selection/jobnumbers.h"
 #include "core/selection/selection.h"
 #include "core/selection/tagstore.h"
@@ -8,11 +9,13 @@
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "filingfixture.h"
 #include "support/demoprogram.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
 #include "widgets/filing/filingdesktop.h"
 #include "widgets/filing/submissionnamedialog.h"
+#include "widgets/filingcheck/filingcheckwindow.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/selection/payerselectionwindow.h"
 
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,8 +45,21 @@ private slots:
     void selectionWindowChoosesThePayers();
     void cancelledFileNameEndsTheJob();
     void menuItemRunsTheJob();
+    void reportsGoStraightToThePrinter();
+    void checkErrorsOfferTheList_data();
+    void checkErrorsOfferTheList();
 
 private:
+    // A print queue that takes every job and keeps its name and texts.
+    ReportRequest::Printer recordingPrinter();
+    struct PrintedJob
+    {
+        QString name;
+        QStringList texts;
+        int pages = 0;
+    };
+    std::vector<PrintedJob> m_printed;
+
     // Answers the file-name window once it shows: draws a number and presses
     // OK (or Cancel); the number drawn is kept.
     void answerFileName(bool ok);
@@ -65,6 +82,7 @@ void TestFilingDesktop::init()
     m_firstPayer = test::startProgramWithDemoData(m_dir->path(), {2, 3, 7});
     QVERIFY(m_firstPayer > 0);
     m_drawn = 0;
+    m_printed.clear();
 }
 
 void TestFilingDesktop::cleanup()
@@ -73,6 +91,20 @@ void TestFilingDesktop::cleanup()
     m_presenter.reset();
     QDir::setCurrent(QDir::tempPath());
     m_dir.reset();
+}
+
+ReportRequest::Printer TestFilingDesktop::recordingPrinter()
+{
+    ReportRequest::Printer printer;
+    printer.anyInstalled = [] { return true; };
+    printer.print = [this](const std::vector<ReportPage> &pages, const PrintOrder &order, QString *) {
+        PrintedJob job{order.documentName, {}, int(pages.size())};
+        for (const ReportPage &page : pages)
+            job.texts += pageTexts(page);
+        m_printed.push_back(job);
+        return true;
+    };
+    return printer;
 }
 
 void TestFilingDesktop::answerFileName(bool ok)
@@ -119,7 +151,7 @@ void TestFilingDesktop::currentPayerFiledWithTheDrawnNumber()
     answerFileName(true);
     const auto selected =
         onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
-    runFilingJobOnDesktop(nullptr);
+    runFilingJobOnDesktop(nullptr, recordingPrinter());
     QVERIFY(*selected);
     QVERIFY(m_drawn >= 10000000);
     QCOMPARE(globals().xmlFileName, u"T4E-2008-%1-001.xml"_s.arg(m_drawn));
@@ -170,6 +202,63 @@ void TestFilingDesktop::menuItemRunsTheJob()
     QCOMPARE(window, nullptr); // the job shows its own windows
     QVERIFY(m_drawn >= 10000000);
     QVERIFY(xmlFile().contains("<sbmt_ref_id>" + QByteArray::number(m_drawn) + "</sbmt_ref_id>"));
+}
+
+// The three reports print one after another, each a job of its own, with no
+// preview and no question; the notice before them is the only message.
+void TestFilingDesktop::reportsGoStraightToThePrinter()
+{
+    answerFileName(true);
+    onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
+    runFilingJobOnDesktop(nullptr, recordingPrinter());
+    QCOMPARE(test::schemaComplaint(m_dir->filePath(u"work/"_s + globals().xmlFileName)), QString());
+    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown.first().title, u"File on Disk Reports"_s);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
+    QCOMPARE(m_printed.size(), std::size_t(3));
+    QCOMPARE(m_printed[0].name, u"T4E Disk Filing Report"_s);
+    QVERIFY(m_printed[0].texts.contains(u"Summary Details - Internal Use Only"_s));
+    QCOMPARE(m_printed[1].name, u"Supporting Schedule - T4E Supplementaries"_s);
+    QVERIFY(m_printed[1].texts.contains(u"RCTTAX.001"_s));
+    QCOMPARE(m_printed[2].name, u"T619 Magnetic Media Transmittal"_s);
+    QCOMPARE(m_printed[2].pages, 2);
+    QVERIFY(m_printed[2].texts.contains(globals().xmlFileName));
+}
+
+void TestFilingDesktop::checkErrorsOfferTheList_data()
+{
+    QTest::addColumn<bool>("openTheList");
+    QTest::newRow("the list") << true;
+    QTest::newRow("the filing") << false;
+}
+
+// A payer's postal code the authority would refuse, which the filing job
+// itself writes: the job says how many errors the check found and offers
+// the list. Yes opens it and writes nothing; No files as before.
+void TestFilingDesktop::checkErrorsOfferTheList()
+{
+    QFETCH(bool, openTheList);
+    {
+        RecordStore store(currentStoreLocations());
+        RecordFile *payers = store.open(FileLabel::Payer);
+        const std::optional<Record> payer = payers->fetchNumber(m_firstPayer);
+        Record changed = *payer;
+        changed.setText(pyr::SLIPPCODE, u"V8V1A"_s);
+        QCOMPARE(int(payers->update(*payer, changed).outcome), int(UpdateOutcome::Written));
+    }
+    m_presenter->answers = {openTheList ? MessageButton::Yes : MessageButton::No};
+    answerFileName(true);
+    onSelection([](PayerSelectionWindow &window) { window.act(SelectionAction::Continue); });
+    std::unique_ptr<QWidget> list(runFilingJobOnDesktop(nullptr, recordingPrinter()));
+    QVERIFY(!m_presenter->shown.isEmpty());
+    QCOMPARE(m_presenter->shown.first().icon, MessageIcon::Question);
+    QVERIFY2(m_presenter->shown.first().text.contains(u"found 1 error(s)"_s),
+             qPrintable(m_presenter->shown.first().text));
+    QCOMPARE(bool(qobject_cast<FilingCheckWindow *>(list.get())), openTheList);
+    QCOMPARE(QFile::exists(m_dir->filePath(u"work/TERCTTAX.001"_s)), !openTheList);
+    if (openTheList)
+        QCOMPARE(qobject_cast<FilingCheckWindow *>(list.get())->table()->model()->rowCount(), 1);
 }
 
 T4E_TEST_MAIN(TestFilingDesktop)

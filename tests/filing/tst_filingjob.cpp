@@ -43,6 +43,7 @@ private slots:
     void cancelledFileNameWritesNothing();
     void noticeInTheInterfaceLanguage();
     void unwritableFileIsAFileError();
+    void reportsGetThisFilingWithTheFolderFree();
 
 private:
     qint64 addPayer(const QString &name, const std::function<void(Record &)> &fill = {});
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingPresenter> m_presenter;
     std::unique_ptr<RecordStore> m_store;
+    std::function<void(const FilingJobResult &)> m_printReports; // the job's reports step
 };
 
 void TestFilingJob::init()
@@ -65,6 +67,7 @@ void TestFilingJob::init()
     QVERIFY(test::startProgramBelow(m_dir->path()));
     m_presenter = std::make_unique<test::RecordingPresenter>();
     m_store = std::make_unique<RecordStore>(currentStoreLocations());
+    m_printReports = {};
     addTransmitterAndOperator();
 }
 
@@ -149,6 +152,7 @@ FilingJobResult TestFilingJob::file(const QList<qint64> &payers, qint64 cancelAf
         test::QuietProgress progress(passes++ == 0 ? cancelAfter : -1);
         pass(progress);
     };
+    steps.printReports = m_printReports;
     return runFilingJob(*m_store, steps);
 }
 
@@ -451,6 +455,35 @@ void TestFilingJob::unwritableFileIsAFileError()
              qPrintable(m_presenter->shown.first().text));
     QVERIFY(!QFile::exists(result.xmlPath));
     QCOMPARE(test::fileBytes(work(u"RCSumsT4E"_s)), QByteArray("earlier filing"));
+}
+
+// The reports step gets the summaries this job wrote, with the working
+// folder free again: their questions keep no other filing waiting, and a
+// filing started meanwhile does not change what they print.
+void TestFilingJob::reportsGetThisFilingWithTheFolderFree()
+{
+    const qint64 acme = addPayer(u"Acme"_s);
+    addSlip(acme, u"Roy"_s, u"Ann"_s);
+    const qint64 beta = addPayer(u"Beta"_s);
+    addSlip(beta, u"Roy"_s, u"Luc"_s);
+    int calls = 0;
+    bool folderFree = false;
+    QByteArray given;
+    m_printReports = [&](const FilingJobResult &made) {
+        ++calls;
+        QLockFile other(filingLockPath(work({})));
+        folderFree = other.tryLock(0);
+        given = made.summaryRecords;
+        // The notice comes first.
+        QCOMPARE(m_presenter->shown.size(), 1);
+    };
+    const FilingJobResult result = file({acme, beta});
+    QCOMPARE(int(result.outcome), int(FilingOutcome::Done));
+    QCOMPARE(test::schemaComplaint(result.xmlPath), QString());
+    QCOMPARE(calls, 1);
+    QVERIFY(folderFree);
+    QCOMPARE(given.size(), 2 * kSummaryWorkRecordSize);
+    QCOMPARE(given, test::fileBytes(work(u"RCSumsT4E"_s)));
 }
 
 T4E_TEST_GUILESS_MAIN(TestFilingJob)

@@ -1,4 +1,5 @@
 #include "core/base/messageservice.h"
+#include "core/session/currentpayer.h"
 #include "core/session/globals.h"
 #include "core/session/inifile.h"
 #include "core/session/languageswitch.h"
@@ -119,6 +120,8 @@ const QList<MenuItem> &menuTable()
         {u"actionTransmitter"_s, u"menuXml"_s, u"&Transmitter"_s, kSame, u"&Transmetteur"_s},
         {u"actionMakeFilingFile"_s, u"menuXml"_s, u"Make RevCan &T4E file"_s, u"Make RevCan &T4E disk"_s,
          u"Faire la disquette &T4E"_s},
+        {u"actionCheckFiling"_s, u"menuXml"_s, u"&Check T4E filing"_s, kSame,
+         u"&Vérifier la déclaration T4E"_s},
         {u"actionInternetGateway"_s, u"menuXml"_s, u"Internet &Gateway"_s, kEnglishOnly, kEnglishOnly},
 
         {u"menuWindowAction"_s, {}, u"&Window"_s, kSame, u"&Fenêtre"_s},
@@ -272,6 +275,7 @@ private slots:
     void languageIsWrittenAndTheNextStartIsEnglish();
     void switchStateBesidesTheMenus();
     void statusBarPrefixes();
+    void payerZoneWithoutAPayerFollowsTheSwitch();
     void message15InFrenchAfterTheSwitch();
     void dataDirectoryZoneAtOpening();
 
@@ -630,7 +634,7 @@ void TestMainFrame::commandsNotBuiltShowTheNotice()
         QCOMPARE(m_presenter->shown.size(), items);
         QCOMPARE(m_presenter->shown.last().title, QString(action->text()).remove(u'&').trimmed());
     }
-    QCOMPARE(items, 32 - 2); // every command but the guarded one and the frame's F1 help
+    QCOMPARE(items, 33 - 2); // every command but the guarded one and the frame's F1 help
 }
 
 void TestMainFrame::commandsGetTheirMode()
@@ -657,6 +661,7 @@ void TestMainFrame::commandsGetTheirMode()
         {u"actionEmployeeListByIdentifier"_s, Command::RecipientListByIdentifier, u"RptEmployeeList", 2},
         {u"actionBrowsePayers"_s, Command::BrowsePayers, u"BrowsePayers", 0},
         {u"actionMakeFilingFile"_s, Command::MakeFilingFile, u"RevCanFilingJob", 0},
+        {u"actionCheckFiling"_s, Command::CheckFiling, u"FilingCheck", 0},
     };
     for (const auto &[name, command, procedure, mode] : expected)
         table.set(command, record);
@@ -674,16 +679,12 @@ void TestMainFrame::commandsGetTheirMode()
 
 void TestMainFrame::helpMenuGoesThroughTheTable()
 {
-    // The program's table binds the help and its windows, the printer
-    // setup, the lists and the slip job; the reports are not built yet.
+    // The program's table binds every command: no menu item shows the notice
+    // that its window is not available yet.
     const CommandTable program = defaultCommandTable();
-    for (Command command :
-         {Command::HelpContents, Command::HelpSearch, Command::HelpHowToUse, Command::GovernmentGuides,
-          Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp,
-          Command::BrowsePayers, Command::BrowseSlips, Command::SlipsSelectPayers,
-          Command::SlipsSelectIndividuals})
-        QVERIFY(program.contains(command));
-    QVERIFY(!program.contains(Command::AuditReport));
+    for (int command = int(Command::DataPath); command <= int(Command::FrameHelp); ++command)
+        QVERIFY2(program.contains(Command(command)),
+                 qPrintable(commandInfo(Command(command)).procedure.toString()));
 
     // About, the guides and the gateway open as MDI children.
     QList<Command> called;
@@ -1216,6 +1217,27 @@ void TestMainFrame::statusBarPrefixes()
     SharedGlobals::instance().update([](Globals &g) { g.dataPath = u"/srv/office/2008/"_s; });
     QMetaObject::invokeMethod(frame.get(), "showDataDirectory");
     QCOMPARE(frame->dataDirText(), u"Data Dir = /srv/office/2008"_s);
+}
+
+// With no payer current the zone holds the prefix alone, which is the
+// frame's own text: the switch rewrites it as it does the data directory.
+void TestMainFrame::payerZoneWithoutAPayerFollowsTheSwitch()
+{
+    auto frame = makeFrame();
+    QCOMPARE(frame->payerText(), u"Payer = "_s);
+    switchLanguage(*frame);
+    QCOMPARE(frame->payerText(), u"Payeur = "_s);
+    switchLanguage(*frame);
+    QCOMPARE(frame->payerText(), u"Payer = "_s);
+
+    // A payer chosen and then cleared in French leaves the French prefix,
+    // which the switch back to English rewrites too.
+    switchLanguage(*frame);
+    CurrentPayer::set(3, u"Boulangerie Saint-Roch"_s);
+    CurrentPayer::clear();
+    QCOMPARE(frame->payerText(), u"Payeur = "_s);
+    switchLanguage(*frame);
+    QCOMPARE(frame->payerText(), u"Payer = "_s);
 }
 
 void TestMainFrame::message15InFrenchAfterTheSwitch()

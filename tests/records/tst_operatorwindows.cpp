@@ -17,6 +17,7 @@
 #include "widgets/services/help.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -104,6 +105,8 @@ private slots:
     void textsFollowTheLanguage();
     void operatorsAreInsertedThroughTheForm();
     void storeRefusalsKeepTheFormOpen();
+    void zeroTelephoneIsBlankOnceLeft_data();
+    void zeroTelephoneIsBlankOnceLeft();
     void closingTheListChoosesTheCurrentOperator_data();
     void closingTheListChoosesTheCurrentOperator();
     void contactGroupFollowsTheHighlight();
@@ -235,6 +238,56 @@ QList<MessageId> TestOperatorWindows::messageNumbers() const
     for (const MessageRequest &request : m_presenter->shown)
         numbers << request.number;
     return numbers;
+}
+
+// The picture is blank when zero: a telephone typed as zero shows blank once
+// the cursor has left it, also for OK, where Tab goes from it, and when the
+// cursor comes back to it.
+void TestOperatorWindows::zeroTelephoneIsBlankOnceLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("0") << u"0"_s;
+    QTest::newRow("all ten digits zero") << u"0000000000"_s;
+    QTest::newRow("nothing typed") << QString();
+}
+
+void TestOperatorWindows::zeroTelephoneIsBlankOnceLeft()
+{
+    QFETCH(QString, typed);
+    addOperator({u"Alain"_s, {}, {}, 6135551234});
+    auto list = openList();
+    QVERIFY(list);
+    QString shown;
+    onNextForm(*list, [&](OperatorForm &form) {
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *phone = form.editorFor(usr::CONTACTPHONE);
+        QCOMPARE(phone->displayText(), u"(613) 555-1234"_s);
+        typeInto(phone, QString());
+        QTest::keyClick(phone, Qt::Key_Delete);
+        test::typeKeys(phone, typed);
+        QTest::keyClick(phone, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.okButton());
+        shown = phone->displayText();
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+    });
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
+    QCOMPARE(shown, QString());
+    QCOMPARE(storedOperator(u"Alain"_s)->number(usr::CONTACTPHONE), 0);
+
+    // Tabbed into, the zero still shows blank until a key is typed.
+    onNextForm(*list, [&](OperatorForm &form) {
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *phone = form.editorFor(usr::CONTACTPHONE);
+        form.editorFor(usr::CONTACTSURNAME)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.editorFor(usr::CONTACTSURNAME), Qt::Key_Tab);
+        QVERIFY(phone->hasFocus());
+        shown = phone->displayText();
+    });
+    QVERIFY(test::triggerAndWait(*list, BrowseButton::Change));
+    QCOMPARE(shown, QString());
+    QVERIFY(m_presenter->shown.isEmpty());
 }
 
 // --- texts -------------------------------------------------------------------

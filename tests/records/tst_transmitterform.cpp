@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +90,8 @@ private slots:
 
     void emptyFileOpensToAddThenToChange();
     void englishTexts();
+    void zeroNumbersAreBlankOnceLeft_data();
+    void zeroNumbersAreBlankOnceLeft();
     void frenchTexts();
     void newTransmitterTakesThePreferredProvince();
     void noCompletionCheckOfTheAddress();
@@ -187,6 +190,50 @@ void TestTransmitterForm::emptyFileOpensToAddThenToChange()
     RecordStore store(currentStoreLocations());
     QCOMPARE(store.open(FileLabel::Transmitter)->count(), qint64(1));
     QCOMPARE(savedTransmitter()->clippedText(tra::NAME02), u"Second line"_s);
+}
+
+// The pictures are blank when zero: a number typed as zero shows blank once
+// the cursor has left it, also for a click on the other tab, which accepts
+// nothing yet (OK does), and when the cursor comes back to it.
+void TestTransmitterForm::zeroNumbersAreBlankOnceLeft_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("tab"); // the field's tab; the click goes to the other
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("fax, 0") << int(tra::TECHFAX) << 0 << u"0"_s;
+    QTest::newRow("technical telephone, ten zeros") << int(tra::TECHPHONE) << 0 << u"0000000000"_s;
+    QTest::newRow("federal number, 0") << int(tra::FEDMMNUMBER) << 1 << u"0"_s;
+    QTest::newRow("Quebec identifier, 0") << int(tra::QUEIDENTIFIER) << 1 << u"0"_s;
+}
+
+void TestTransmitterForm::zeroNumbersAreBlankOnceLeft()
+{
+    QFETCH(int, field);
+    QFETCH(int, tab);
+    QFETCH(QString, typed);
+    storeTransmitter([field](Record &record) { record.setNumber(field, 123456); });
+    auto form = openedForm();
+    QVERIFY(form);
+    form->tabs()->setCurrentIndex(tab);
+    QLineEdit *editor = form->editorFor(field);
+    QVERIFY(!editor->displayText().trimmed().isEmpty());
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    test::typeKeys(editor, typed);
+    QTabBar *bar = form->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1 - tab).center());
+    QCOMPARE(form->tabs()->currentIndex(), 1 - tab);
+    QVERIFY(!editor->hasFocus());
+    QCOMPARE(editor->displayText(), QString());
+    // Back on its tab the field has the cursor again, and still shows blank
+    // until a key is typed.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->displayText(), QString());
+    QVERIFY(form->accept());
+    QCOMPARE(savedTransmitter()->number(field), 0);
+    QVERIFY(m_program->presenter->shown.isEmpty());
 }
 
 void TestTransmitterForm::englishTexts()

@@ -67,6 +67,7 @@ private slots:
     void rightAlignedControlEndsAtItsEdge();
     void hiddenAndMovedControls();
     void pageNumbersCountPages();
+    void bandsWithAWidthFlowAcross();
     void groupFooterKeepsARunningSum();
     void greenBarOnEveryFourthRow_data();
     void greenBarOnEveryFourthRow();
@@ -167,6 +168,54 @@ void TestReportRun::pageNumbersCountPages()
     QVERIFY(findWord(words, u"row45"_s, 1));
     QVERIFY(findWord(words, u"row46"_s, 2));
     QVERIFY(findWord(words, u"row100"_s, 3));
+}
+
+void TestReportRun::bandsWithAWidthFlowAcross()
+{
+    // Cells of 3000 with a gap of 500 between them: two to a row of 8000
+    // (3000 + 500 + 3000), rows of 1000, nine rows to the 9000 of the area.
+    ReportLayout layout = rowLayout();
+    ReportBand cell;
+    cell.name = u"cell"_s;
+    cell.width = 3000;
+    cell.height = 1000;
+    cell.controls = {fieldControl(u"text"_s, {100, 300, 2800, 0}, u"@s20"_s, kArial8)};
+    ReportBand gap;
+    gap.name = u"gap"_s;
+    gap.width = 500;
+    gap.height = 1000;
+    layout.details.push_back(cell);
+    layout.details.push_back(gap);
+    PageQueue queue;
+    ReportRun run(layout, queue);
+    for (int i = 1; i <= 19; ++i) {
+        run.control(u"cell", u"text")->value = u"c%1"_s.arg(i);
+        QVERIFY(run.printBand(u"cell"));
+        if (i % 2 != 0)
+            QVERIFY(run.printBand(u"gap"));
+    }
+    // A band without a width ends the row it follows.
+    run.control(u"row", u"name")->value = u"after"_s;
+    QVERIFY(run.printBand(u"row"));
+    QVERIFY(run.finish());
+
+    QCOMPARE(queue.pages().size(), std::size_t(2));
+    const auto placeOf = [&queue](const QString &text) -> std::pair<int, QPoint> {
+        for (std::size_t page = 0; page < queue.pages().size(); ++page) {
+            for (const PageItem &item : queue.pages()[page].items) {
+                if (item.text == text)
+                    return {int(page) + 1, item.rect.topLeft()};
+            }
+        }
+        return {0, {}};
+    };
+    using Place = std::pair<int, QPoint>;
+    QCOMPARE(placeOf(u"c1"_s), Place(1, QPoint(250 + 100, 1000 + 300)));
+    QCOMPARE(placeOf(u"c2"_s), Place(1, QPoint(250 + 3500 + 100, 1000 + 300)));
+    QCOMPARE(placeOf(u"c3"_s), Place(1, QPoint(250 + 100, 2000 + 300)));
+    QCOMPARE(placeOf(u"c18"_s), Place(1, QPoint(250 + 3500 + 100, 9000 + 300)));
+    QCOMPARE(placeOf(u"c19"_s), Place(2, QPoint(250 + 100, 1000 + 300)));
+    QCOMPARE(placeOf(u"after"_s), Place(2, QPoint(250 + 52, 2000)));
 }
 
 void TestReportRun::groupFooterKeepsARunningSum()

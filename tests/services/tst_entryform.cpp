@@ -299,11 +299,28 @@ void TestEntryForm::emptyPatternFieldShowsBlankAndTakesDigitsFromItsStart()
     // A click at the far end of the empty field, then the digits.
     QTest::mouseClick(sin, Qt::LeftButton, {}, QPoint(sin->width() - 4, sin->height() / 2));
     QVERIFY(sin->hasFocus());
+    QCOMPARE(sin->displayText(), QString()); // with the cursor too, until a key is typed
     test::typeKeys(sin, u"130692544"_s);
     QCOMPARE(sin->displayText(), u"130-692-544"_s);
     QVERIFY(form->accept());
     QCOMPARE(m_store->open(FileLabel::Employee)->fetchNumber(form->record().rowId())->number(emp::SIN_1),
              qint64(130692544));
+
+    // Pasted through the Edit menu, which types no key: the digits take their
+    // places as typed ones do.
+    auto another = recipientForm();
+    QVERIFY(another->start(FormRequest::Insert));
+    another->show();
+    QVERIFY(QTest::qWaitForWindowActive(another.get()));
+    sin = another->editorFor(emp::SIN_1);
+    sin->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(sin->displayText(), QString());
+    QGuiApplication::clipboard()->setText(u"046454286"_s);
+    sin->paste();
+    QCOMPARE(sin->displayText(), u"046-454-286"_s);
+    QVERIFY(another->accept());
+    QCOMPARE(m_store->open(FileLabel::Employee)->fetchNumber(another->record().rowId())->number(emp::SIN_1),
+             qint64(46454286));
 }
 
 void TestEntryForm::choicesAreStoredAsSoonAsPicked()

@@ -61,6 +61,11 @@ private slots:
     void searchFindsPagesByAWordOfTheText_data();
     void searchFindsPagesByAWordOfTheText();
     void searchFromTheWindow();
+    void frenchPages_data();
+    void frenchPages();
+    void frenchSearch_data();
+    void frenchSearch();
+    void helpFollowsTheInterfaceLanguage();
     void f1OpensTheTopicOfTheWindow();
     void f1InAnInnerWindowWinsOverTheOuterOne();
     void f1InASubWindowOfTheFrame();
@@ -463,6 +468,101 @@ void TestHelp::searchFromTheWindow()
     window->search(u"zzqqxx"_s);
     QCOMPARE(window->searchResults()->count(), 1);
     QVERIFY(!(window->searchResults()->item(0)->flags() & Qt::ItemIsEnabled));
+}
+
+void TestHelp::frenchPages_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString &page : catalog().pages())
+        QTest::newRow(qPrintable(page)) << page;
+}
+
+// Every English page has its French page of the same name, with a title,
+// keywords, text of its own, a place in the French contents, and links
+// that resolve among the French pages.
+void TestHelp::frenchPages()
+{
+    QFETCH(QString, page);
+    const HelpCatalog &french = HelpCatalog::shipped(Language::French);
+    QCOMPARE(french.resolve(page), page);
+    QVERIFY(!french.title(page).isEmpty());
+    QVERIFY(french.title(page) != catalog().title(page) || page == u"Preferences.htm"_s ||
+            page == u"Operators.htm"_s);
+    QVERIFY(!french.keywords(page).isEmpty());
+    QVERIFY2(french.html(page).contains(u"<html lang=\"fr\">"_s), qPrintable(page));
+    QVERIFY2(french.plainText(page).size() > 600, qPrintable(french.plainText(page)));
+    QVERIFY2(french.plainText(page) != catalog().plainText(page), qPrintable(page));
+    if (page != HelpCatalog::contentsPage) {
+        QStringList listed;
+        for (const HelpCatalog::ContentsEntry &entry : french.contents())
+            listed.append(entry.page);
+        QVERIFY(listed.contains(page));
+    }
+    for (const QString &target : french.links(page)) {
+        const QUrl url(target);
+        QVERIFY2(url.scheme().isEmpty(), qPrintable(page + u": "_s + target));
+        QCOMPARE(french.resolve(url.path()), url.path());
+    }
+    // The same pages link to the same topics in both languages.
+    QStringList english = catalog().links(page);
+    QStringList inFrench = french.links(page);
+    english.sort();
+    inFrench.sort();
+    english.removeDuplicates();
+    inFrench.removeDuplicates();
+    QCOMPARE(inFrench, english);
+}
+
+void TestHelp::frenchSearch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("mustFind");
+    QTest::newRow("accented word") << u"prévisualiser"_s << QStringList{u"Preferences.htm"_s};
+    QTest::newRow("without accents") << u"repertoire donnees"_s << QStringList{u"Datapath.htm"_s};
+    QTest::newRow("word start") << u"bénéfici"_s
+                                << QStringList{u"BrowseEmployees.htm"_s, u"BrowseRecipients.htm"_s};
+    QTest::newRow("message title") << u"Trouble de chemin"_s << QStringList{u"Datapath.htm"_s};
+    QTest::newRow("an English-only word") << u"greenbar"_s << QStringList{};
+}
+
+void TestHelp::frenchSearch()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, mustFind);
+    const QStringList found = HelpCatalog::shipped(Language::French).search(query);
+    for (const QString &page : mustFind)
+        QVERIFY2(found.contains(page), qPrintable(found.join(u' ')));
+    if (mustFind.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u' ')));
+}
+
+// The help opened while the interface is French is the French help, in a
+// window of French texts; back in English, the English one.
+void TestHelp::helpFollowsTheInterfaceLanguage()
+{
+    useSettings(Language::French, 0);
+    openHelpTopic(u"Preferences.htm");
+    const QPointer<HelpWindow> french = shownHelp();
+    QVERIFY(french);
+    QCOMPARE(french->language(), Language::French);
+    QCOMPARE(french->windowTitle(), u"Aide T4E 2008 - Préférences"_s);
+    QVERIFY(french->browser()->toPlainText().contains(u"La province par défaut est"_s));
+    QCOMPARE(french->panes()->tabText(0), u"&Sommaire"_s);
+    QCOMPARE(french->searchEdit()->placeholderText(), u"Mots à chercher"_s);
+    french->search(u"répertoire"_s);
+    QVERIFY(french->searchResults()->count() > 0);
+    QCOMPARE(french->searchResults()->item(0)->text(),
+             HelpCatalog::shipped(Language::French).title(french->currentPage()));
+    french->hide();
+
+    useSettings(Language::English, 0);
+    openHelpTopic(u"Preferences.htm");
+    HelpWindow *english = shownHelp();
+    QVERIFY(english);
+    QVERIFY(english != french.data());
+    QCOMPARE(english->windowTitle(), u"T4E 2008 Help - Preferences"_s);
+    QVERIFY(english->browser()->toPlainText().contains(u"The default province is"_s));
+    QCOMPARE(english->panes()->tabText(0), u"&Contents"_s);
 }
 
 void TestHelp::f1OpensTheTopicOfTheWindow()

@@ -4,8 +4,10 @@
 #include "core/slips/slippages.h"
 #include "core/store/recordstore.h"
 #include "support/demoprogram.h"
+#include "support/desktopjob.h"
 #include "support/recordingpresenter.h"
 #include "support/testmain.h"
+#include "support/visiblewindow.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
 #include "widgets/printsettings/formprintsettingsdialog.h"
@@ -27,17 +29,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
+using t4e::test::visibleWindow;
 
 namespace {
-
-template <typename Window> Window *visibleWindow()
-{
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
 
 // What reached the printer, run by run: the pages and the order.
 struct PrintedRun
@@ -70,7 +64,7 @@ private:
     // Continues the selection window of the job once it shows (with every
     // recipient tagged in the recipient window); the answer says which
     // window it was.
-    std::shared_ptr<QString> continueSelection();
+    std::shared_ptr<const QString> continueSelection();
     ReportRequest::Printer recordingPrinter();
     // The slips of the current payer that the job prints.
     int slipsToPrint() const;
@@ -78,7 +72,7 @@ private:
     QTemporaryDir m_noPrintServer;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingPresenter> m_presenter;
-    std::unique_ptr<QTimer> m_selectionWatch;
+    std::unique_ptr<test::SelectionAnswer> m_selection;
     QList<PrintedRun> m_printed;
     qint64 m_payer = 0;
 };
@@ -101,7 +95,7 @@ void TestSlipJob::init()
 
 void TestSlipJob::cleanup()
 {
-    m_selectionWatch.reset();
+    m_selection.reset();
     while (QWidget *previewer = visibleWindow<ReportPreviewWindow>())
         previewer->close();
     if (QWidget *settings = visibleWindow<FormPrintSettingsDialog>())
@@ -112,34 +106,17 @@ void TestSlipJob::cleanup()
     m_dir.reset();
 }
 
-std::shared_ptr<QString> TestSlipJob::continueSelection()
+std::shared_ptr<const QString> TestSlipJob::continueSelection()
 {
-    auto seen = std::make_shared<QString>();
-    m_selectionWatch = std::make_unique<QTimer>();
-    m_selectionWatch->setInterval(20);
-    QObject::connect(m_selectionWatch.get(), &QTimer::timeout, [this, seen] {
-        SelectionWindow *window = visibleWindow<SelectionWindow>();
-        if (!window)
-            return;
-        m_selectionWatch->stop();
-        *seen = QString::fromLatin1(window->metaObject()->className());
-        if (qobject_cast<RecipientSelectionWindow *>(window))
-            window->act(SelectionAction::TagAll);
-        window->act(SelectionAction::Continue);
-    });
-    m_selectionWatch->start();
-    return seen;
+    m_selection = std::make_unique<test::SelectionAnswer>();
+    return m_selection->seen();
 }
 
 ReportRequest::Printer TestSlipJob::recordingPrinter()
 {
-    ReportRequest::Printer printer;
-    printer.anyInstalled = [] { return true; };
-    printer.print = [this](const std::vector<ReportPage> &pages, const PrintOrder &order, QString *) {
+    return test::recordingPrinter([this](const std::vector<ReportPage> &pages, const PrintOrder &order) {
         m_printed.append({pages.size(), order});
-        return true;
-    };
-    return printer;
+    });
 }
 
 int TestSlipJob::slipsToPrint() const

@@ -474,28 +474,34 @@ void TestStations::secondWriterOfAPayerIsRefused()
 }
 
 // A file another program holds in a transaction: an open waits for it up to
-// the store's lock wait (10 s) and gives up after it with the fatal open
-// message; a file that is only being written can be read meanwhile. The
-// times are loose: they tell a wait from none and a wait for the holder from
-// a wait for the limit.
+// the store's lock wait (10 s); when the lock outlasts it, the station is told
+// it gets no write access and opens the file read-only, with the same wait,
+// and gives up with the fatal open message only when that fails too. In
+// rollback-journal mode an exclusive lock keeps readers out as well; a file
+// that is only being written can be read meanwhile. The times are loose: they
+// tell a wait from none and a wait for the holder from a wait for the limit.
 void TestStations::openWaitsForAnotherStationsLock_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("holdSeconds");
-    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("access"); // how the file opened, empty when it did not
     QTest::addColumn<int>("atLeastMs");
     QTest::addColumn<int>("atMostMs");
 
-    QTest::newRow("held 3 s: waited for") << u"exclusive"_s << 3 << true << 2'000 << 9'000;
-    QTest::newRow("held 15 s: refused after the wait") << u"exclusive"_s << 15 << false << 9'000 << 14'000;
-    QTest::newRow("being written for 15 s: read meanwhile") << u"immediate"_s << 15 << true << 0 << 9'000;
+    QTest::newRow("held 3 s: waited for") << u"exclusive"_s << 3 << u"read-write"_s << 2'000 << 9'000;
+    QTest::newRow("held 15 s: read-only after the wait")
+        << u"exclusive"_s << 15 << u"read-only"_s << 13'000 << 19'000;
+    QTest::newRow("held 30 s: refused after both waits")
+        << u"exclusive"_s << 30 << QString() << 19'000 << 26'000;
+    QTest::newRow("being written for 15 s: read meanwhile")
+        << u"immediate"_s << 15 << u"read-write"_s << 0 << 9'000;
 }
 
 void TestStations::openWaitsForAnotherStationsLock()
 {
     QFETCH(QString, mode);
     QFETCH(int, holdSeconds);
-    QFETCH(bool, opens);
+    QFETCH(QString, access);
     QFETCH(int, atLeastMs);
     QFETCH(int, atMostMs);
 
@@ -512,21 +518,30 @@ void TestStations::openWaitsForAnotherStationsLock()
     qInfo("%s lock held %d s: open ended after %lld ms with status %d", qPrintable(mode), holdSeconds,
           elapsed, status);
 
-    if (opens) {
+    const QList<ProbeMessage> messages = opener.messages();
+    if (!access.isEmpty()) {
         QVERIFY2(status == 0, qPrintable(opener.transcript()));
-        QVERIFY(opener.lines().contains(u"opened read-write"_s));
+        QVERIFY2(opener.lines().contains(u"opened "_s + access), qPrintable(opener.transcript()));
         QVERIFY(opener.lines().contains(u"records 1"_s));
-        QVERIFY2(opener.messages().isEmpty(), qPrintable(opener.transcript()));
     } else {
         // Message 26 is fatal: the station ends with status 3.
         QCOMPARE(status, 3);
         QVERIFY(!opener.lines().contains(u"opened read-write"_s));
-        const QList<ProbeMessage> messages = opener.messages();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].number, MessageId::OpenError);
+        QVERIFY(!opener.lines().contains(u"opened read-only"_s));
+    }
+    if (access == u"read-write"_s) {
+        QVERIFY2(messages.isEmpty(), qPrintable(opener.transcript()));
+    } else {
+        // Message 2 first, then message 26 only when the read-only open failed too.
+        QCOMPARE(messages.size(), access.isEmpty() ? 2 : 1);
+        QCOMPARE(messages[0].number, MessageId::AccessDenied);
+        QCOMPARE(messages[0].text, expectedText(MessageId::AccessDenied, {.file = file}));
+    }
+    if (access.isEmpty()) {
+        QCOMPARE(messages[1].number, MessageId::OpenError);
         const QString locked =
             u"%1 (%2)"_s.arg(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))).arg(SQLITE_BUSY);
-        QCOMPARE(messages[0].text, expectedText(MessageId::OpenError, {.file = file, .errorText = locked}));
+        QCOMPARE(messages[1].text, expectedText(MessageId::OpenError, {.file = file, .errorText = locked}));
     }
     QVERIFY2(elapsed >= atLeastMs && elapsed <= atMostMs,
              qPrintable(u"the open ended after %1 ms"_s.arg(elapsed)));

@@ -102,6 +102,11 @@ void TestStoreOpening::unusableFilesEndTheProgram_data()
     QTest::newRow("truncated") << "truncate"_ba << u"malformed"_s;
     QTest::newRow("another program's database") << "foreign"_ba << u"not a record file of this program"_s;
     QTest::newRow("a later edition's file") << "newer"_ba << u"later edition"_s;
+    // Ours, but another file's layout: no key rebuild can make it a payer file.
+    QTest::newRow("the operators' file")
+        << "users"_ba << u"not laid out as a Payer file: it has no table Payer"_s;
+    QTest::newRow("a payer table of other columns")
+        << "columns"_ba << u"not laid out as a Payer file: its table Payer has other columns"_s;
     // Nobody is making it: a file cut to nothing, not a new one.
     QTest::newRow("empty") << "empty"_ba << u"the file is empty"_s;
 }
@@ -121,6 +126,15 @@ void TestStoreOpening::unusableFilesEndTheProgram()
         QVERIFY(file.resize(file.size() / 2));
     } else if (damage == "foreign") {
         rawExec(payerFile(), "CREATE TABLE accounts (id INTEGER)");
+    } else if (damage == "users") {
+        RecordStore store(m_folders->provider());
+        QVERIFY(store.open(FileLabel::Users));
+        QVERIFY(QFile::copy(m_folders->locations.programDir + u"USERS"_s, payerFile()));
+    } else if (damage == "columns") {
+        const QByteArray sql = "CREATE TABLE Payer (AUTOINC INTEGER PRIMARY KEY, SLIPNAME_01 TEXT);"
+                               "PRAGMA user_version = 1; PRAGMA application_id = " +
+                               QByteArray::number(schema::kApplicationId);
+        rawExec(payerFile(), sql.constData());
     } else if (damage == "empty") {
         makePayers(3);
         QVERIFY(QFile::resize(payerFile(), 0));
@@ -142,6 +156,11 @@ void TestStoreOpening::unusableFilesEndTheProgram()
     QVERIFY2(last.text.contains(payerFile()), qPrintable(last.text));
     QVERIFY2(last.text.contains(reason), qPrintable(last.text));
     QCOMPARE(m_presenter->fatalCount, 1);
+    // A key rebuild is offered only where keys could be all that is wrong.
+    if (damage != "truncate") {
+        QCOMPARE(m_presenter->shown.size(), 1);
+        QCOMPARE(last.number, MessageId::OpenError);
+    }
 
     // The file is left as it was for whoever repairs it.
     QVERIFY(QFile::exists(payerFile()));

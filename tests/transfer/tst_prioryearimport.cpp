@@ -93,6 +93,7 @@ private slots:
     void yearRules();
     void importOfEveryPayer_data();
     void importOfEveryPayer();
+    void otherFieldsComeAcross();
     void keptFixture();
     void cancelKeepsWholePayers();
     void missingRecipientFileImportsNothing();
@@ -250,6 +251,66 @@ void TestPriorYearImport::importOfEveryPayer()
 
 // The folder kept with the tests reads as the folder made now: a change of
 // the layout that would read last year's files differently shows here.
+// With every option off, each payer and recipient arrives as it was last
+// year but for its number, its payer's number, the counters (recounted)
+// and a year before last year's (made last year's).
+void TestPriorYearImport::otherFieldsComeAcross()
+{
+    const QString folder = m_folders->dir.filePath(u"last-year/"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(test::makePriorYearFolder(folder, m_folders->locations.programDir));
+    QCOMPARE(runImport(folder, {false, false, false}).end, JobEnd::Finished);
+
+    StoreLocations from = m_folders->locations;
+    from.importFolder = folder;
+    RecordStore old([from] { return from; });
+    RecordFile *oldPayers = old.open(FileLabel::Payer2007);
+    RecordFile *oldSlips = old.open(FileLabel::Employee2007BC);
+    RecordStore store(m_folders->provider());
+    RecordFile *payers = store.open(FileLabel::Payer);
+    RecordFile *slips = store.open(FileLabel::Employee);
+    QVERIFY(oldPayers && oldSlips && payers && slips);
+    QCOMPARE(payers->count(), oldPayers->count());
+    QCOMPARE(slips->count(), oldSlips->count());
+    const auto all = [](RecordFile *file, QStringView key, const QVariantList &range = {}) {
+        QList<Record> records;
+        file->walk(*file->layout().key(key), range, [&](const Record &record) {
+            records << record;
+            return true;
+        });
+        return records;
+    };
+    // The fields of `now` other than `changed` hold the values of `before`.
+    const auto sameBut = [](const Record &now, const Record &before, const QList<int> &changed) {
+        QStringList differing;
+        for (int field = 0; field < int(now.layout().fields.size()); ++field) {
+            if (!changed.contains(field) && !(now.value(field) == before.value(field)))
+                differing << now.layout().fields[std::size_t(field)].name.toString();
+        }
+        return differing.join(u", "_s);
+    };
+    const QList<Record> oldPayerList = all(oldPayers, u"KeyAutoInc");
+    const QList<Record> newPayerList = all(payers, u"KeyAutoInc");
+    for (qsizetype i = 0; i < oldPayerList.size(); ++i) {
+        const Record &before = oldPayerList[i];
+        const Record &now = newPayerList[i];
+        const QList<Record> oldOnes = all(oldSlips, u"KeyPayer", {before.number(pyr::AUTOINC)});
+        const QList<Record> newOnes = all(slips, u"KeyPayer", {now.number(pyr::AUTOINC)});
+        QCOMPARE(newOnes.size(), oldOnes.size());
+        QCOMPARE(sameBut(now, before, {pyr::AUTOINC, pyr::NUMBERONFILE, pyr::NUMBERSLIPST4E, pyr::YEAR}),
+                 QString());
+        QCOMPARE(now.clippedText(pyr::YEAR), std::max(before.clippedText(pyr::YEAR), u"2007"_s));
+        qint64 printed = 0;
+        for (qsizetype j = 0; j < oldOnes.size(); ++j) {
+            printed += oldOnes[j].number(emp::PRINT_T4E);
+            QCOMPARE(sameBut(newOnes[j], oldOnes[j], {emp::AUTOINC, emp::PAYERAUTOINC}), QString());
+            QCOMPARE(newOnes[j].number(emp::PAYERAUTOINC), now.number(pyr::AUTOINC));
+        }
+        QCOMPARE(now.number(pyr::NUMBERONFILE), oldOnes.size());
+        QCOMPARE(now.number(pyr::NUMBERSLIPST4E), printed);
+    }
+}
+
 void TestPriorYearImport::keptFixture()
 {
     if (qEnvironmentVariableIntValue("T4E_UPDATE_FIXTURE") == 1) {

@@ -272,6 +272,8 @@ void TestSpecialImport::refusedFileImportsNothing_data()
     QTest::newRow("byte without a character") << (good + "\nBad\x81 name\n") << u"line 2, column 4"_s;
     QTest::newRow("tab in a line") << (good + "\n" + good + "\nA\tB\n") << u"line 3, column 2"_s;
     QTest::newRow("line of 152 characters") << (good + "X\n") << u"Line 1"_s;
+    QTest::newRow("blank lines only") << QByteArray("\r\n   \r\n\r\n") << u"holds no line to import"_s;
+    QTest::newRow("end-of-file mark alone") << QByteArray("\x1a") << u"holds no line to import"_s;
     QTest::newRow("UTF-8 text") << (good + "\nRen\xc3\xa9, Jo\n")
                                 << u"UTF-8 text, not Windows-1252: its first letter outside ASCII (line 2)"_s;
 }

@@ -6,6 +6,7 @@
 #include "core/session/globals.h"
 #include "core/store/recordstore.h"
 
+#include <QFile>
 #include <QLockFile>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +58,10 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
         result.outcome = FilingOutcome::NothingSelected;
         return result;
     }
+    if (steps.afterSelection && !steps.afterSelection(store)) {
+        result.outcome = FilingOutcome::StoppedForCheck;
+        return result;
+    }
 
     steps.withProgress([&](JobProgress &progress) {
         result.file = makeFilingFile(store, {start.programDir, start.user, language}, progress);
@@ -73,10 +78,18 @@ FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps)
     });
     result.outcome = FilingOutcome::Done;
 
+    QFile summaries(start.programDir + kSummaryWorkFileName);
+    result.summaryRead = summaries.open(QIODevice::ReadOnly);
+    if (result.summaryRead)
+        result.summaryRecords = summaries.readAll();
+    else
+        showFileError(summaries.fileName(), summaries.errorString(), language);
+    lock.unlock();
+
     if (steps.beep)
         steps.beep();
     showFilingMessage(reportsNotice(), language, false);
-    if (steps.printReports)
+    if (steps.printReports && result.summaryRead)
         steps.printReports(result);
     return result;
 }

@@ -19,6 +19,7 @@ enum class FilingOutcome {
     NoFileName,      // the file name was not given
     NothingSelected, // no payer chosen
     FileNotMade,     // the fixed-format file was not made (the user was told why)
+    StoppedForCheck, // the user chose to see the check's problems instead
 };
 
 struct FilingJobResult
@@ -27,6 +28,10 @@ struct FilingJobResult
     QString xmlPath;
     MakeFileResult file;
     XmlResult xml;
+    // "RCSumsT4E" as this job wrote it, read while the job still held the
+    // working folder: the reports print this filing whatever starts after.
+    QByteArray summaryRecords;
+    bool summaryRead = false; // false: the file could not be read back (the user was told)
 };
 
 // What the window and the command line bring to the filing job.
@@ -37,21 +42,26 @@ struct FilingJobSteps
     // The payer selection of the filing (job 7), the current payer tagged in
     // advance; the number of payers chosen, 0 when none or cancelled.
     std::function<qint64(RecordStore &)> selectPayers;
+    // Once the payers are chosen, before any file: false ends the job there
+    // (the desktop's check found errors and the user chose to see them).
+    // None on the command line.
+    std::function<bool(RecordStore &)> afterSelection;
     // Runs one of the two file passes with a progress display of its own
     // (a worker thread under a progress window on the desktop).
     std::function<void(const std::function<void(JobProgress &)> &)> withProgress;
     // The system's asterisk sound before the notice; none on the command line.
     std::function<void()> beep;
     // The three filing reports (internal report, schedule, transmittal), in
-    // that order, once both files exist. They are not built yet; the job
-    // calls this where they print.
+    // that order, once both files exist (core/filingreports prints them).
     std::function<void(const FilingJobResult &)> printReports;
 };
 
 // The filing job: the file name, the payer selection, the fixed-format file
 // and the summary work file, the XML submission, the notice in the
 // interface language, then the reports. One at a time per working folder,
-// also across processes: a second start is refused with a message.
+// also across processes: a second start is refused with a message. The
+// working folder is given free before the notice, so that the reports'
+// questions (a cancel, a missing printer) keep no other station waiting.
 FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps);
 
 // The lock file that keeps a second filing job out of the working folder.

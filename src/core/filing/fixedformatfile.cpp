@@ -1,6 +1,7 @@
 #include "core/filing/fixedformatfile.h"
 
 #include "core/base/jobprogress.h"
+#include "core/filing/filingfiles.h"
 #include "core/filing/filingmessages.h"
 #include "core/filing/filingrecords.h"
 #include "core/selection/jobnumbers.h"
@@ -9,19 +10,12 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
 namespace t4e {
 
 namespace {
-
-QString lookupCode(RecordFile &lookup, qint64 id)
-{
-    const std::optional<Record> row = id > 0 ? lookup.fetchNumber(id) : std::nullopt;
-    return row ? row->clippedText(loo::ABBREVIATION) : QString();
-}
 
 // The earlier filing's other files go when the new ones take their place;
 // "TERCTTAX.001" and "RCSumsT4E" are replaced in one step each.
@@ -34,29 +28,26 @@ void removeEarlierFiles(const QString &folder)
 
 } // namespace
 
+QString lookupAbbreviation(RecordFile &lookup, qint64 id)
+{
+    const std::optional<Record> row = id > 0 ? lookup.fetchNumber(id) : std::nullopt;
+    return row ? row->clippedText(loo::ABBREVIATION) : QString();
+}
+
 MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request, JobProgress &progress)
 {
     MakeFileResult outcome;
     const Language language = request.language;
-    RecordFile *recipients = store.open(FileLabel::Employee);
-    RecordFile *lookup = recipients ? store.open(FileLabel::Lookup) : nullptr;
-    RecordFile *transmitters = lookup ? store.open(FileLabel::Transmitter) : nullptr;
-    RecordFile *users = transmitters ? store.open(FileLabel::Users) : nullptr;
-    const auto closeAll = qScopeGuard([&] {
-        for (auto [file, label] : {std::pair{recipients, FileLabel::Employee},
-                                   {lookup, FileLabel::Lookup},
-                                   {transmitters, FileLabel::Transmitter},
-                                   {users, FileLabel::Users}}) {
-            if (file)
-                store.close(label);
-        }
-    });
-    if (!users) {
+    const FilingFiles files(store);
+    if (!files.opened()) {
         outcome.storeError = true;
         return outcome;
     }
+    RecordFile *recipients = &files.recipients();
+    RecordFile *lookup = &files.lookup();
+    RecordFile *users = &files.users();
 
-    const std::optional<Record> transmitter = transmitters->fetchNumber(1);
+    const std::optional<Record> transmitter = files.transmitters().fetchNumber(1);
     if (!transmitter) {
         showFilingMessage(noTransmitterMessage(), language);
         return outcome;
@@ -84,8 +75,8 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
     };
 
     const FixedRecord header =
-        transmitterRecord(*transmitter, lookupCode(*lookup, transmitter->number(tra::PDL_PROV)),
-                          lookupCode(*lookup, transmitter->number(tra::PDL_COUNTRY)), language);
+        transmitterRecord(*transmitter, lookupAbbreviation(*lookup, transmitter->number(tra::PDL_PROV)),
+                          lookupAbbreviation(*lookup, transmitter->number(tra::PDL_COUNTRY)), language);
     if (header.rejected())
         return refuse(*header.rejected(), transmitterPlace(language));
     filing.write(header.bytes());

@@ -7,6 +7,7 @@
 namespace t4e {
 
 class JobProgress;
+class RecordFile;
 class RecordStore;
 
 // The file names of the fixed-format filing, in the working folder.
@@ -34,6 +35,10 @@ struct MakeFileResult
     bool cancelled = false;
     bool storeError = false; // not made because a file could not be read or written (else refused)
 };
+
+// The code of a Lookup record (its abbreviation: "BC", "CAN"), empty when
+// there is no such record.
+QString lookupAbbreviation(RecordFile &lookup, qint64 id);
 
 // Writes "TERCTTAX.001" (transmitter, slips and summaries of the selected
 // payers, 432 bytes a record) and "RCSumsT4E" (the summaries with their

@@ -39,8 +39,9 @@ QString FieldName::in(Language language) const
 
 void FixedRecord::reject(FieldName name, const QString &value, FixedValueProblem problem, int digits)
 {
+    m_rejections.append(RejectedValue{name.in(m_language), value, problem, digits});
     if (!m_rejected)
-        m_rejected = RejectedValue{name.in(m_language), value, problem, digits};
+        m_rejected = m_rejections.first();
 }
 
 void FixedRecord::putBytes(FixedField field, QByteArrayView bytes)
@@ -148,38 +149,43 @@ QString closedPostalCode(QStringView code)
     return code.toString();
 }
 
+QString rejectionReason(const RejectedValue &rejected, Language language)
+{
+    const bool french = language == Language::French;
+    switch (rejected.problem) {
+    case FixedValueProblem::Negative:
+        return french ? u"est négatif, et le fichier de production n'a pas de place pour un signe"_s
+                      : u"is negative, and the filing file has no room for a sign"_s;
+    case FixedValueProblem::TooManyDigits:
+        return french ? u"a plus de chiffres que les %1 que le fichier de production lui réserve"_s.arg(
+                            rejected.digits)
+                      : u"has more digits than the %1 the filing file holds for it"_s.arg(rejected.digits);
+    case FixedValueProblem::NotWindows1252:
+        return french ? u"contient un caractère que le fichier de production ne peut pas contenir"_s
+                      : u"holds a character the filing file cannot hold"_s;
+    case FixedValueProblem::ControlCharacter:
+        return french ? u"contient un caractère de commande (tabulation, saut de ligne, etc.)"_s
+                      : u"holds a control character (a tab, a line break or the like)"_s;
+    case FixedValueProblem::NotALetter:
+        return french ? u"n'est pas une lettre, et l'initiale doit en être une"_s
+                      : u"is not a letter, and an initial must be one"_s;
+    case FixedValueProblem::Blank:
+        return french ? u"est vide, et la déclaration doit le porter"_s
+                      : u"is blank, and the return must carry it"_s;
+    }
+    return {};
+}
+
 QString describeRejectedValue(const RejectedValue &rejected, const QString &where, Language language)
 {
     const bool french = language == Language::French;
-    QString why;
-    switch (rejected.problem) {
-    case FixedValueProblem::Negative:
-        why = french ? u"est négatif, et le fichier de production n'a pas de place pour un signe"_s
-                     : u"is negative, and the filing file has no room for a sign"_s;
-        break;
-    case FixedValueProblem::TooManyDigits:
-        why = french ? u"a plus de chiffres que les %1 que le fichier de production lui réserve"_s.arg(
-                           rejected.digits)
-                     : u"has more digits than the %1 the filing file holds for it"_s.arg(rejected.digits);
-        break;
-    case FixedValueProblem::NotWindows1252:
-        why = french ? u"contient un caractère que le fichier de production ne peut pas contenir"_s
-                     : u"holds a character the filing file cannot hold"_s;
-        break;
-    case FixedValueProblem::ControlCharacter:
-        why = french ? u"contient un caractère de commande (tabulation, saut de ligne, etc.)"_s
-                     : u"holds a control character (a tab, a line break or the like)"_s;
-        break;
-    case FixedValueProblem::NotALetter:
-        why = french ? u"n'est pas une lettre, et l'initiale doit en être une"_s
-                     : u"is not a letter, and an initial must be one"_s;
-        break;
-    case FixedValueProblem::Blank:
+    const QString why = rejectionReason(rejected, language);
+    if (rejected.problem == FixedValueProblem::Blank) {
         if (french)
-            return u"%1 : %2 est vide, et la déclaration doit le porter.|Aucun fichier n'a été écrit ; "
-                   u"inscrivez-le et recommencez."_s.arg(where, rejected.field);
-        return u"%1: %2 is blank, and the return must carry it.|No file was written; fill it in and start "
-               u"again."_s.arg(where, rejected.field);
+            return u"%1 : %2 %3.|Aucun fichier n'a été écrit ; inscrivez-le et recommencez."_s.arg(
+                where, rejected.field, why);
+        return u"%1: %2 %3.|No file was written; fill it in and start again."_s.arg(where, rejected.field,
+                                                                                    why);
     }
     if (french)
         return u"%1 : %2 (%3) %4.|Aucun fichier n'a été écrit ; corrigez la valeur et recommencez."_s.arg(

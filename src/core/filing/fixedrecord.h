@@ -4,6 +4,7 @@
 #include "core/filing/fixedlayouts.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -75,6 +76,9 @@ public:
 
     const QByteArray &bytes() const { return m_bytes; }
     const std::optional<RejectedValue> &rejected() const { return m_rejected; }
+    // Every value refused, the first one included, in the order they were put:
+    // the filing job stops at the first, the pre-filing check lists them all.
+    const QList<RejectedValue> &rejections() const { return m_rejections; }
 
 private:
     void putNumber(FixedField field, quint64 value); // known to fit
@@ -83,11 +87,16 @@ private:
     QByteArray m_bytes;
     Language m_language;
     std::optional<RejectedValue> m_rejected;
+    QList<RejectedValue> m_rejections;
 };
 
 // A postal code closed up when its 4th character is a blank: characters 1 to
 // 3 followed by characters 5 to 10 ("K1A 0B1" becomes "K1A0B1").
 QString closedPostalCode(QStringView code);
+
+// Why a value was refused, in words that follow the field's name: "is
+// negative, and the filing file has no room for a sign".
+QString rejectionReason(const RejectedValue &rejected, Language language);
 
 // The message telling the user why the filing stopped: what was being
 // written (`where`, already in the language), the field and its value.

@@ -43,13 +43,18 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView text)
     return text;
 }
 
+} // namespace
+
 // Writes the lines of the submission: each at its element's fixed indent,
 // cut at 250 characters, without trailing blanks, CR LF at the end. Lines
 // gather in a buffer that goes to the file a megabyte at a time.
 class XmlLines
 {
 public:
-    explicit XmlLines(QIODevice &out) : m_out(out) { m_buffer.reserve(kFlushSize + 1024); }
+    XmlLines(QIODevice &out, qsizetype flushSize) : m_out(out), m_flushSize(flushSize)
+    {
+        m_buffer.reserve(flushSize + 1024);
+    }
     ~XmlLines() { flush(); }
     XmlLines(const XmlLines &) = delete;
     XmlLines &operator=(const XmlLines &) = delete;
@@ -97,6 +102,8 @@ public:
             value(indent, name, text, false);
     }
 
+    qint64 lineCount() const { return m_lineCount; }
+
     // False when the file refused a write.
     bool flush()
     {
@@ -107,8 +114,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kFlushSize = 1 << 20;
-
     void startLine(int indent)
     {
         m_lineStart = m_buffer.size();
@@ -121,7 +126,8 @@ private:
         while (m_buffer.size() > m_lineStart && m_buffer.back() == ' ')
             m_buffer.chop(1);
         m_buffer.append("\r\n");
-        if (m_buffer.size() >= kFlushSize)
+        ++m_lineCount;
+        if (m_buffer.size() >= m_flushSize)
             flush();
     }
     void appendEscaped(QByteArrayView text)
@@ -134,10 +140,14 @@ private:
     }
 
     QIODevice &m_out;
+    qsizetype m_flushSize;
     QByteArray m_buffer;
     qsizetype m_lineStart = 0;
     bool m_failed = false;
+    qint64 m_lineCount = 0;
 };
+
+namespace {
 
 QByteArray phoneNumber(QByteArrayView phone)
 {
@@ -334,6 +344,48 @@ QByteArray amountText(QByteArrayView digits)
 
 } // namespace xml
 
+XmlSubmissionWriter::XmlSubmissionWriter(QIODevice &out, QByteArray reference, qsizetype flushSize)
+    : m_lines(std::make_unique<XmlLines>(out, flushSize)), m_reference(std::move(reference))
+{
+}
+
+XmlSubmissionWriter::~XmlSubmissionWriter() = default;
+
+void XmlSubmissionWriter::add(QByteArrayView record)
+{
+    XmlLines &out = *m_lines;
+    const QByteArrayView type = record.first(3);
+    if (type == rct::kType) {
+        writeHeader(out, record, m_reference);
+        m_returnPending = true;
+    } else if (type == slip::kType) {
+        if (m_returnPending) {
+            out.open(3, "Return");
+            out.open(6, "T4E");
+            m_returnPending = false;
+        }
+        writeSlip(out, record);
+    } else if (type == sums::kType) {
+        writeSummary(out, record);
+        m_returnPending = true;
+    }
+}
+
+void XmlSubmissionWriter::finish()
+{
+    m_lines->line(0, "</Submission>");
+}
+
+qint64 XmlSubmissionWriter::lines() const
+{
+    return m_lines->lineCount();
+}
+
+bool XmlSubmissionWriter::flush()
+{
+    return m_lines->flush();
+}
+
 XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, Language language,
                              JobProgress &progress)
 {
@@ -349,10 +401,8 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
         showFileError(xmlPath, output.errorString(), language);
         return result;
     }
-    const QByteArray reference = QFileInfo(xmlPath).fileName().mid(9, 8).toLatin1();
-    XmlLines out(output);
+    XmlSubmissionWriter out(output, QFileInfo(xmlPath).fileName().mid(9, 8).toLatin1());
     progress.setTotal(input.size() / kFilingRecordSize);
-    bool returnPending = true;
     while (!input.atEnd()) {
         if (progress.cancelled()) {
             result.cancelled = true;
@@ -367,24 +417,10 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
         // A short last record reads as if blank-padded, as the layouts are.
         if (record.size() < kFilingRecordSize)
             record = record.leftJustified(kFilingRecordSize, ' ');
-        const QByteArrayView type = QByteArrayView(record).first(3);
-        if (type == rct::kType) {
-            writeHeader(out, record, reference);
-            returnPending = true;
-        } else if (type == slip::kType) {
-            if (returnPending) {
-                out.open(3, "Return");
-                out.open(6, "T4E");
-                returnPending = false;
-            }
-            writeSlip(out, record);
-        } else if (type == sums::kType) {
-            writeSummary(out, record);
-            returnPending = true;
-        }
+        out.add(record);
         progress.advance(++result.records, {});
     }
-    out.line(0, "</Submission>");
+    out.finish();
     if (!out.flush() || !output.commit()) {
         showFileError(xmlPath, output.errorString(), language);
         return result;

@@ -5,12 +5,42 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 class QIODevice;
 
 namespace t4e {
 
 class JobProgress;
+class XmlLines;
+
+// The XML submission written from fixed-format records given one at a time:
+// the header from the transmitter record, a Return with its T4E slips and
+// summary for each payer. Lines gather in a buffer that goes to `out`
+// `flushSize` bytes at a time, or at flush(). The filing job feeds it the file it
+// made; the pre-filing check the records it built, into its validator.
+class XmlSubmissionWriter
+{
+public:
+    XmlSubmissionWriter(QIODevice &out, QByteArray reference, qsizetype flushSize = 1 << 20);
+    ~XmlSubmissionWriter();
+    XmlSubmissionWriter(const XmlSubmissionWriter &) = delete;
+    XmlSubmissionWriter &operator=(const XmlSubmissionWriter &) = delete;
+
+    // One record of kFilingRecordSize bytes; other record types are skipped.
+    void add(QByteArrayView record);
+    // The closing line of the Submission.
+    void finish();
+    // False when `out` refused a write.
+    bool flush();
+    // The lines written so far (also those still in the buffer).
+    qint64 lines() const;
+
+private:
+    std::unique_ptr<XmlLines> m_lines;
+    QByteArray m_reference;
+    bool m_returnPending = true;
+};
 
 struct XmlResult
 {

@@ -15,10 +15,10 @@ QString clippedLine(QStringView text)
 }
 
 void fillCityLines(AddressLines &lines, QStringView city, QStringView province, QStringView postalCode,
-                   const QString &country)
+                   const QString &country, QStringView foreignSeparator)
 {
     if (clippedLine(province) == kOutsideNorthAmerica) {
-        lines[4] = clippedLine(city) + u",  "_s + clippedLine(postalCode);
+        lines[4] = clippedLine(city) + foreignSeparator.toString() + clippedLine(postalCode);
         lines[5] = clippedLine(country);
     } else {
         lines[4] = clippedLine(city) + u",  "_s + clippedLine(province);

@@ -16,9 +16,11 @@ QString clippedLine(QStringView text);
 
 // Lines 5 and 6 of a block from its city, province, postal code and country:
 // in Canada and the United States "CITY,  PR" and the postal code; outside
-// them (province "ZZ") "CITY,  POSTAL" and the country's description.
+// them (province "ZZ") "CITY,  POSTAL" and the country's description. The
+// mailing labels put `foreignSeparator` (three blanks) between a foreign
+// city and its postal code instead.
 void fillCityLines(AddressLines &lines, QStringView city, QStringView province, QStringView postalCode,
-                   const QString &country);
+                   const QString &country, QStringView foreignSeparator = u",  ");
 
 // Lines from..5 (from 1) move up one place; line 6 becomes blank.
 void moveAddressLinesUp(AddressLines &lines, std::size_t from);

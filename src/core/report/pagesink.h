@@ -49,6 +49,21 @@ private:
     PageSink &m_second;
 };
 
+// Hands each page on to `target` but leaves finishing it to its owner: the
+// runs of several reports or copy sets into one file, finished once after
+// the last run.
+class PageRelay : public PageSink
+{
+public:
+    explicit PageRelay(PageSink &target) : m_target(target) {}
+    bool addPage(ReportPage page) override { return m_target.addPage(std::move(page)); }
+    bool finish() override { return true; }
+    QString failure() const override { return m_target.failure(); }
+
+private:
+    PageSink &m_target;
+};
+
 // Feeds pages already made to a sink, then finishes it.
 bool sendPages(const std::vector<ReportPage> &pages, PageSink &sink);
 

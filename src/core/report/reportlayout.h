@@ -71,6 +71,10 @@ struct ReportBand
     QString name;
     QPoint origin; // background, header and footer: the band's place on the page
     int height = 0;
+    // A detail band with a width prints beside the one before it while the
+    // row has room across the detail area (labels two or three across, with
+    // a gap band between them); 0 takes a row of its own.
+    int width = 0;
     std::vector<ReportControl> controls;
 
     ReportControl *control(QStringView controlName);

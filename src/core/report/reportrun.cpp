@@ -125,6 +125,8 @@ bool ReportRun::beginPage()
     m_page->size = m_layout.pageSize;
     ++m_pageNumber;
     m_cursor = 0;
+    m_across = 0;
+    m_rowHeight = 0;
     if (m_layout.background)
         place(*m_layout.background, m_layout.background->origin);
     if (m_layout.header)
@@ -146,19 +148,35 @@ bool ReportRun::endPage()
     return !m_failed;
 }
 
+void ReportRun::endRow()
+{
+    m_cursor += m_rowHeight;
+    m_across = 0;
+    m_rowHeight = 0;
+}
+
 bool ReportRun::printFlowing(const ReportBand &band)
 {
     if (m_failed)
         return false;
+    const bool across = band.width > 0;
+    // A band that does not fit beside the ones before it starts the next row.
+    if (m_across > 0 && (!across || m_across + band.width > m_layout.detailArea.width()))
+        endRow();
     if (!m_page)
         beginPage();
-    else if (m_cursor > 0 && m_cursor + band.height > m_layout.detailArea.height()) {
+    else if (m_cursor > 0 && m_across == 0 && m_cursor + band.height > m_layout.detailArea.height()) {
         if (!endPage())
             return false;
         beginPage();
     }
-    place(band, m_layout.detailArea.topLeft() + QPoint(0, m_cursor));
-    m_cursor += band.height;
+    place(band, m_layout.detailArea.topLeft() + QPoint(m_across, m_cursor));
+    if (across) {
+        m_across += band.width;
+        m_rowHeight = std::max(m_rowHeight, band.height);
+    } else {
+        m_cursor += band.height;
+    }
     return !m_failed;
 }
 

@@ -56,12 +56,15 @@ private:
     bool beginPage();
     void place(const ReportBand &band, QPoint origin);
     bool printFlowing(const ReportBand &band);
+    void endRow();
     void addToSums(const ReportBand &band);
 
     ReportLayout m_layout;
     PageSink &m_sink;
     std::optional<ReportPage> m_page;
-    int m_cursor = 0; // the next band's top, from the top of the detail area
+    int m_cursor = 0;    // the next band's top, from the top of the detail area
+    int m_across = 0;    // bands with a width: the next one's left, from the left of the detail area
+    int m_rowHeight = 0; // and the height of the row they fill
     int m_pageNumber = 0;
     int m_pagesMade = 0;
     bool m_failed = false;

@@ -24,9 +24,11 @@ QString shippedDataFolder()
     QStringList candidates;
     if (const QString fromEnvironment = qEnvironmentVariable("T4E_SHIPPED_DIR"); !fromEnvironment.isEmpty())
         candidates << fromEnvironment;
-    candidates << QStringLiteral(T4E_BUILD_SHIPPED_DIR);
+    // An installed program uses its own files, even where the build folder
+    // it came from still exists.
     if (QCoreApplication::instance())
         candidates << QCoreApplication::applicationDirPath() + u"/../share/t4e"_s;
+    candidates << QStringLiteral(T4E_BUILD_SHIPPED_DIR);
     for (const QString &folder : candidates) {
         if (QFileInfo::exists(folder + u"/English.TPS"_s))
             return QDir::cleanPath(folder) + u'/';

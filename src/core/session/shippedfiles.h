@@ -8,8 +8,9 @@
 namespace t4e {
 
 // The folder of the data files shipped with the program (the two lookup
-// files): $T4E_SHIPPED_DIR, else the build's own folder, else
-// share/t4e beside the installed program. Ends with "/".
+// files): $T4E_SHIPPED_DIR, else share/t4e beside the program's bin/
+// folder (where an installed program has them), else the build's own
+// folder. The first that holds "English.TPS"; ends with "/".
 QString shippedDataFolder();
 
 // Copies the shipped lookup files into the working folder where they are

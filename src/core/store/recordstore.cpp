@@ -190,22 +190,40 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
 
     // Shared for reading and writing; read-only, with a notice, where writing
     // is refused (a read-only file, folder or medium).
-    const bool folderWritable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
-    if (folderWritable)
-        db = SqliteDb::open(path, SqliteDb::Mode::ReadWrite, &errorText, &errorCode);
+    const auto openAs = [&](SqliteDb::Mode mode) {
+        db = SqliteDb::open(path, mode, &errorText, &errorCode);
+        if (!db)
+            return false;
+        collation::registerCollations(db->handle());
+        db->setBusyTimeout(kStationLockWaitMs);
+        return true;
+    };
+    if (QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        openAs(SqliteDb::Mode::ReadWrite);
     if (!db || db->isReadOnly()) {
-        db = SqliteDb::open(path, SqliteDb::Mode::ReadOnly, &errorText, &errorCode);
-        if (!db) {
+        if (!openAs(SqliteDb::Mode::ReadOnly)) {
             m_reporter->otherFailure(path, errorText);
             return nullptr;
         }
         m_reporter->readOnly(path);
     }
-    collation::registerCollations(db->handle());
-    db->setBusyTimeout(kStationLockWaitMs);
 
-    schema::Check check =
-        schema::check(*db, layout, CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path));
+    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path);
+    schema::Check check = schema::check(*db, layout, deep);
+    // Another station's lock outlasted the wait. The notice comes first, with
+    // this connection closed, and the file is opened again read-only, once,
+    // with the same wait. In rollback-journal mode an exclusive lock keeps
+    // readers out as well, so that open fails too while the lock lasts.
+    if (check.state == schema::State::Unreadable && check.code == SQLITE_BUSY && !db->isReadOnly()) {
+        db.reset();
+        m_reporter->readOnly(path);
+        if (!openAs(SqliteDb::Mode::ReadOnly)) {
+            CheckedFiles::instance().forget(path);
+            m_reporter->otherFailure(path, errorText);
+            return nullptr;
+        }
+        check = schema::check(*db, layout, deep);
+    }
     if (check.state == schema::State::KeysDamaged) {
         if (!m_reporter->askRebuild(path)) {
             CheckedFiles::instance().forget(path);

@@ -154,6 +154,30 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
                     .arg(kLayoutVersion)};
     }
 
+    // A record file of ours may still be another file of ours under this
+    // name (the operators' file copied over the payers'): its table must be
+    // this file's, column for column, before its keys mean anything.
+    SqlStatement *columns = db.prepare(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s);
+    if (!columns)
+        return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
+    columns->bind(1, layout.table.toString());
+    QStringList found;
+    SqlStatement::Step step;
+    while ((step = columns->step()) == SqlStatement::Step::Row)
+        found << columns->text(0);
+    if (step == SqlStatement::Step::Error)
+        return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
+    columns->reset();
+    QStringList expectedColumns;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        expectedColumns << columnName(layout, int(i));
+    if (found != expectedColumns) {
+        const QString table = layout.table.toString();
+        return {State::NotOurs, result.version,
+                found.isEmpty() ? u"not laid out as a %1 file: it has no table %1"_s.arg(table)
+                                : u"not laid out as a %1 file: its table %1 has other columns"_s.arg(table)};
+    }
+
     // Every key's index, with exactly the definition this edition makes.
     SqlStatement *statement =
         db.prepare(u"SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?"_s);
@@ -161,7 +185,6 @@ Check check(SqliteDb &db, const FileLayout &layout, bool deep)
         return {State::Unreadable, result.version, db.errorText(), db.errorCode()};
     statement->bind(1, layout.table.toString());
     QHash<QString, QString> present;
-    SqlStatement::Step step;
     while ((step = statement->step()) == SqlStatement::Step::Row)
         present.insert(statement->text(0), statement->text(1));
     if (step == SqlStatement::Step::Error)

@@ -5,6 +5,7 @@
 #include "core/session/globals.h"
 #include "core/store/recordfile.h"
 #include "core/store/recordstore.h"
+#include "core/transfer/transfermessages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,8 +22,9 @@ MessageRequest tooManyRecipientsMessage(const QString &payer, qint64 recipients)
         u"Le payeur %1 a %2 bénéficiaires, plus que ses compteurs ne peuvent en tenir (32 767) : il n'a pas "
         u"été copié, et le transfert s'est arrêté."_s.arg(payer)
             .arg(recipients)};
-    return {.title = u"Processing Records"_s,
-            .text = text.in(globals().language()),
+    const Language language = globals().language();
+    return {.title = transferProgressTitle().in(language),
+            .text = text.in(language),
             .icon = MessageIcon::Warning};
 }
 
@@ -30,6 +32,10 @@ MessageRequest tooManyRecipientsMessage(const QString &payer, qint64 recipients)
 
 Record copiedInto(const Record &source, const FileLayout &layout)
 {
+    // Files of the very same fields take the values as they are, without
+    // fitting each text to its width again.
+    if (&source.layout().fields == &layout.fields)
+        return Record(layout, source);
     Record copy(layout);
     for (int field = 0; field < int(layout.fields.size()); ++field) {
         const FieldDef &def = layout.fields[std::size_t(field)];

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +100,11 @@ FileLines readLines(const QString &path)
         }
         result.lines << text;
     }
+    // A file of nothing but blank lines is most likely the wrong file, or
+    // one whose writing failed: saying so beats reporting nothing imported.
+    if (std::all_of(result.lines.cbegin(), result.lines.cend(),
+                    [](const QString &line) { return line.trimmed().isEmpty(); }))
+        result.refusal = specialFileWithoutLines(path);
     return result;
 }
 

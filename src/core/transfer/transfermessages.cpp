@@ -94,6 +94,15 @@ BilingualText specialFileIsUtf8(const QString &path, qint64 line)
                 .arg(line)};
 }
 
+BilingualText specialFileWithoutLines(const QString &path)
+{
+    return {
+        u"The file %1 holds no line to import: it is empty, or its lines are blank.|Nothing was imported."_s
+            .arg(path),
+        u"Le fichier %1 ne contient aucune ligne à importer : il est vide, ou ses lignes sont en blanc.|"
+        u"Rien n'a été importé."_s.arg(path)};
+}
+
 BilingualText specialLineTooLong(const QString &path, qint64 line, qint64 length)
 {
     return {u"Line %2 of the file %1 has %3 characters; a line of this file has at most %4.|"

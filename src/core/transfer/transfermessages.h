@@ -22,6 +22,7 @@ const BilingualText &specialImportTitle();
 BilingualText specialFileUnreadable(const QString &path, const QString &reason);
 BilingualText specialFileNotText(const QString &path, qint64 line, qint64 column);
 BilingualText specialFileIsUtf8(const QString &path, qint64 line);
+BilingualText specialFileWithoutLines(const QString &path);
 BilingualText specialLineTooLong(const QString &path, qint64 line, qint64 length);
 BilingualText specialLinesOverLimit(const QString &payer, qint64 limit, qint64 firstLine);
 BilingualText specialLinesSkipped(const QList<qint64> &lines);

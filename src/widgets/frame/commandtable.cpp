@@ -14,7 +14,7 @@ namespace t4e {
 namespace {
 
 // In the order of the enumeration.
-constexpr std::array<CommandInfo, 32> kCommands = {{
+constexpr std::array<CommandInfo, 33> kCommands = {{
     {Command::DataPath, u"GetDataPath"},
     {Command::Preferences, u"Preferences"},
     {Command::CopyPayerData, u"TransferWinData"},
@@ -40,6 +40,7 @@ constexpr std::array<CommandInfo, 32> kCommands = {{
     {Command::RecipientListByIdentifier, u"RptEmployeeList", 2},
     {Command::Transmitter, u"UpdateTransmitter"},
     {Command::MakeFilingFile, u"RevCanFilingJob"},
+    {Command::CheckFiling, u"FilingCheck"},
     {Command::InternetGateway, u"InternetGateways"},
     {Command::HelpContents, u"HelpContents"},
     {Command::HelpSearch, u"HelpSearch"},

@@ -44,6 +44,7 @@ enum class Command {
     // XML service
     Transmitter,
     MakeFilingFile,
+    CheckFiling,
     InternetGateway,
     // Help
     HelpContents,

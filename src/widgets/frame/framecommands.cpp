@@ -4,12 +4,17 @@
 
 #include "widgets/csv/csvdesktop.h"
 #include "widgets/filing/filingdesktop.h"
+#include "widgets/filingcheck/filingcheckwindow.h"
 #include "widgets/frame/commandtable.h"
+#include "widgets/frame/datapathwindow.h"
 #include "widgets/frame/helpwindows.h"
+#include "widgets/frame/preferenceswindow.h"
+#include "widgets/labels/labeljob.h"
 #include "widgets/records/operatorlistwindow.h"
 #include "widgets/records/payerlistwindow.h"
 #include "widgets/records/sliplistwindow.h"
 #include "widgets/records/transmitterform.h"
+#include "widgets/reports/controlreportjobs.h"
 #include "widgets/services/help.h"
 #include "widgets/slips/slipjob.h"
 #include "widgets/transfer/transferdesktop.h"
@@ -49,6 +54,8 @@ CommandTable defaultCommandTable()
 {
     CommandTable table;
     table.set(Command::PrintSetup, printSetup);
+    table.set(Command::DataPath, [](const CommandContext &) { return new DataPathWindow; });
+    table.set(Command::Preferences, [](const CommandContext &) { return new PreferencesWindow; });
     table.set(Command::Transmitter, [](const CommandContext &) { return createTransmitterWindow(); });
 
     // The Help menu: "Contents" opens the index page, "How to Use
@@ -65,9 +72,10 @@ CommandTable defaultCommandTable()
     table.set(Command::InternetGateway, [](const CommandContext &) { return createInternetGatewayWindow(); });
     table.set(Command::About, [](const CommandContext &) { return createAboutWindow(); });
     table.set(Command::MakeFilingFile, [](const CommandContext &context) -> QWidget * {
-        runFilingJobOnDesktop(context.frame);
-        return nullptr;
+        return runFilingJobOnDesktop(context.frame);
     });
+    table.set(Command::CheckFiling,
+              [](const CommandContext &context) { return openFilingCheck(context.frame); });
     table.set(Command::BrowseOperators,
               [](const CommandContext &) -> QWidget * { return OperatorListWindow::open(); });
     table.set(Command::BrowsePayers, [](const CommandContext &) { return createPayerList(); });
@@ -76,6 +84,40 @@ CommandTable defaultCommandTable()
     for (Command slips : {Command::SlipsSelectPayers, Command::SlipsSelectIndividuals}) {
         table.set(slips, [](const CommandContext &context) -> QWidget * {
             runSlipJob(context.mode, context.frame);
+            return nullptr;
+        });
+    }
+    // The label jobs: payer labels, recipient labels by payers (mode 2) or by recipients (mode 1).
+    table.set(Command::PayerLabels, [](const CommandContext &context) -> QWidget * {
+        runLabelJob(LabelCode::PayerLabels, 0, context.frame);
+        return nullptr;
+    });
+    for (Command labels : {Command::RecipientLabelsSelectPayers, Command::RecipientLabelsSelectIndividuals}) {
+        table.set(labels, [](const CommandContext &context) -> QWidget * {
+            runLabelJob(LabelCode::RecipientLabels, context.mode, context.frame);
+            return nullptr;
+        });
+    }
+    // The control reports: by name (mode 1) or by identifier (mode 2).
+    for (Command recon : {Command::ReconciliationByName, Command::ReconciliationByIdentifier}) {
+        table.set(recon, [](const CommandContext &context) -> QWidget * {
+            runReconciliationJob(context.mode, context.frame);
+            return nullptr;
+        });
+    }
+    table.set(Command::AuditReport, [](const CommandContext &) -> QWidget * {
+        runAuditJob();
+        return nullptr;
+    });
+    for (Command status : {Command::PayerStatusByName, Command::PayerStatusByIdentifier}) {
+        table.set(status, [](const CommandContext &context) -> QWidget * {
+            runPayerStatusJob(context.mode);
+            return nullptr;
+        });
+    }
+    for (Command list : {Command::RecipientListByName, Command::RecipientListByIdentifier}) {
+        table.set(list, [](const CommandContext &context) -> QWidget * {
+            runRecipientListJob(context.mode);
             return nullptr;
         });
     }

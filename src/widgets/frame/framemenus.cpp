@@ -86,6 +86,7 @@ void MainFrame::buildMenus()
     a.xml = addMenu(nullptr, bar, "menuXml");
     addCommand(a.xml, Command::Transmitter, "actionTransmitter");
     addCommand(a.xml, Command::MakeFilingFile, "actionMakeFilingFile");
+    addCommand(a.xml, Command::CheckFiling, "actionCheckFiling");
     addCommand(a.xml, Command::InternetGateway, "actionInternetGateway");
 
     a.window = addMenu(nullptr, bar, "menuWindow");
@@ -168,6 +169,7 @@ void MainFrame::applyCaptions()
     a.xml->setTitle(tr("&XML Service"));
     set(Command::Transmitter, tr("&Transmitter"));
     set(Command::MakeFilingFile, tr("Make RevCan &T4E file"));
+    set(Command::CheckFiling, tr("&Check T4E filing"));
     set(Command::InternetGateway, u"Internet &Gateway"_s); // English in both languages
 
     // Window

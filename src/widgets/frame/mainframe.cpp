@@ -225,6 +225,10 @@ void MainFrame::switchLanguage()
         qWarning("%s", qUtf8Printable(result.error));
     applyCaptions();
     showDataDirectory();
+    // With no payer current the zone holds only the frame's prefix; a
+    // payer's name keeps its prefix until the payer list writes it again.
+    if (globals().currentPayer == 0)
+        showPayerName();
 }
 
 // --- splash ----------------------------------------------------------------

@@ -99,8 +99,14 @@ QLineEdit *EntryForm::bindField(int field, QStringView picture, EntryOptions opt
     }
     addBinding(Binding{.field = field, .widget = editor, .format = format, .line = editor});
     connect(editor, &QLineEdit::textEdited, this, [this, editor] {
-        if (Binding *binding = bindingOf(editor))
-            binding->dirty = true;
+        Binding *binding = bindingOf(editor);
+        if (!binding)
+            return;
+        binding->dirty = true;
+        // Pasted through the Edit menu into a field blank for zero, which has
+        // no mask until a key is typed: the digits take their places now.
+        if (!editor->text().isEmpty())
+            showPatternMask(*binding, true);
     });
     connect(editor, &QLineEdit::inputRejected, this, [this, editor] {
         if (Binding *binding = bindingOf(editor))
@@ -263,7 +269,7 @@ void EntryForm::showValue(Binding &binding, const Record::Value &value)
 {
     if (binding.line) {
         const QString text = binding.format->display(value);
-        showPatternMask(binding, !text.isEmpty() || binding.line->hasFocus());
+        showPatternMask(binding, !text.isEmpty());
         binding.line->setText(text);
         binding.line->setCursorPosition(0);
     } else if (binding.memo) {
@@ -281,8 +287,8 @@ void EntryForm::showValue(Binding &binding, const Record::Value &value)
 void EntryForm::showPatternMask(Binding &binding, bool shown)
 {
     // The mask shows the picture's separators even when no digit is typed:
-    // a pattern field shows it only while it has the cursor or holds a
-    // number, so that blank for zero is blank.
+    // a pattern field shows it only once a key is typed into it or while it
+    // holds a number, so that blank for zero is blank, with the cursor too.
     if (!binding.line || binding.format->kind() != FieldFormat::Kind::Pattern)
         return;
     const QString mask = shown ? binding.format->inputMask() : QString();
@@ -297,6 +303,19 @@ void EntryForm::showPatternMask(Binding &binding, bool shown)
     binding.line->setText(text); // digits set without the mask take their places
     if (text.isEmpty())
         binding.line->setCursorPosition(0);
+}
+
+bool EntryForm::showsBlankWhenLeft(const Binding &binding) const
+{
+    // A "0" left for OK or another tab is accepted only later, but shows as
+    // the zero it is now.
+    const QString text = binding.line->displayText();
+    if (!hasDigit(text))
+        return true;
+    if (binding.format->kind() != FieldFormat::Kind::Pattern)
+        return false;
+    const FieldEntry entry = binding.format->read(text);
+    return entry.value && binding.format->display(*entry.value).isEmpty();
 }
 
 void EntryForm::showValue(Binding &binding)
@@ -544,8 +563,7 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
             binding->line->setCursorPosition(0);
         break;
     case QEvent::FocusIn:
-        showPatternMask(*binding, true);
-        break;
+        break; // a field blank for zero stays blank until a key is typed
     case QEvent::FocusOut: {
         // Leaving a field after typing accepts it, unless the user goes to
         // OK (which accepts every field) or Cancel (which writes nothing).
@@ -562,7 +580,7 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
                     Qt::QueuedConnection);
             }
         }
-        if (binding->line && !hasDigit(binding->line->displayText()))
+        if (binding->line && showsBlankWhenLeft(*binding))
             showPatternMask(*binding, false);
         break;
     }

@@ -154,6 +154,9 @@ private:
     void addBinding(Binding binding);
     std::optional<FieldFailure> readValue(const Binding &binding, Record::Value &value) const;
     void showPatternMask(Binding &binding, bool shown);
+    // Whether a field the cursor leaves shows blank: nothing typed, or zero
+    // under a picture blank when zero.
+    bool showsBlankWhenLeft(const Binding &binding) const;
     void showValue(Binding &binding, const Record::Value &value);
     void showValue(Binding &binding);
     void showAll();

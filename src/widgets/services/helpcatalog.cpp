@@ -84,10 +84,14 @@ HelpCatalog::HelpCatalog(const QString &folder) : m_folder(folder)
     }
 }
 
-const HelpCatalog &HelpCatalog::shipped()
+const HelpCatalog &HelpCatalog::shipped(Language language)
 {
-    static const HelpCatalog catalog;
-    return catalog;
+    if (language == Language::French) {
+        static const HelpCatalog french(u":/help/fr"_s);
+        return french;
+    }
+    static const HelpCatalog english;
+    return english;
 }
 
 QStringList HelpCatalog::pages() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/language.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -34,8 +36,10 @@ public:
     // Reads every "*.htm" page of `folder` (a resource or disk folder).
     explicit HelpCatalog(const QString &folder = QStringLiteral(":/help"));
 
-    // The catalogue of the shipped pages, read once.
-    static const HelpCatalog &shipped();
+    // The catalogue of the shipped pages of a language, read once: the
+    // English pages under ":/help", the French ones under ":/help/fr", with
+    // the same file names.
+    static const HelpCatalog &shipped(Language language = Language::English);
 
     const QString &folder() const { return m_folder; }
     QStringList pages() const; // in file-name order

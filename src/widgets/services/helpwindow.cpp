@@ -1,5 +1,6 @@
 #include "widgets/services/helpwindow.h"
 
+#include "core/session/globals.h"
 #include "widgets/services/helpcatalog.h"
 #include "widgets/services/webaddress.h"
 
@@ -27,70 +28,74 @@ namespace {
 
 constexpr int PageRole = Qt::UserRole;
 
-QPointer<HelpWindow> &sharedWindow()
+// One window per language: the French pages in a window of French texts.
+QPointer<HelpWindow> &sharedWindow(Language language)
 {
-    static QPointer<HelpWindow> window;
-    return window;
+    static QPointer<HelpWindow> windows[2];
+    return windows[language == Language::French ? 1 : 0];
 }
 
 // Widgets must go before the application object; Qt calls its post
 // routines at the start of the application's destructor.
 void deleteSharedWindow()
 {
-    delete sharedWindow().data();
-}
-
-QString titleBase()
-{
-    return u"T4E 2008 Help"_s;
+    delete sharedWindow(Language::English).data();
+    delete sharedWindow(Language::French).data();
 }
 
 } // namespace
 
-HelpWindow::HelpWindow(const HelpCatalog &catalog, QWidget *parent) : QWidget(parent), m_catalog(catalog)
+HelpWindow::HelpWindow(const HelpCatalog &catalog, Language language, QWidget *parent)
+    : QWidget(parent), m_catalog(catalog), m_language(language)
 {
-    setWindowTitle(titleBase());
+    const bool french = language == Language::French;
+    const auto text = [french](const QString &english, const QString &inFrench) {
+        return french ? inFrench : english;
+    };
+    m_titleBase = text(u"T4E 2008 Help"_s, u"Aide T4E 2008"_s);
+    setWindowTitle(m_titleBase);
     setObjectName(u"HelpWindow"_s);
 
     m_panes = new QTabWidget;
 
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
-    m_panes->addTab(m_contents, u"&Contents"_s);
+    m_panes->addTab(m_contents, text(u"&Contents"_s, u"&Sommaire"_s));
 
     auto *indexPane = new QWidget;
     auto *indexLayout = new QVBoxLayout(indexPane);
     m_indexFilter = new QLineEdit;
-    m_indexFilter->setPlaceholderText(u"Type the first letters of a keyword"_s);
+    m_indexFilter->setPlaceholderText(
+        text(u"Type the first letters of a keyword"_s, u"Tapez les premières lettres d'un mot clé"_s));
     m_index = new QTreeWidget;
     m_index->setHeaderHidden(true);
     indexLayout->addWidget(m_indexFilter);
     indexLayout->addWidget(m_index);
-    m_panes->addTab(indexPane, u"&Index"_s);
+    m_panes->addTab(indexPane, text(u"&Index"_s, u"&Index"_s));
 
     auto *searchPane = new QWidget;
     auto *searchLayout = new QVBoxLayout(searchPane);
     auto *searchRow = new QHBoxLayout;
     m_searchEdit = new QLineEdit;
-    m_searchEdit->setPlaceholderText(u"Words to find"_s);
-    auto *searchButton = new QPushButton(u"&Search"_s);
+    m_searchEdit->setPlaceholderText(text(u"Words to find"_s, u"Mots à chercher"_s));
+    auto *searchButton = new QPushButton(text(u"&Search"_s, u"&Chercher"_s));
     searchRow->addWidget(m_searchEdit);
     searchRow->addWidget(searchButton);
     m_searchResults = new QListWidget;
     searchLayout->addLayout(searchRow);
     searchLayout->addWidget(m_searchResults);
-    m_panes->addTab(searchPane, u"Searc&h"_s);
+    m_panes->addTab(searchPane, text(u"Searc&h"_s, u"Rec&herche"_s));
 
     auto *pagePane = new QWidget;
     auto *pageLayout = new QVBoxLayout(pagePane);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto *buttons = new QHBoxLayout;
     auto *back = new QToolButton;
-    back->setText(u"&Back"_s);
+    back->setText(text(u"&Back"_s, u"&Précédent"_s));
     auto *forward = new QToolButton;
-    forward->setText(u"&Forward"_s);
+    forward->setText(text(u"&Forward"_s, u"&Suivant"_s));
     auto *home = new QToolButton;
-    home->setText(u"C&ontents page"_s);
+    home->setText(text(u"C&ontents page"_s, u"Page du s&ommaire"_s));
     buttons->addWidget(back);
     buttons->addWidget(forward);
     buttons->addWidget(home);
@@ -147,21 +152,22 @@ HelpWindow::HelpWindow(const HelpCatalog &catalog, QWidget *parent) : QWidget(pa
 
 HelpWindow *HelpWindow::shared()
 {
-    QPointer<HelpWindow> &window = sharedWindow();
+    const Language language = globals().language();
+    QPointer<HelpWindow> &window = sharedWindow(language);
     if (!window) {
         static bool cleanupInstalled = false;
         if (!cleanupInstalled) {
             qAddPostRoutine(deleteSharedWindow);
             cleanupInstalled = true;
         }
-        window = new HelpWindow(HelpCatalog::shipped());
+        window = new HelpWindow(HelpCatalog::shipped(language), language);
     }
     return window;
 }
 
 HelpWindow *HelpWindow::existing()
 {
-    return sharedWindow();
+    return sharedWindow(globals().language());
 }
 
 bool HelpWindow::showTopic(QStringView topic)
@@ -324,7 +330,7 @@ void HelpWindow::pageShown(const QUrl &url)
     // The browser tells before source() has changed.
     const QString page = m_catalog.resolve(url.fileName());
     const QString title = m_catalog.title(page);
-    setWindowTitle(title.isEmpty() ? titleBase() : titleBase() + u" - "_s + title);
+    setWindowTitle(title.isEmpty() ? m_titleBase : m_titleBase + u" - "_s + title);
     // Follow the page in the contents without moving the focus.
     const QList<QTreeWidgetItem *> items =
         m_contents->findItems(u"*"_s, Qt::MatchWildcard | Qt::MatchRecursive);

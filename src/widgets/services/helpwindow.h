@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/language.h"
+
 #include <QStringView>
 #include <QWidget>
 
@@ -16,17 +18,20 @@ namespace t4e {
 class HelpCatalog;
 
 // The help window: the pages on the right, and on the left the contents,
-// the keyword index and the full-text search. The program shows one shared
-// window (shared()); every help request reuses it.
+// the keyword index and the full-text search, in the language of its pages.
+// The program shows one shared window per interface language (shared());
+// every help request reuses the one of the language of that moment.
 class HelpWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HelpWindow(const HelpCatalog &catalog, QWidget *parent = nullptr);
+    explicit HelpWindow(const HelpCatalog &catalog, Language language = Language::English,
+                        QWidget *parent = nullptr);
 
-    // The shared window, made on first use and deleted when the application
-    // ends; existing() is null while none was made.
+    // The shared window of the interface language, made on first use and
+    // deleted when the application ends; existing() is null while none was
+    // made for that language.
     static HelpWindow *shared();
     static HelpWindow *existing();
 
@@ -41,6 +46,7 @@ public:
     void search(const QString &query);
 
     QString currentPage() const;
+    Language language() const { return m_language; }
 
     QTabWidget *panes() const { return m_panes; }
     QTreeWidget *contentsTree() const { return m_contents; }
@@ -60,6 +66,8 @@ private:
     void pageShown(const QUrl &url);
 
     const HelpCatalog &m_catalog;
+    Language m_language;
+    QString m_titleBase;
     QTabWidget *m_panes = nullptr;
     QTreeWidget *m_contents = nullptr;
     QLineEdit *m_indexFilter = nullptr;
