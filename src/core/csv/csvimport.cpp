@@ -356,6 +356,21 @@ private:
             ++onFile;
             printed += slip.number(emp::PRINT_T4E);
         }
+        // Another station may have deleted the payer before this transaction
+        // began: its slips are not written without it.
+        if (!m_dryRun && onFile > 0 && !m_payers->fetchNumber(group.payer)) {
+            commit.drop();
+            refuse(
+                m_file.rows[group.rows.front()], emp::PAYERAUTOINC,
+                BilingualText{u"The payer %1 was deleted during the import: none of its %2 rows were "
+                              u"imported."_s.arg(name)
+                                  .arg(onFile),
+                              u"Le payeur %1 a été supprimé pendant l'importation : aucune de ses %2 lignes "
+                              u"n'a été importée."_s.arg(name)
+                                  .arg(onFile)});
+            m_report.refused += onFile - 1;
+            return true;
+        }
         if (!m_dryRun && onFile > 0 &&
             (!m_payers->addToNumbers(payer->rowId(),
                                      {{pyr::NUMBERONFILE, onFile}, {pyr::NUMBERSLIPST4E, printed}}) ||
