@@ -16,6 +16,7 @@
 #include "core/session/globals.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
+#include "core/store/recordfile.h"
 #include "core/store/recordstore.h"
 
 #include <QCommandLineParser>
@@ -104,6 +105,18 @@ int main(int argc, char **argv)
                     double(QFileInfo(path).size()) / 1e6);
         if (!result.written)
             return 1;
+    }
+    {
+        // The floor of the export: the same slips read in payer order, nothing written.
+        RecordStore store(currentStoreLocations());
+        RecordFile *slips = store.open(FileLabel::Employee);
+        qint64 read = 0;
+        QElapsedTimer timer;
+        timer.start();
+        slips->setQuickScan(true);
+        slips->walk(
+            *slips->layout().key(u"KeyPayer"), {}, [&read](const Record &) { return ++read > 0; }, 5'000);
+        std::printf("floor: %lld slips read in payer order: %.0f ms\n", qlonglong(read), milliseconds(timer));
     }
     const QString copy = root + u"/copy/"_s;
     if (!timedImport(copy, CsvKind::Payers, payersCsv, false,

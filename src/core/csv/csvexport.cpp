@@ -13,41 +13,46 @@ namespace t4e {
 
 namespace {
 
+// Slips read a page at a time: larger pages than a list's, fewer statements.
+constexpr int kSlipsPerPage = 5'000;
+
 BilingualText unwritable(const QString &path, const QString &reason)
 {
     return {u"The file %1 cannot be written: %2"_s.arg(path, reason),
             u"Le fichier %1 ne peut pas être écrit : %2"_s.arg(path, reason)};
 }
 
-// The records are gathered in a buffer written out in large pieces.
+// The records are gathered as text and written out as UTF-8 in large pieces.
 class CsvWriter
 {
 public:
     explicit CsvWriter(QSaveFile &file) : m_file(file) {}
     bool add(const QStringList &fields)
     {
-        m_buffer += csvRecord(fields).toUtf8();
-        return m_buffer.size() < (1 << 20) || flush();
+        m_text += csvRecord(fields);
+        return m_text.size() < (1 << 20) || flush();
+    }
+    bool add(const Record &record)
+    {
+        for (int field = 0; field < int(record.layout().fields.size()); ++field) {
+            if (field > 0)
+                m_text += u',';
+            appendCsvField(m_text, fieldValueText(record, field));
+        }
+        m_text += u"\r\n"_s;
+        return m_text.size() < (1 << 20) || flush();
     }
     bool flush()
     {
-        const bool written = m_file.write(m_buffer) == m_buffer.size();
-        m_buffer.clear();
-        return written;
+        const QByteArray bytes = m_text.toUtf8();
+        m_text.clear();
+        return m_file.write(bytes) == bytes.size();
     }
 
 private:
     QSaveFile &m_file;
-    QByteArray m_buffer;
+    QString m_text;
 };
-
-QStringList valuesOf(const Record &record)
-{
-    QStringList values;
-    for (int field = 0; field < int(record.layout().fields.size()); ++field)
-        values << fieldValueText(record, field);
-    return values;
-}
 
 } // namespace
 
@@ -87,17 +92,20 @@ CsvExportResult exportCsv(RecordStore &store, CsvKind kind, const QList<qint64> 
         if (kind == CsvKind::Payers) {
             const std::optional<Record> payer = payers->fetchNumber(id);
             if (payer) {
-                written = writer.add(valuesOf(*payer));
+                written = writer.add(*payer);
                 ++result.records;
             }
             continue;
         }
         recipients->setQuickScan(true);
-        read = recipients->walk(*recipients->layout().key(u"KeyPayer"), {id}, [&](const Record &slip) {
-            written = writer.add(valuesOf(slip));
-            ++result.records;
-            return written;
-        });
+        read = recipients->walk(
+            *recipients->layout().key(u"KeyPayer"), {id},
+            [&](const Record &slip) {
+                written = writer.add(slip);
+                ++result.records;
+                return written;
+            },
+            kSlipsPerPage);
         read = read || !written;
     }
     written = written && writer.flush();

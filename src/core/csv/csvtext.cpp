@@ -125,16 +125,31 @@ CsvText parseCsv(const QByteArray &bytes)
     return result;
 }
 
+void appendCsvField(QString &text, QStringView value)
+{
+    bool quote = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    for (qsizetype i = 0; i < value.size() && !quote; ++i) {
+        const QChar c = value[i];
+        quote = c == u',' || c == u'"' || c == u'\n' || c == u'\r';
+    }
+    if (!quote) {
+        text += value;
+        return;
+    }
+    text += u'"';
+    for (const QChar c : value) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
+}
+
 QString csvField(const QString &value)
 {
-    const bool quote = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') ||
-                       value.contains(u'\r') ||
-                       (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
-    if (!quote)
-        return value;
-    QString written = value;
-    written.replace(u"\""_s, u"\"\""_s);
-    return u'"' + written + u'"';
+    QString field;
+    appendCsvField(field, value);
+    return field;
 }
 
 QString csvRecord(const QStringList &fields)
@@ -143,7 +158,7 @@ QString csvRecord(const QStringList &fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += csvField(fields[i]);
+        appendCsvField(line, fields[i]);
     }
     return line + u"\r\n"_s;
 }

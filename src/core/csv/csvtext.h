@@ -43,6 +43,8 @@ CsvText parseCsv(const QByteArray &bytes);
 // One field as written: in quotes, with its quotes doubled, when it holds a
 // comma, a quote, a line break or blanks at either end.
 QString csvField(const QString &value);
+// The same field added at the end of `text`.
+void appendCsvField(QString &text, QStringView value);
 // One record: the fields joined by commas, ended by CR LF.
 QString csvRecord(const QStringList &fields);
 
