@@ -3,11 +3,12 @@
 // size, a fixed data directory, fresh settings.
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
-//   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out
-//   FILE.png t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out
-//   FILE.png t4e-screenshot --lang en|fr --window reconcolumns --out FILE.png
-//   t4e-screenshot --lang en|fr --window prioryear|copyfolders|transferprogress --out FILE.png
+//   t4e-screenshot --lang en|fr --window WINDOW [--topic TOPIC] --out FILE.png
+//
+// WINDOW is one of payers, slip, preview; datapath, preferences, operators,
+// transmitter, help (on TOPIC, by default the data directory's), filing;
+// slipsettings, summarysettings, labelsettings, alignment; reconcolumns;
+// prioryear, copyfolders, transferprogress.
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
@@ -234,7 +235,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption itemName(u"item"_s, {}, u"ITEM"_s);
     const QCommandLineOption out(u"out"_s, {}, u"FILE"_s);
     const QCommandLineOption window(u"window"_s, {}, u"payers|slip|preview"_s);
-    parser.addOptions({lang, menuPath, itemName, out, window});
+    const QCommandLineOption topic(u"topic"_s, {}, u"TOPIC"_s, u"Datapath.htm"_s);
+    parser.addOptions({lang, menuPath, itemName, out, window, topic});
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fputs("usage: t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png\n",
@@ -255,13 +257,13 @@ int main(int argc, char *argv[])
     if (parser.value(window) == u"preview")
         return drawPreview(outPath);
     if (parser.value(window) == u"help") {
-        // The help of the interface language, on the data-directory page.
+        // The help of the interface language, on the data-directory page or the one asked for.
         SharedGlobals::instance().update(
             [&](Globals &g) { g.languageIsFrench = parser.value(lang) == u"fr"; });
         HelpWindow *help = HelpWindow::shared();
         help->resize(1000, 640);
         help->show();
-        help->showTopic(u"Datapath.htm");
+        help->showTopic(parser.value(topic));
         QApplication::processEvents();
         return savePicture(help->grab(), outPath) ? 0 : 3;
     }

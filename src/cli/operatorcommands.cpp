@@ -64,7 +64,7 @@ int listOperators()
     users->walk(*users->layout().key(u"KeyUserName"), {}, [&out](const Record &op) {
         out << op.number(usr::AUTOINC) << '\t' << op.clippedText(usr::USERNAME) << '\t'
             << operatorContactLine(op) << '\t'
-            << formatPicture(u"P(###) ###-####PB", op.number(usr::CONTACTPHONE)).trimmed() << '\t'
+            << formatPicture(kPhonePicture, op.number(usr::CONTACTPHONE)).trimmed() << '\t'
             << op.clippedText(usr::CERTIFYTITLE) << '\n';
         return true;
     });

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,8 @@ private slots:
     void init();
     void cleanup();
     void priorYearWindow();
+    void priorYearFolderDefaultsToTheDataDirectory_data();
+    void priorYearFolderDefaultsToTheDataDirectory();
     void copyWindow_data();
     void copyWindow();
     void copyWindowInFrench();
@@ -193,6 +196,25 @@ void TestTransferWindows::priorYearWindow()
     QCOMPARE(dialog.choice().from, other + u'/');
     QCOMPARE(int(dialog.choice().options), 1 + 4);
     QCOMPARE(IniFile(settings.path()).value(u"Initialization", u"DataPathT4E07"), other + u'/');
+}
+
+void TestTransferWindows::priorYearFolderDefaultsToTheDataDirectory_data()
+{
+    QTest::addColumn<bool>("keyWritten");
+    QTest::newRow("no DataPathT4E07") << false;
+    QTest::newRow("DataPathT4E07 empty") << true;
+}
+
+void TestTransferWindows::priorYearFolderDefaultsToTheDataDirectory()
+{
+    QFETCH(bool, keyWritten);
+    if (keyWritten) {
+        QFile settings(settingsFilePath(globals().settingsDir, sharedSettingsFileName));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Initialization]\r\nDataPathT4E07=\r\n");
+    }
+    PriorYearDialog dialog;
+    QCOMPARE(dialog.fromEntry()->text(), m_data);
 }
 
 void TestTransferWindows::copyWindow_data()

@@ -16,7 +16,7 @@ namespace {
 // Each payer is committed on its own: the source may be the destination's
 // own files, which its batch holds exclusively until it commits, and the
 // next payer's recipients are read from them.
-constexpr int kRecordsPerFlush = 1;
+constexpr int kCopyRecordsPerFlush = 1;
 
 } // namespace
 
@@ -26,7 +26,7 @@ TransferResult copyChosenPayers(RecordStore &source, RecordStore &destination, q
     RecordFile *recipients = source.open(FileLabel::Employee);
     if (!recipients)
         return {};
-    PayerWriter writer(destination, PayerWriter::Counters::AsGiven, kRecordsPerFlush);
+    PayerWriter writer(destination, PayerWriter::Counters::AsGiven, kCopyRecordsPerFlush);
     if (!writer.open()) {
         source.close(FileLabel::Employee);
         return {};

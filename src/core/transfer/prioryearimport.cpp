@@ -18,7 +18,7 @@ constexpr quint8 kEmptySlipsBit = 4;
 // Enough records per commit that the commits over two files (each some
 // tens of milliseconds of syncs) do not dominate; few enough that a station
 // waiting for the files waits a second or two, well inside its 10 s.
-constexpr int kRecordsPerFlush = 50'000;
+constexpr int kImportRecordsPerFlush = 50'000;
 
 QString yearBefore(const QString &taxYear)
 {
@@ -87,7 +87,7 @@ TransferResult importPriorYear(RecordStore &source, RecordStore &destination, co
     RecordFile *oldRecipients = oldPayers ? source.open(FileLabel::Employee2007BC) : nullptr;
     if (!oldRecipients)
         return {};
-    PayerWriter writer(destination, PayerWriter::Counters::Recount, kRecordsPerFlush);
+    PayerWriter writer(destination, PayerWriter::Counters::Recount, kImportRecordsPerFlush);
     if (!writer.open())
         return {};
 

@@ -47,8 +47,9 @@ PriorYearDialog::PriorYearDialog(QWidget *parent) : QDialog(parent)
         option->setChecked(true);
 
     auto *grid = new QGridLayout;
-    const QString from =
-        withTrailingSlash(sharedSettings().value(kSection, kPriorYearKey, g.dataPath).trimmed());
+    // A key left empty counts as missing: "/" is no folder of last year's files.
+    const QString remembered = sharedSettings().value(kSection, kPriorYearKey).trimmed();
+    const QString from = withTrailingSlash(remembered.isEmpty() ? g.dataPath : remembered);
     const FolderRow fromRow = addFolderRow(grid, 0, u"&From"_s, from, false, this);
     const FolderRow toRow = addFolderRow(grid, 1, u"&To"_s, g.dataPath, true, this);
     toRow.browse->hide(); // the data directory is changed in its own window
