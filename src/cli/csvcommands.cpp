@@ -109,7 +109,7 @@ int importCsvCommand(const QStringList &arguments)
     const CsvImportFile read = readCsvImportFile(*kind, fromStartFolder(file));
     if (read.refusal) {
         tell(*read.refusal);
-        return QFile::exists(read.path) ? Refused : StoreError;
+        return read.unreadable ? StoreError : Refused;
     }
     ColumnMap map = read.guessed;
     if (!mapPath.isEmpty()) {

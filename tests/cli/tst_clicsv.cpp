@@ -167,6 +167,11 @@ void TestCliCsv::dryRunAndRefusals()
         office.run({u"import"_s, u"csv"_s, u"slips"_s, m_dir->filePath(u"none.csv"_s), u"--payer"_s, u"1"_s});
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.err.contains(u"cannot be read"_s));
+    const QString broken = m_dir->filePath(u"broken.csv"_s);
+    QVERIFY(writeFile(broken, "Surname\r\nRoy\r\nA\x81\r\n"));
+    run = office.run({u"import"_s, u"csv"_s, u"slips"_s, broken, u"--payer"_s, u"1"_s});
+    QCOMPARE(run.exitCode, 1); // the file is read, but it is no such file
+    QVERIFY(run.err.contains(u"CSV Import: Line 3 holds a byte that is no character"_s));
     run = office.run({u"import"_s, u"csv"_s, u"staff"_s, file});
     QCOMPARE(run.exitCode, 2);
     run =

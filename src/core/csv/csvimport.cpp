@@ -414,6 +414,7 @@ CsvImportFile readCsvImportFile(CsvKind kind, const QString &path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        result.unreadable = true;
         result.refusal =
             BilingualText{u"The file %1 cannot be read: %2"_s.arg(path, file.errorString()),
                           u"Le fichier %1 ne peut pas être lu : %2"_s.arg(path, file.errorString())};

@@ -26,6 +26,7 @@ struct CsvImportFile
     QList<CsvRecord> rows; // after the header
     ColumnMap guessed;
     std::optional<BilingualText> refusal; // the file cannot be read as such a file: nothing is imported
+    bool unreadable = false;              // the refusal is that the file cannot be read at all
 };
 CsvImportFile readCsvImportFile(CsvKind kind, const QString &path);
 
