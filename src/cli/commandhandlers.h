@@ -21,5 +21,7 @@ int labelsCommand(const QStringList &arguments);
 int checkCommand(const QStringList &arguments);
 int importCommand(const QStringList &arguments);
 int copyCommand(const QStringList &arguments);
+int exportCommand(const QStringList &arguments);
+int importCsvCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

@@ -84,6 +84,12 @@ Commands:
   copy --from DIR --to DIR --payers IDS
                     the payers IDS of the data directory DIR, with their recipients,
                     added to the other; needs an operator
+  export payers|slips --payers IDS|all --csv FILE
+                    payers or their slips into a CSV file (UTF-8, a header of field names)
+  import csv payers|slips FILE [--payer ID] [--map MAPFILE] [--dry-run]
+                    payers or slips from a CSV file through the forms' rules; the columns
+                    guessed from the header or named in MAPFILE (lines "column,FIELD");
+                    --dry-run checks every row and writes nothing
 
 Commands that print write a PDF file (--pdf FILE) or send the pages to a
 print queue (--printer NAME, --copies N times; the slips' --copies names

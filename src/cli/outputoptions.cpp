@@ -108,6 +108,11 @@ QString startFolder()
     return noted().isEmpty() ? QDir::currentPath() : noted();
 }
 
+QString fromStartFolder(const QString &path)
+{
+    return QDir(startFolder()).absoluteFilePath(path);
+}
+
 int printTo(const OutputOptions &options, const PrintJob &job, const std::function<bool(PageSink &)> &print)
 {
     std::unique_ptr<PageSink> target;

@@ -33,19 +33,6 @@ namespace t4e::cli {
 
 namespace {
 
-int usage(const QString &line)
-{
-    printCliMessage({}, line);
-    return UsageError;
-}
-
-// A folder or file named on the command line, relative ones taken from the
-// folder the command was started in.
-QString fromStartFolder(const QString &path)
-{
-    return QDir(startFolder()).absoluteFilePath(path);
-}
-
 int exitOf(JobEnd end)
 {
     return end == JobEnd::Failed ? StoreError : Done;
@@ -82,15 +69,15 @@ int importSpecial(const QStringList &arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == u"--payer") {
             if (++i >= arguments.size())
-                return usage(usageLine);
+                return usageError(usageLine);
             bool ok = false;
             if (arguments[i].toLongLong(&ok) <= 0 || !ok)
-                return usage(usageLine);
+                return usageError(usageLine);
             payerText = arguments[i];
         } else if (file.isEmpty() && !arguments[i].startsWith(u"--")) {
             file = arguments[i];
         } else {
-            return usage(usageLine);
+            return usageError(usageLine);
         }
     }
     const Globals values = globals();
@@ -121,10 +108,10 @@ int importPriorYear(const QStringList &arguments)
         else if (option == u"--keep-empty")
             options.dropEmptySlips = false;
         else
-            return usage(usageLine);
+            return usageError(usageLine);
     }
     if (from.isEmpty())
-        return usage(usageLine);
+        return usageError(usageLine);
     const Globals values = globals();
     if (!QFileInfo::exists(priorYearPayerFileIn(from))) {
         MessageService::instance().show(noDataAvailableMessage(values.language()));
@@ -148,7 +135,9 @@ int importCommand(const QStringList &arguments)
         return importSpecial(arguments.mid(1));
     if (kind == u"prior-year")
         return importPriorYear(arguments.mid(1));
-    return usage(u"import special|prior-year ..."_s);
+    if (kind == u"csv")
+        return importCsvCommand(arguments.mid(1));
+    return usageError(u"import special|prior-year|csv ..."_s);
 }
 
 int copyCommand(const QStringList &arguments)
@@ -159,7 +148,7 @@ int copyCommand(const QStringList &arguments)
     std::optional<RecordChoice> payers;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
         if (i + 1 >= arguments.size())
-            return usage(usageLine);
+            return usageError(usageLine);
         const QString &option = arguments[i];
         const QString &value = arguments[i + 1];
         if (option == u"--from")
@@ -169,10 +158,10 @@ int copyCommand(const QStringList &arguments)
         else if (option == u"--payers" && (payers = parseRecordChoice(value)))
             continue;
         else
-            return usage(usageLine);
+            return usageError(usageLine);
     }
     if (from.isEmpty() || to.isEmpty() || !payers)
-        return usage(usageLine);
+        return usageError(usageLine);
     const Globals values = globals();
     if (values.user == 0) {
         MessageService::instance().show(operatorRequiredMessage(values.language()));

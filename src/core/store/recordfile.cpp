@@ -82,10 +82,31 @@ QString RecordFile::unencodableField(const Record &record) const
     return {};
 }
 
+std::optional<Record> RecordFile::keptRead(QStringView name, const QVariantList &values,
+                                           const std::function<std::optional<Record>()> &read)
+{
+    if (!m_snapshotReads)
+        return read();
+    QString key = name.toString();
+    for (const QVariant &value : values)
+        key += u'\x1f' + value.toString();
+    const auto kept = m_snapshotReads->constFind(key);
+    if (kept != m_snapshotReads->constEnd())
+        return *kept;
+    const bool failedBefore = m_readFailed;
+    m_readFailed = false;
+    std::optional<Record> record = read();
+    if (!m_readFailed)
+        m_snapshotReads->insert(key, record); // a failed read is not kept as "none"
+    m_readFailed = m_readFailed || failedBefore;
+    return record;
+}
+
 std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList &values)
 {
     SqlStatement *statement = m_db->prepare(sql);
     if (!statement) {
+        m_readFailed = true;
         MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return std::nullopt;
@@ -104,22 +125,39 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
     case SqlStatement::Step::Error:
         break;
     }
+    m_readFailed = true;
     reportReadFailure();
     statement->reset();
     return std::nullopt;
 }
 
+RecordFile::ReadSnapshot::ReadSnapshot(RecordFile &file) : m_file(file)
+{
+    m_transaction = std::make_unique<SqlTransaction>(*file.m_db, SqlTransaction::Kind::Read);
+    if (m_transaction->isActive() && !file.m_snapshotReads)
+        file.m_snapshotReads = std::make_unique<QHash<QString, std::optional<Record>>>();
+}
+
+RecordFile::ReadSnapshot::~ReadSnapshot()
+{
+    m_file.m_snapshotReads.reset();
+    if (m_transaction->isActive())
+        m_transaction->commit(); // it wrote nothing
+}
+
 std::optional<Record> RecordFile::fetch(const KeyDef &key, const QVariantList &values)
 {
-    QStringList conditions;
-    for (int field : key.components)
-        conditions << schema::columnName(m_layout, field) + u" = ?"_s;
-    return readOne(m_selectSql + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
+    return keptRead(key.name, values, [&] {
+        QStringList conditions;
+        for (int field : key.components)
+            conditions << schema::columnName(m_layout, field) + u" = ?"_s;
+        return readOne(m_selectSql + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
+    });
 }
 
 std::optional<Record> RecordFile::fetchNumber(qint64 number)
 {
-    return readOne(m_selectRowSql, {number});
+    return keptRead(u"rowid", {number}, [&] { return readOne(m_selectRowSql, {number}); });
 }
 
 QList<Record> RecordFile::page(const PageRequest &request)

@@ -5,6 +5,7 @@
 #include "core/store/recordrow.h"
 #include "core/store/recordrules.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -167,6 +168,24 @@ public:
     // Read-ahead for a long pass in key order.
     void setQuickScan(bool on);
 
+    // For a long pass that reads the same few records again and again (the
+    // lookup rows of an import's provinces): one read transaction for its
+    // length instead of one a statement, and each record fetched by key or
+    // number kept, since none can change while the transaction lasts.
+    // Nothing is written through the file meanwhile.
+    class ReadSnapshot
+    {
+    public:
+        explicit ReadSnapshot(RecordFile &file);
+        ~ReadSnapshot();
+        ReadSnapshot(const ReadSnapshot &) = delete;
+        ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+    private:
+        RecordFile &m_file;
+        std::unique_ptr<SqlTransaction> m_transaction;
+    };
+
     // Records read from the file by this session, for tests and benchmarks
     // that check a list never reads the whole file.
     qint64 recordsRead() const { return m_recordsRead; }
@@ -194,6 +213,10 @@ private:
     // The select of a key range of `rangeSize` components in key order, made once.
     const QString &rangeSql(const KeyDef &key, qsizetype rangeSize);
     void reportReadFailure();
+    // read() itself, or what it gave for the same name and values while a
+    // ReadSnapshot lasts.
+    std::optional<Record> keptRead(QStringView name, const QVariantList &values,
+                                   const std::function<std::optional<Record>()> &read);
     bool reportDuplicateOrFailure(MessageId failureMessage);
     QString unencodableField(const Record &record) const;
 
@@ -204,6 +227,9 @@ private:
     const QString m_table;
     qint64 m_recordsRead = 0;
     bool m_pageFailed = false;
+    bool m_readFailed = false; // a readOne() failed (its message shown)
+    // The records a ReadSnapshot has fetched, by statement and values.
+    std::unique_ptr<QHash<QString, std::optional<Record>>> m_snapshotReads;
     // The texts of the statements every record goes through, made once.
     const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"
     const QString m_selectRowSql;

@@ -2,6 +2,7 @@
 // missing here shows the "not available yet" notice; the issue that brings
 // its window adds one line.
 
+#include "widgets/csv/csvdesktop.h"
 #include "widgets/filing/filingdesktop.h"
 #include "widgets/filingcheck/filingcheckwindow.h"
 #include "widgets/frame/commandtable.h"
@@ -130,6 +131,14 @@ CommandTable defaultCommandTable()
     });
     table.set(Command::ImportSpecialData, [](const CommandContext &context) -> QWidget * {
         runSpecialImportOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::ExportCsv, [](const CommandContext &context) -> QWidget * {
+        runCsvExportOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::ImportCsv, [](const CommandContext &context) -> QWidget * {
+        runCsvImportOnDesktop(context.frame);
         return nullptr;
     });
     return table;
