@@ -82,6 +82,10 @@
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Fichiers CSV (*.csv);;Tous les fichiers (*)</translation>
     </message>
+    <message>
+        <source>The file %1 exists already.|Do you want to replace it?</source>
+        <translation>Le fichier %1 existe déjà.|Voulez-vous le remplacer?</translation>
+    </message>
 </context>
 <context>
     <name>t4e::CsvImportWindow</name>

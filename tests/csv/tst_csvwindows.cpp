@@ -34,6 +34,8 @@ private slots:
     void importWindow_data();
     void importWindow();
     void exportDialog();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
 
 private:
     QStringList storedSurnames();
@@ -179,6 +181,44 @@ void TestCsvWindows::exportDialog()
     QCOMPARE(choice.payer, 0);
     QVERIFY(choice.path.endsWith(u"t4e.csv"_s));
     test::saveLook(dialog, u"csv-export-en"_s);
+}
+
+void TestCsvWindows::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QList<MessageButton>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("new file") << false << QList<MessageButton>{} << 0 << true;
+    QTest::newRow("existing file, replaced") << true << QList<MessageButton>{MessageButton::Yes} << 1 << true;
+    QTest::newRow("existing file, kept") << true << QList<MessageButton>{MessageButton::No} << 1 << false;
+}
+
+// A file typed into the entry that exists already is replaced only when the
+// user says so; No is the default.
+void TestCsvWindows::exportAsksBeforeReplacing()
+{
+    QFETCH(bool, exists);
+    QFETCH(QList<MessageButton>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"out.csv"_s);
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept\n");
+    }
+    test::RecordingPresenter presenter;
+    presenter.answers = {answers.begin(), answers.end()};
+    CsvExportDialog dialog;
+    dialog.fileEntry()->setText(path);
+    dialog.exportButton()->click();
+    QCOMPARE(presenter.shown.size(), questions);
+    if (questions)
+        QCOMPARE(presenter.shown.first().defaultButton, MessageButton::No);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
 }
 
 T4E_TEST_MAIN(TestCsvWindows)

@@ -1,11 +1,14 @@
 #include "widgets/csv/csvexportdialog.h"
 
+#include "core/base/messageservice.h"
 #include "core/session/globals.h"
 #include "widgets/csv/csvkindchoice.h"
+#include "widgets/services/help.h"
 
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +24,7 @@ namespace t4e {
 CsvExportDialog::CsvExportDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Export to CSV"));
+    setHelpTopic(this, u"Transfer_data.htm#csv");
     setObjectName(u"csvExportDialog"_s);
     const Globals g = globals();
     const CsvKindChoice kinds = makeCsvKindChoice(this, tr("&Payers"), tr("&Slips"));
@@ -64,7 +68,7 @@ CsvExportDialog::CsvExportDialog(QWidget *parent) : QDialog(parent)
 
     connect(m_browse, &QPushButton::clicked, this, &CsvExportDialog::browse);
     connect(m_export, &QPushButton::clicked, this, [this] {
-        if (!m_file->text().trimmed().isEmpty())
+        if (!m_file->text().trimmed().isEmpty() && mayWrite(m_file->text().trimmed()))
             accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,10 +92,27 @@ CsvExportChoice CsvExportDialog::choice() const
 
 void CsvExportDialog::browse()
 {
+    // The file dialog asks itself before it names a file that exists.
     const QString path = QFileDialog::getSaveFileName(this, windowTitle(), m_file->text(),
                                                       tr("CSV files (*.csv);;All files (*)"));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         m_file->setText(path);
+        m_replaceAgreed = path;
+    }
+}
+
+bool CsvExportDialog::mayWrite(const QString &path)
+{
+    if (path == m_replaceAgreed || !QFileInfo::exists(path))
+        return true;
+    MessageRequest question;
+    question.title = windowTitle();
+    question.text =
+        tr("The file %1 exists already.|Do you want to replace it?").arg(QDir::toNativeSeparators(path));
+    question.icon = MessageIcon::Question;
+    question.buttons = {MessageButton::Yes, MessageButton::No};
+    question.defaultButton = MessageButton::No;
+    return MessageService::instance().show(question) == MessageButton::Yes;
 }
 
 } // namespace t4e

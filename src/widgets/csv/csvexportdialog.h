@@ -41,6 +41,8 @@ public:
 
 private:
     void browse();
+    // False when the file exists and the user would rather keep it.
+    bool mayWrite(const QString &path);
 
     QRadioButton *m_payers;
     QRadioButton *m_slips;
@@ -50,6 +52,7 @@ private:
     QPushButton *m_browse;
     QPushButton *m_export;
     QPushButton *m_cancel;
+    QString m_replaceAgreed; // the file the file dialog already asked about
 };
 
 } // namespace t4e

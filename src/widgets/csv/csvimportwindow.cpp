@@ -4,6 +4,7 @@
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
 #include "widgets/csv/csvkindchoice.h"
+#include "widgets/services/help.h"
 #include "widgets/services/progresswindow.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@ constexpr int kRefusalsShown = 1'000;
 CsvImportWindow::CsvImportWindow(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Import from CSV"));
+    setHelpTopic(this, u"Transfer_data.htm#csv");
     setObjectName(u"csvImportWindow"_s);
     const Globals g = globals();
 
