@@ -35,8 +35,10 @@ trap 'rm -rf "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 
 presets=(default)
 [ "$asan" -eq 1 ] && presets+=(asan)
+# Both libraries as unity builds: a run from a clean clone compiles them in
+# about half the time (README, "Folders and layers").
 for preset in "${presets[@]}"; do
-    scripts/build.sh "$preset" -DT4E_WERROR=ON
+    scripts/build.sh "$preset" -DT4E_WERROR=ON -DT4E_UNITY_BUILD=ON
     if [ "$preset" = default ]; then
         scripts/check-translations.sh build/default
     fi
