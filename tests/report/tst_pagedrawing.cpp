@@ -77,6 +77,7 @@ private slots:
     void textLandsWhereItsLayoutPutIt_data();
     void textLandsWhereItsLayoutPutIt();
     void laterItemsCoverEarlierTexts();
+    void pdfShowsWhatThePainterDraws();
 
 private:
     QTemporaryDir m_dir;
@@ -175,6 +176,82 @@ void TestPageDrawing::laterItemsCoverEarlierTexts()
 
     QCOMPARE(darkPixels(image, {10, 10, 380, 80}), 0);
     QVERIFY(darkPixels(image, {10, 110, 380, 80}) > 100);
+}
+
+// The PDF file is written by the program's own writer, the previewer and
+// the printer draw through QPainter: a page with every kind of item, in
+// colours, see-through and with an image that is not the same either way
+// up, must look the same from both, pixel for pixel but for the edges.
+void TestPageDrawing::pdfShowsWhatThePainterDraws()
+{
+    ReportPage page;
+    page.size = {4000, 2000};
+    auto box = [](QRect rect, QColor fill, bool border, int pen) {
+        PageItem item;
+        item.kind = PageItem::Kind::Box;
+        item.rect = rect;
+        item.fill = fill;
+        item.border = border;
+        item.penWidth = pen;
+        return item;
+    };
+    page.items.push_back(box({200, 200, 1500, 600}, QColor(200, 235, 200), false, 10));
+    page.items.push_back(box({1000, 400, 1500, 600}, QColor(0, 0, 255, 128), false, 10));
+    page.items.push_back(box({2800, 200, 1000, 600}, QColor(), true, 40));
+    PageItem line;
+    line.kind = PageItem::Kind::Line;
+    line.rect = {200, 1050, 3600, 0};
+    line.colour = Qt::red;
+    line.penWidth = 30;
+    page.items.push_back(line);
+    // Red in its top left quarter only, and half see-through on the right.
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 0, 160));
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    }
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 30; x < 40; ++x)
+            picture.setPixelColor(x, y, QColor(0, 0, 160, 100));
+    }
+    PageItem image;
+    image.kind = PageItem::Kind::Image;
+    image.rect = {200, 1200, 1600, 600};
+    image.image = picture;
+    page.items.push_back(image);
+    page.items.push_back(
+        textItem(u"Mixed 123 Émilie"_s, {u"Arial"_s, 24, true}, Qt::AlignRight, {2000, 1300, 1800, 0}));
+    page.items.back().colour = Qt::darkGreen;
+
+    const QString path = m_dir.filePath(u"picture.pdf"_s);
+    PdfFile pdf(path);
+    QVERIFY(pdf.addPage(page));
+    QVERIFY2(pdf.finish(), qPrintable(pdf.failure()));
+    const QString pngBase = m_dir.filePath(u"picture"_s);
+    t4e::test::popplerOutput(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-singlefile"_s, path, pngBase});
+    const QImage fromPdf = QImage(pngBase + u".png"_s).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(fromPdf.size(), QSize(400, 200));
+
+    // 100 dots an inch: a mil is a tenth of a pixel.
+    QImage painted(400, 200, QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    QPainter painter(&painted);
+    painter.scale(0.1, 0.1);
+    paintReportPage(painter, page);
+    painter.end();
+
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const QColor a = fromPdf.pixelColor(x, y);
+            const QColor b = painted.pixelColor(x, y);
+            const int off =
+                std::max({qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
+            differing += off > 60 ? 1 : 0;
+        }
+    }
+    QVERIFY2(differing < 400, qPrintable(u"%1 pixels of 80,000 differ"_s.arg(differing)));
 }
 
 T4E_TEST_MAIN(TestPageDrawing)

@@ -5,24 +5,22 @@
 
 namespace t4e {
 
-bool DrawingSink::addPage(ReportPage page)
+bool StreamingSink::addPage(ReportPage page)
 {
     if (failed())
         return false;
-    if (!(m_pages == 0 ? begin(page) : nextPage(page)))
+    if (!(m_pages == 0 ? begin(page) : nextPage(page)) || !writePage(page))
         return false;
-    measureInMils(painter(), device());
-    paintReportPage(painter(), page);
     ++m_pages;
     return true;
 }
 
-void DrawingSink::fail(const QString &english, const QString &french)
+void StreamingSink::fail(const QString &english, const QString &french)
 {
     m_failure = BilingualText{english, french}.in(globals().language());
 }
 
-bool DrawingSink::readyToFinish(const QString &noPageEnglish, const QString &noPageFrench)
+bool StreamingSink::readyToFinish(const QString &noPageEnglish, const QString &noPageFrench)
 {
     if (failed())
         return false;
@@ -30,6 +28,13 @@ bool DrawingSink::readyToFinish(const QString &noPageEnglish, const QString &noP
         fail(noPageEnglish, noPageFrench);
         return false;
     }
+    return true;
+}
+
+bool DrawingSink::writePage(const ReportPage &page)
+{
+    measureInMils(painter(), device());
+    paintReportPage(painter(), page);
     return true;
 }
 

@@ -9,11 +9,11 @@ class QPaintDevice;
 
 namespace t4e {
 
-// A target that draws each page as it comes (the PDF file, the printer), so
-// memory does not grow with the number of pages: the first page begins the
-// output, each later one starts a page of its own size; after a failure
+// A target that puts each page out as it comes (the PDF file, the printer),
+// so memory does not grow with the number of pages: the first page begins
+// the output, each later one starts a page of its own size; after a failure
 // every page is refused.
-class DrawingSink : public PageSink
+class StreamingSink : public PageSink
 {
 public:
     bool addPage(ReportPage page) final;
@@ -26,8 +26,8 @@ protected:
     virtual bool begin(const ReportPage &first) = 0;
     // Starts a page of this page's size after the first; false after fail().
     virtual bool nextPage(const ReportPage &page) = 0;
-    virtual QPainter &painter() = 0;
-    virtual const QPaintDevice &device() const = 0;
+    // Puts the page begun out; false after fail().
+    virtual bool writePage(const ReportPage &page) = 0;
 
     void fail(const QString &english, const QString &french);
     bool failed() const { return !m_failure.isEmpty(); }
@@ -38,6 +38,17 @@ protected:
 private:
     int m_pages = 0;
     QString m_failure;
+};
+
+// A streaming target drawn through a QPainter (the printer).
+class DrawingSink : public StreamingSink
+{
+protected:
+    virtual QPainter &painter() = 0;
+    virtual const QPaintDevice &device() const = 0;
+
+private:
+    bool writePage(const ReportPage &page) final;
 };
 
 } // namespace t4e

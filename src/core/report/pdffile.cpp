@@ -1,9 +1,9 @@
 #include "core/report/pdffile.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include "core/report/pdfobjects.h"
+#include "core/report/pdfpage.h"
+
+#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -11,13 +11,10 @@ namespace t4e {
 
 namespace {
 
-// 1200 dots an inch: the PDF's coordinates are in these, fine enough that
-// a position in mils never moves by rounding.
-constexpr int kPdfResolution = 1200;
-
-QPageSize pageSizeOf(const ReportPage &page)
+// "D:20090215143000Z", the form of a date in a PDF file.
+QByteArray pdfDate(const QDateTime &when)
 {
-    return QPageSize(QSizeF(page.size) / 1000.0, QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    return "(D:" + when.toUTC().toString(u"yyyyMMddHHmmss"_s).toLatin1() + "Z)";
 }
 
 } // namespace
@@ -29,46 +26,49 @@ PdfFile::PdfFile(QString path, QString title)
 
 PdfFile::~PdfFile()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
     m_file.cancelWriting();
 }
 
-bool PdfFile::begin(const ReportPage &first)
+void PdfFile::failWriting()
+{
+    fail(u"The PDF file \"%1\" could not be written: %2"_s.arg(m_path, m_file.errorString()),
+         u"Le fichier PDF « %1 » n'a pas pu être écrit : %2"_s.arg(m_path, m_file.errorString()));
+}
+
+bool PdfFile::begin(const ReportPage &)
 {
     if (!m_file.open(QIODevice::WriteOnly)) {
-        fail(u"The PDF file \"%1\" could not be written: %2"_s.arg(m_path, m_file.errorString()),
-             u"Le fichier PDF « %1 » n'a pas pu être écrit : %2"_s.arg(m_path, m_file.errorString()));
+        failWriting();
         return false;
     }
-    m_writer = std::make_unique<QPdfWriter>(&m_file);
-    m_writer->setResolution(kPdfResolution);
-    m_writer->setCreator(u"T4E 2008"_s);
-    m_writer->setTitle(m_title);
-    m_writer->setPageLayout(QPageLayout(pageSizeOf(first), QPageLayout::Portrait, QMarginsF()));
-    m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_writer.get())) {
-        fail(u"The PDF file \"%1\" could not be started."_s.arg(m_path),
-             u"Le fichier PDF « %1 » n'a pas pu être commencé."_s.arg(m_path));
-        return false;
-    }
-    return true;
-}
-
-bool PdfFile::nextPage(const ReportPage &page)
-{
-    m_writer->setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
-    if (!m_writer->newPage()) {
-        fail(u"The PDF file \"%1\" could not take another page."_s.arg(m_path),
-             u"Le fichier PDF « %1 » n'a pas pu recevoir une autre page."_s.arg(m_path));
+    m_objects = std::make_unique<PdfObjects>(m_file);
+    m_resources = std::make_unique<PdfResources>(*m_objects);
+    m_catalog = m_objects->reserve();
+    m_pageTree = m_objects->reserve();
+    m_resourceDictionary = m_objects->reserve();
+    m_info = m_objects->reserve();
+    if (!m_objects->begin()) {
+        failWriting();
         return false;
     }
     return true;
 }
 
-const QPaintDevice &PdfFile::device() const
+bool PdfFile::writePage(const ReportPage &page)
 {
-    return *m_writer;
+    const int content = m_objects->reserve();
+    const int object = m_objects->reserve();
+    const QByteArray width = pdf::number(page.size.width() * 0.072);
+    const QByteArray height = pdf::number(page.size.height() * 0.072);
+    if (!m_objects->writeStream(content, {}, pdfPageContent(page, *m_resources)) ||
+        !m_objects->write(object, "<</Type/Page/Parent " + pdf::reference(m_pageTree) + "/MediaBox[0 0 " +
+                                      width + ' ' + height + "]/Contents " + pdf::reference(content) +
+                                      ">>")) {
+        failWriting();
+        return false;
+    }
+    m_pages.push_back(object);
+    return true;
 }
 
 bool PdfFile::finish()
@@ -76,10 +76,21 @@ bool PdfFile::finish()
     if (!readyToFinish(u"No page was made, so the PDF file \"%1\" was not written."_s.arg(m_path),
                        u"Aucune page n'a été faite : le fichier PDF « %1 » n'a pas été écrit."_s.arg(m_path)))
         return false;
-    m_painter->end();
-    if (!m_file.commit()) {
-        fail(u"The PDF file \"%1\" could not be written: %2"_s.arg(m_path, m_file.errorString()),
-             u"Le fichier PDF « %1 » n'a pas pu être écrit : %2"_s.arg(m_path, m_file.errorString()));
+    QByteArray kids;
+    for (const int page : m_pages)
+        kids += pdf::reference(page) + ' ';
+    const QByteArray info = "<</Title" + pdf::textString(m_title) + "/Creator" +
+                            pdf::textString(u"T4E 2008"_s) + "/Producer" + pdf::textString(u"T4E 2008"_s) +
+                            "/CreationDate" + pdfDate(QDateTime::currentDateTimeUtc()) + ">>";
+    const bool written =
+        m_resources->write(m_resourceDictionary) &&
+        m_objects->write(m_pageTree, "<</Type/Pages/Kids[" + kids + "]/Count " +
+                                         QByteArray::number(qsizetype(m_pages.size())) + "/Resources " +
+                                         pdf::reference(m_resourceDictionary) + ">>") &&
+        m_objects->write(m_catalog, "<</Type/Catalog/Pages " + pdf::reference(m_pageTree) + ">>") &&
+        m_objects->write(m_info, info) && m_objects->end(m_catalog, m_info);
+    if (!written || !m_file.commit()) {
+        failWriting();
         return false;
     }
     return true;
