@@ -1,6 +1,7 @@
 #include "core/report/pdfobjects.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
 
 namespace t4e {
@@ -47,8 +48,10 @@ int PdfObjects::reserve()
 
 bool PdfObjects::write(int number, const QByteArray &body)
 {
-    if (number < 1 || number > int(m_offsets.size()) || m_offsets[std::size_t(number - 1)] >= 0)
-        return m_failed = true, false;
+    if (number < 1 || number > int(m_offsets.size()) || m_offsets[std::size_t(number - 1)] >= 0) {
+        m_failed = true; // not reserved, or written twice
+        return false;
+    }
     m_offsets[std::size_t(number - 1)] = m_offset;
     return put(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
 }
@@ -68,9 +71,9 @@ bool PdfObjects::writeStream(int number, const QByteArray &dictionary, const QBy
 
 bool PdfObjects::end(int catalog, int info)
 {
-    for (const qint64 offset : m_offsets) {
-        if (offset < 0)
-            return m_failed = true, false;
+    if (std::find(m_offsets.begin(), m_offsets.end(), -1) != m_offsets.end()) {
+        m_failed = true; // a reserved object was never written
+        return false;
     }
     const qint64 table = m_offset;
     QByteArray xref = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + "\n";

@@ -112,18 +112,12 @@ private:
     }
 
     // A text the table cannot draw alone: its glyphs asked of the font;
-    // what a single line does not draw (a
-    // soft hyphen, a control) is left out.
+    // what a single line does not draw (a soft hyphen, a control) is left
+    // out.
     void laidOut(const PageItem &item, PdfFont &font, qreal baseline)
     {
-        struct Glyph
-        {
-            quint32 glyph;
-            qreal x;
-            QString characters;
-        };
-        std::vector<Glyph> glyphs;
-        qreal x = 0;
+        std::vector<quint32> glyphs;
+        qreal width = 0;
         const QString &text = item.text;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -139,28 +133,14 @@ private:
             QPointF advance;
             font.raw().advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::SeparateAdvances);
             font.useGlyph(glyph, advance.x(), character);
-            glyphs.push_back({glyph, x, character});
-            x += advance.x();
+            glyphs.push_back(glyph);
+            width += advance.x();
         }
-        const qreal start = alignedTextStart(item, x);
-        // One string a stretch of glyphs that follow one another.
-        qreal next = -1;
-        bool open = false;
-        for (const Glyph &glyph : glyphs) {
-            if (!open || std::abs(glyph.x - next) > 1e-6) {
-                if (open)
-                    m_out += ">Tj\n";
-                place(start + glyph.x, baseline);
-                m_out += '<';
-                open = true;
-            }
-            m_out += QByteArray::number(glyph.glyph, 16).rightJustified(4, '0');
-            QPointF advance;
-            font.raw().advancesForGlyphIndexes(&glyph.glyph, &advance, 1, QRawFont::SeparateAdvances);
-            next = glyph.x + advance.x();
-        }
-        if (open)
-            m_out += ">Tj\n";
+        place(alignedTextStart(item, width), baseline);
+        m_out += '<';
+        for (const quint32 glyph : glyphs)
+            m_out += QByteArray::number(glyph, 16).rightJustified(4, '0');
+        m_out += ">Tj\n";
     }
 
     void place(qreal x, qreal baseline)
