@@ -82,9 +82,29 @@ inline double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The process's peak resident memory so far, in KiB.
+// A figure of /proc/self/status ("VmRSS", "VmHWM"), in KiB; -1 when /proc
+// cannot tell.
+inline long procStatusKiB(const QByteArray &name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// The process's peak resident memory so far, in KiB. The high-water mark
+// of this program image: getrusage's figure would keep the parent's peak
+// in a child it started (Linux carries it across exec), so a benchmark's
+// job process would report the memory its parent used to make the data.
 inline long peakResidentKiB()
 {
+    const long peak = procStatusKiB("VmHWM");
+    if (peak >= 0)
+        return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -93,14 +113,7 @@ inline long peakResidentKiB()
 // Resident memory now, in KiB; -1 when /proc cannot tell.
 inline long residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
+    return procStatusKiB("VmRSS");
 }
 
 // Starts the program over the folders "work", "config" and "data" below
