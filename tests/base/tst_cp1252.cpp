@@ -19,6 +19,7 @@ private slots:
     void fixedWidth_data();
     void fixedWidth();
     void clipped();
+    void utf8OfEveryByte();
 };
 
 void TestCp1252::roundTripOfEveryDefinedByte()
@@ -113,6 +114,25 @@ void TestCp1252::clipped()
     QCOMPARE(cp::clipped(u"Acme   ").toString(), u"Acme"_s);
     QCOMPARE(cp::clipped(u"  lead ").toString(), u"  lead"_s);
     QCOMPARE(cp::clipped(u"    ").toString(), QString());
+}
+
+// Every byte's UTF-8 form is its decoded character's, in runs of plain
+// bytes and alone; the five bytes without a character stay as they are.
+void TestCp1252::utf8OfEveryByte()
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const QByteArray one(1, char(byte));
+        const QByteArray inText = "ab" + one + "cd" + one;
+        QByteArray out = "kept:";
+        cp::appendUtf8(out, inText);
+        const cp::Decoded decoded = cp::decode(one);
+        const QByteArray expected =
+            decoded.text ? "ab" + decoded.text->toUtf8() + "cd" + decoded.text->toUtf8() : inText;
+        QCOMPARE(out, "kept:" + expected);
+    }
+    QByteArray out;
+    cp::appendUtf8(out, QByteArrayView());
+    QVERIFY(out.isEmpty());
 }
 
 T4E_TEST_APPLESS_MAIN(TestCp1252)

@@ -73,6 +73,30 @@ Decoded decode(QByteArrayView bytes)
     return {text, -1};
 }
 
+void appendUtf8(QByteArray &out, QByteArrayView bytes)
+{
+    // The UTF-8 bytes of each byte from 0x80 up, made once.
+    static const std::array<QByteArray, 128> kHighBytes = [] {
+        std::array<QByteArray, 128> table;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const char16_t ch = byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t(byte);
+            table[std::size_t(byte - 0x80)] =
+                ch == 0 ? QByteArray(1, char(byte)) : QString(QChar(ch)).toUtf8();
+        }
+        return table;
+    }();
+    qsizetype plain = 0; // the start of the run of ASCII bytes not yet appended
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80)
+            continue;
+        out.append(bytes.sliced(plain, i - plain));
+        out.append(kHighBytes[byte - 0x80]);
+        plain = i + 1;
+    }
+    out.append(bytes.sliced(plain));
+}
+
 QString fixedWidth(QStringView text, qsizetype width)
 {
     if (text.size() >= width)

@@ -43,6 +43,11 @@ struct Decoded
 // with their offset, so that the caller can tell the user where.
 Decoded decode(QByteArrayView bytes);
 
+// Appends the UTF-8 form of Windows-1252 `bytes` to `out`, for a reader that
+// reads UTF-8 faster. A byte without a character is appended as it is, which
+// is not UTF-8, so that the reader refuses it as it would have refused it.
+void appendUtf8(QByteArray &out, QByteArrayView bytes);
+
 // A fixed-width field: `text` cut to `width` characters, or padded on the
 // right with blanks to `width`.
 QString fixedWidth(QStringView text, qsizetype width);

@@ -1,5 +1,7 @@
 #include "core/filingcheck/schemavalidator.h"
 
+#include "core/base/cp1252.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -135,7 +137,10 @@ SchemaValidator::SchemaValidator(std::function<void(const SchemaComplaint &)> co
         m_parser.reset();
         return;
     }
-    xmlCtxtUseOptions(p.parser, XML_PARSE_NONET);
+    // The submission is written in Windows-1252, as its declaration says;
+    // it reaches the parser as UTF-8 (writeData), which the parser reads
+    // without a conversion of its own, a tenth of the check's time.
+    xmlCtxtUseOptions(p.parser, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
     xmlSchemaValidateSetLocator(p.valid, &Parser::locate, &p);
     open(QIODevice::WriteOnly);
 }
@@ -157,8 +162,10 @@ qint64 SchemaValidator::writeData(const char *data, qint64 size)
     if (!m_parser)
         return -1;
     m_lines += std::count(data, data + size, '\n');
+    m_utf8.clear();
+    cp1252::appendUtf8(m_utf8, QByteArrayView(data, size));
     Parser::pushing = m_parser.get();
-    xmlParseChunk(m_parser->parser, data, int(size), 0);
+    xmlParseChunk(m_parser->parser, m_utf8.constData(), int(m_utf8.size()), 0);
     Parser::pushing = nullptr;
     return size;
 }

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<Parser> m_parser;
     std::function<void(const SchemaComplaint &)> m_complain;
     qint64 m_lines = 0;
+    QByteArray m_utf8; // the chunk being pushed, as UTF-8
     QString m_error;
 };
 
