@@ -4,6 +4,7 @@
 #include "core/report/reportfonts.h"
 #include "core/report/truetypesubset.h"
 
+#include <algorithm>
 #include <set>
 
 namespace t4e {
@@ -120,11 +121,11 @@ PdfFont &PdfFonts::font(const ReportFont &font)
             return *known;
     }
     const QRawFont raw = QRawFont::fromFont(reportQFont(font));
-    int face = 0;
-    while (face < int(m_faces.size()) && !(m_faces[std::size_t(face)].raw.familyName() == raw.familyName() &&
-                                           m_faces[std::size_t(face)].raw.styleName() == raw.styleName()))
-        ++face;
-    if (face == int(m_faces.size()))
+    const auto sameFace = std::find_if(m_faces.begin(), m_faces.end(), [&raw](const Face &known) {
+        return known.raw.familyName() == raw.familyName() && known.raw.styleName() == raw.styleName();
+    });
+    const int face = int(sameFace - m_faces.begin());
+    if (sameFace == m_faces.end())
         m_faces.push_back({raw, m_objects.reserve()});
     m_fonts.push_back(std::make_unique<PdfFont>(font, "F" + QByteArray::number(qsizetype(m_fonts.size() + 1)),
                                                 m_objects.reserve(), face));
