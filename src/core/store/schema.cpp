@@ -248,10 +248,9 @@ bool rebuildByCopy(SqliteDb &db, const FileLayout &layout, QString *error)
     const auto removeCopy = qScopeGuard([&] { QFile::remove(copyPath); });
 
     int code = 0;
-    std::unique_ptr<SqliteDb> copy = SqliteDb::open(copyPath, SqliteDb::Mode::Create, error, &code);
+    std::unique_ptr<SqliteDb> copy = openStoreConnection(copyPath, SqliteDb::Mode::Create, error, &code);
     if (!copy)
         return false;
-    collation::registerCollations(copy->handle());
     bool madeByOther = false;
     QString createError;
     if (!create(*copy, layout, &madeByOther, &createError)) {
