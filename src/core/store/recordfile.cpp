@@ -20,14 +20,15 @@ QString insertSql(const FileLayout &layout, const QString &table)
     QStringList marks;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         marks << u"?"_s;
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, schema::columnList(layout), marks.join(u", "_s));
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, schema::quotedColumnList(layout),
+                                                    marks.join(u", "_s));
 }
 
 QString updateSql(const FileLayout &layout, const QString &table, const QString &row)
 {
     QStringList assignments;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
-        assignments << schema::columnName(layout, int(i)) + u" = ?"_s;
+        assignments << schema::quotedColumn(layout, int(i)) + u" = ?"_s;
     return u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(table, assignments.join(u", "_s), row);
 }
 
@@ -38,7 +39,7 @@ RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::shar
     : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db)),
       m_schema(std::move(schemaName)), m_table(m_db->tableName(layout, m_schema)),
       m_row(m_db->rowColumn(layout)),
-      m_selectSql(u"SELECT %1, %2 FROM %3"_s.arg(m_row, schema::columnList(layout), m_table)),
+      m_selectSql(u"SELECT %1, %2 FROM %3"_s.arg(m_row, schema::quotedColumnList(layout), m_table)),
       m_selectRowSql(m_selectSql + u" WHERE %1 = ?"_s.arg(m_row)), m_insertSql(insertSql(layout, m_table)),
       m_updateSql(updateSql(layout, m_table, m_row)),
       m_nextNumberSql(u"SELECT coalesce(max(%1), 0) + 1 FROM %2"_s.arg(m_row, m_table))
@@ -506,7 +507,7 @@ bool RecordFile::addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> 
     QStringList assignments;
     for (const auto &[field, delta] : deltas) {
         Q_ASSERT(m_layout.fields[std::size_t(field)].isWholeNumber());
-        const QString column = schema::columnName(m_layout, field);
+        const QString column = schema::quotedColumn(m_layout, field);
         assignments << u"%1 = %1 + ?"_s.arg(column);
     }
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate, SqlTransaction::Nesting::Join);

@@ -26,6 +26,11 @@ QString columnName(const FileLayout &layout, int field)
     return layout.fields.at(std::size_t(field)).name.toString();
 }
 
+QString quotedColumn(const FileLayout &layout, int field)
+{
+    return quoted(columnName(layout, field));
+}
+
 QString quotedTable(const FileLayout &layout)
 {
     return quoted(layout.table.toString());
@@ -36,6 +41,14 @@ QString columnList(const FileLayout &layout)
     QStringList columns;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         columns << columnName(layout, int(i));
+    return columns.join(u", "_s);
+}
+
+QString quotedColumnList(const FileLayout &layout)
+{
+    QStringList columns;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        columns << quotedColumn(layout, int(i));
     return columns.join(u", "_s);
 }
 

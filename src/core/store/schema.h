@@ -20,10 +20,16 @@ inline constexpr int kLayoutVersion = 1;
 inline constexpr int kApplicationId = 0x54344538; // "T4E8"
 
 QString columnName(const FileLayout &layout, int field);
+// The column as the store's statements write it, quoted so that a field
+// named like a word of the SQL of one engine or another ("USER", "DESC")
+// stays a column on both: "SLIPNAME_01".
+QString quotedColumn(const FileLayout &layout, int field);
 // The file's table name as SQL writes it: "Payer".
 QString quotedTable(const FileLayout &layout);
-// Columns in field order, as a select list: "AUTOINC", "USER_ID", ...
+// Columns in field order, as a select list: AUTOINC, USER_ID, ...; quoted
+// by quotedColumnList().
 QString columnList(const FileLayout &layout);
+QString quotedColumnList(const FileLayout &layout);
 // The collation text columns of a key compare with.
 QString collationOf(const FileLayout &layout, int field);
 

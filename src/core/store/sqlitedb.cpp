@@ -275,7 +275,7 @@ QString SqliteDb::rowColumn(const FileLayout &) const
 QString SqliteDb::keyTerm(const FileLayout &layout, int field) const
 {
     // The column's own collation orders it (declared with the table).
-    return schema::columnName(layout, field);
+    return schema::quotedColumn(layout, field);
 }
 
 QString SqliteDb::keyValueTerm(const FileLayout &, int) const
@@ -293,9 +293,12 @@ std::optional<QString> SqliteDb::joinFile(const FileLayout &layout, const QStrin
     return schemaName;
 }
 
-bool SqliteDb::joinFileForReading(const QString &externalName, const QString &schemaName)
+std::optional<QString> SqliteDb::joinFileForReading(const FileLayout &, const QString &externalName,
+                                                    const QString &schemaName)
 {
-    return attachReadOnly(externalName, schemaName);
+    if (!attachReadOnly(externalName, schemaName))
+        return std::nullopt;
+    return schemaName;
 }
 
 void SqliteDb::releaseFile(const QString &schemaName)

@@ -97,7 +97,8 @@ public:
     QString keyValueTerm(const FileLayout &layout, int field) const override;
 
     std::optional<QString> joinFile(const FileLayout &layout, const QString &externalName) override;
-    bool joinFileForReading(const QString &externalName, const QString &schemaName) override;
+    std::optional<QString> joinFileForReading(const FileLayout &layout, const QString &externalName,
+                                              const QString &schemaName) override;
     void releaseFile(const QString &schemaName) override;
 
     std::optional<qint64> pageCache(const QString &schemaName) override;

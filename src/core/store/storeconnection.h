@@ -95,9 +95,11 @@ public:
     // is reached under, or nothing when it cannot be (another file holds the
     // name, or the engine refused). Not inside a transaction.
     virtual std::optional<QString> joinFile(const FileLayout &layout, const QString &externalName) = 0;
-    // The same for reading only, under `schemaName`, for one statement that
-    // reads one file while writing another; released by releaseFile().
-    virtual bool joinFileForReading(const QString &externalName, const QString &schemaName) = 0;
+    // The same for reading only, for one statement that reads one file while
+    // writing another: under `schemaName` where the engine names it so; the
+    // name it is reached under, or nothing. Released by releaseFile().
+    virtual std::optional<QString> joinFileForReading(const FileLayout &layout, const QString &externalName,
+                                                      const QString &schemaName) = 0;
     virtual void releaseFile(const QString &schemaName) = 0;
 
     // The page cache of the file under `schemaName`, in the engine's own
