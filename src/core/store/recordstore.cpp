@@ -5,7 +5,9 @@
 #include "core/store/schema.h"
 #include "core/store/sqliteopening.h"
 #include "core/store/storeconnection.h"
+#include "core/store/storeengine.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +66,14 @@ RecordStore::~RecordStore() = default;
 
 std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
 {
-    return openSqliteFile(layoutOf(label), externalName(label, m_locations()), *m_reporter);
+    const StoreLocations locations = m_locations();
+    const QString path = externalName(label, locations);
+    if (serverKeeps(label)) {
+        const QString dataDirectory = QFileInfo(locations.fileParent).absolutePath() + u'/';
+        if (const QString server = serverOfDataDirectory(dataDirectory); !server.isEmpty())
+            return openServerFile(layoutOf(label), server, path, *m_reporter);
+    }
+    return openSqliteFile(layoutOf(label), path, *m_reporter);
 }
 
 RecordFile *RecordStore::open(FileLabel label)

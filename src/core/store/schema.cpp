@@ -15,11 +15,16 @@ namespace {
 
 QString quoted(const QString &identifier)
 {
-    QString text = identifier;
-    return u'"' + text.replace(u'"', u"\"\""_s) + u'"';
+    return quotedName(identifier);
 }
 
 } // namespace
+
+QString quotedName(const QString &identifier)
+{
+    QString text = identifier;
+    return u'"' + text.replace(u'"', u"\"\""_s) + u'"';
+}
 
 QString columnName(const FileLayout &layout, int field)
 {

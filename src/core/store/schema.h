@@ -19,6 +19,8 @@ inline constexpr int kLayoutVersion = 1;
 // Marks a database file as one of this program's record files.
 inline constexpr int kApplicationId = 0x54344538; // "T4E8"
 
+// A name as SQL quotes it: "Payer", "T4EP080.TPS".
+QString quotedName(const QString &identifier);
 QString columnName(const FileLayout &layout, int field);
 // The column as the store's statements write it, quoted so that a field
 // named like a word of the SQL of one engine or another ("USER", "DESC")
