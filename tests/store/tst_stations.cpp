@@ -169,6 +169,27 @@ private:
 
 QStringList integrityOf(RecordFile &file)
 {
+    if (test::testEngine() == test::TestEngine::Postgres) {
+        // The server's own check of every index of the file against its table.
+        StoreConnection &db = file.connection();
+        if (!db.exec(u"CREATE EXTENSION IF NOT EXISTS amcheck"_s))
+            return {db.errorText()};
+        StoreStatement *check =
+            db.prepare(u"SELECT count(bt_index_check(c.oid, true)) FROM pg_index i JOIN pg_class c ON c.oid "
+                       u"= i.indexrelid "
+                       u"JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ?"_s);
+        if (!check)
+            return {db.errorText()};
+        check->bind(1, file.schemaName());
+        const StoreStatement::Step step = check->step();
+        const qint64 indexes = check->int64(0);
+        check->reset();
+        if (step != StoreStatement::Step::Row)
+            return {db.errorText()};
+        if (indexes == 0)
+            return {u"no index checked"_s};
+        return {u"ok"_s};
+    }
     QStringList rows;
     SqlStatement *check = file.database().prepare(u"PRAGMA integrity_check"_s);
     if (!check)
@@ -179,14 +200,16 @@ QStringList integrityOf(RecordFile &file)
     return rows;
 }
 
-// The values of a one- or two-column query, as a map from the first column.
+// The values of a one- or two-column query, as a map from the first column;
+// "%T" in the SQL is the file's table.
 std::map<qint64, qint64> query(RecordFile &file, const QString &sql)
 {
     std::map<qint64, qint64> rows;
-    SqlStatement *statement = file.database().prepare(sql);
+    QString text = sql;
+    StoreStatement *statement = file.connection().prepare(text.replace(u"%T"_s, file.qualifiedTable()));
     if (!statement)
         return rows;
-    while (statement->step() == SqlStatement::Step::Row)
+    while (statement->step() == StoreStatement::Step::Row)
         rows[statement->int64(0)] = statement->columnCount() > 1 ? statement->int64(1) : 0;
     statement->reset();
     return rows;
@@ -231,6 +254,8 @@ private:
     QString root() const { return m_folders->dir.path(); }
     QString dataFolder() const { return m_folders->dir.filePath(u"data"_s); }
     QString pathOf(FileLabel label) const { return externalName(label, m_folders->locations); }
+    // Whether the store has made the file: on disk, or in the database.
+    bool holds(FileLabel label) const;
 
     // Set-up in this process, through the store; its files are closed again.
     QList<qint64> addPayers(const QStringList &names);
@@ -242,6 +267,22 @@ private:
     std::unique_ptr<test::StoreFolders> m_cascadeFiles; // payers with their recipients, before any delete
     QList<qint64> m_cascadeIds;
 };
+
+bool TestStations::holds(FileLabel label) const
+{
+    if (test::testEngine() == test::TestEngine::Sqlite)
+        return QFile::exists(pathOf(label));
+    QString error;
+    const std::unique_ptr<PgConnection> db = PgConnection::connect(m_folders->database->uri(), &error);
+    StoreStatement *statement =
+        db ? db->prepare(u"SELECT count(*) FROM t4e.files WHERE schema_name = ?"_s) : nullptr;
+    if (!statement)
+        return false;
+    statement->bind(1, pgSchemaOf(pathOf(label)));
+    const bool found = statement->step() == StoreStatement::Step::Row && statement->int64(0) == 1;
+    statement->reset();
+    return found;
+}
 
 void TestStations::init()
 {
@@ -332,7 +373,7 @@ void TestStations::simultaneousRecipientsGetNumbersOfTheirOwn()
         const qint64 payer = 1;
         if (fileExists) {
             addRecipients(payer, 0, {});
-            QVERIFY(QFile::exists(pathOf(FileLabel::Employee)));
+            QVERIFY(holds(FileLabel::Employee));
         }
 
         std::vector<std::unique_ptr<Probe>> probes;
@@ -577,8 +618,10 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
     constexpr int kPayers = 20;
     constexpr int kEach = 2'000;
 
-    // The files are made once and copied for each case.
-    if (!m_cascadeFiles) {
+    // The files are made once and copied for each case; a database is made
+    // again for each.
+    const bool copied = test::testEngine() == test::TestEngine::Sqlite;
+    if (!m_cascadeFiles || !copied) {
         QStringList names;
         for (int p = 0; p < kPayers; ++p)
             names << u"Payer %1"_s.arg(p + 1);
@@ -587,13 +630,17 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
         for (qint64 id : m_cascadeIds)
             addRecipients(id, kEach, u"R%1"_s.arg(id));
         QVERIFY(m_presenter->shown.isEmpty());
-        m_cascadeFiles = std::move(m_folders);
-        m_folders = std::make_unique<test::StoreFolders>();
+        if (copied) {
+            m_cascadeFiles = std::move(m_folders);
+            m_folders = std::make_unique<test::StoreFolders>();
+        }
     }
     const QList<qint64> ids = m_cascadeIds;
     QCOMPARE(ids.size(), kPayers);
-    for (FileLabel label : {FileLabel::Payer, FileLabel::Employee})
-        QVERIFY(QFile::copy(externalName(label, m_cascadeFiles->locations), pathOf(label)));
+    if (copied) {
+        for (FileLabel label : {FileLabel::Payer, FileLabel::Employee})
+            QVERIFY(QFile::copy(externalName(label, m_cascadeFiles->locations), pathOf(label)));
+    }
 
     Probe station({u"cascade-loop"_s, root()});
     QVERIFY2(station.waitForLine(u"ready"_s), qPrintable(station.transcript()));
@@ -617,7 +664,7 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
 
     // The payers go lowest number first: those gone are the ones reported,
     // and perhaps the one whose commit the kill cut off from its report.
-    const std::map<qint64, qint64> left = query(*payers, u"SELECT AUTOINC FROM Payer"_s);
+    const std::map<qint64, qint64> left = query(*payers, u"SELECT \"AUTOINC\" FROM %T"_s);
     const qint64 gone = kPayers - qint64(left.size());
     qInfo("after reopening: %lld payers gone", gone);
     QVERIFY2(gone == reported.size() || gone == reported.size() + 1,
@@ -627,7 +674,7 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
         QCOMPARE(left.count(ids[i]) == 1, i >= gone);
 
     const std::map<qint64, qint64> perPayer =
-        query(*recipients, u"SELECT PAYERAUTOINC, count(*) FROM Employee GROUP BY PAYERAUTOINC"_s);
+        query(*recipients, u"SELECT \"PAYERAUTOINC\", count(*) FROM %T GROUP BY \"PAYERAUTOINC\""_s);
     for (const auto &[payer, count] : perPayer) {
         QVERIFY2(left.count(payer) == 1,
                  qPrintable(u"%1 recipients of deleted payer %2"_s.arg(count).arg(payer)));
@@ -690,8 +737,9 @@ void TestStations::killedBulkInsertLeavesAllOrNothing()
     qInfo("after reopening: %s of the batch", count == kBefore ? "none" : "all");
     if (committed)
         QCOMPARE(count, kBefore + kBatch);
-    const std::map<qint64, qint64> names = query(
-        *recipients, u"SELECT NAME_01 LIKE 'New-%', count(*) FROM Employee GROUP BY NAME_01 LIKE 'New-%'"_s);
+    const std::map<qint64, qint64> names =
+        query(*recipients, u"SELECT CAST(\"NAME_01\" LIKE 'New-%' AS INTEGER), count(*) FROM %T "
+                           u"GROUP BY CAST(\"NAME_01\" LIKE 'New-%' AS INTEGER)"_s);
     QCOMPARE(names.at(0), kBefore);
     QCOMPARE(names.count(1) ? names.at(1) : 0, count - kBefore);
     QVERIFY(m_presenter->shown.isEmpty());

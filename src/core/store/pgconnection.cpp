@@ -134,10 +134,9 @@ StoreStatement::Step PgStatement::step()
         values[i] = m_null[i] ? nullptr : m_values[i].constData();
     PGconn *conn = m_db.handle();
     const bool guarded = m_write && m_db.inTransaction();
-    if (guarded)
-        PQclear(PQexec(conn, (QByteArray("SAVEPOINT ") + kStatementSavepoint).constData()));
-    PGresult *result =
-        PQexecPrepared(conn, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PGresult *result = guarded ? executeGuarded(values)
+                               : PQexecPrepared(conn, m_name.constData(), int(values.size()), values.data(),
+                                                nullptr, nullptr, 0);
     if (!m_db.takeResult(result)) {
         if (guarded) {
             PQclear(PQexec(conn, (QByteArray("ROLLBACK TO SAVEPOINT ") + kStatementSavepoint).constData()));
@@ -145,8 +144,6 @@ StoreStatement::Step PgStatement::step()
         }
         return Step::Error;
     }
-    if (guarded)
-        PQclear(PQexec(conn, (QByteArray("RELEASE SAVEPOINT ") + kStatementSavepoint).constData()));
     if (PQresultStatus(result) != PGRES_TUPLES_OK || m_returnsInsertedRow) {
         PQclear(result);
         return Step::Done;
@@ -154,6 +151,55 @@ StoreStatement::Step PgStatement::step()
     m_result = result;
     m_row = 0;
     return PQntuples(m_result) > 0 ? Step::Row : Step::Done;
+}
+
+PGresult *PgStatement::executeGuarded(const std::vector<const char *> &values)
+{
+    // The savepoint, the statement and the release go to the server at
+    // once (one round trip instead of three, the most of a long batch's
+    // time); after a failure the pipeline skips the release, and the caller
+    // rolls the savepoint back.
+    PGconn *conn = m_db.handle();
+    const QByteArray savepoint = QByteArray("SAVEPOINT ") + kStatementSavepoint;
+    const QByteArray release = QByteArray("RELEASE SAVEPOINT ") + kStatementSavepoint;
+    if (PQenterPipelineMode(conn) != 1)
+        return nullptr;
+    const bool sent =
+        PQsendQueryParams(conn, savepoint.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr,
+                            0) == 1 &&
+        PQsendQueryParams(conn, release.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(conn) == 1;
+    PGresult *statementResult = nullptr;
+    PGresult *failure = nullptr;
+    int query = 0; // which of the three the results belong to; each ends with a null result
+    for (;;) {
+        PGresult *result = PQgetResult(conn);
+        if (!result) {
+            if (++query > 3 || !sent)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        if (query == 1 && !statementResult) {
+            statementResult = result;
+        } else if (status == PGRES_FATAL_ERROR && !failure) {
+            failure = result; // the savepoint itself was refused
+        } else {
+            PQclear(result);
+        }
+    }
+    PQexitPipelineMode(conn);
+    if (failure && (!statementResult || PQresultStatus(statementResult) == PGRES_PIPELINE_ABORTED)) {
+        PQclear(statementResult);
+        return failure;
+    }
+    PQclear(failure);
+    return statementResult;
 }
 
 qint64 PgStatement::int64(int column) const

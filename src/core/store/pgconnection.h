@@ -38,6 +38,10 @@ public:
     int columnCount() const override;
 
 private:
+    // Runs the statement inside a savepoint of its own, for a write inside
+    // a transaction: a refused write leaves the transaction usable.
+    PGresult *executeGuarded(const std::vector<const char *> &values);
+
     PgConnection &m_db;
     QByteArray m_name;
     std::vector<QByteArray> m_values;

@@ -5,6 +5,9 @@
 #include "core/store/recordfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,57 @@ QString serverOfDataDirectory(const QString &directory)
             return line;
     }
     return {};
+}
+
+ServerFileOutcome writeServerFile(const QString &directory, const QString &connection, QString *detail)
+{
+    char *parseError = nullptr;
+    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
+    if (!options) {
+        *detail = parseError ? QString::fromUtf8(parseError).trimmed() : u"out of memory"_s;
+        PQfreemem(parseError);
+        return ServerFileOutcome::Unreadable;
+    }
+    bool password = false;
+    for (PQconninfoOption *option = options; option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)
+            password = true;
+    }
+    PQconninfoFree(options);
+    if (password)
+        return ServerFileOutcome::HoldsPassword;
+
+    const QString present = serverOfDataDirectory(directory);
+    if (present == connection)
+        return ServerFileOutcome::Unchanged;
+    if (!present.isEmpty()) {
+        *detail = present;
+        return ServerFileOutcome::OtherServer;
+    }
+    for (const QString &name : {u"T4EP080.TPS"_s, u"T4EC080.TPS"_s}) {
+        if (QFileInfo(directory + name).size() > 0) {
+            *detail = directory + name;
+            return ServerFileOutcome::HoldsFiles;
+        }
+    }
+    QSaveFile file(directory + QLatin1StringView(kServerFileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        file.write("# The PostgreSQL database of this data directory (libpq connection string).\n"
+                   "# No password here: libpq reads it from ~/.pgpass or a service file.\n") < 0 ||
+        file.write(connection.toUtf8() + '\n') < 0 || !file.commit()) {
+        *detail = file.errorString();
+        return ServerFileOutcome::WriteFailed;
+    }
+    return ServerFileOutcome::Written;
+}
+
+QString reachServer(const QString &connection)
+{
+    QString errorText;
+    const std::unique_ptr<PgConnection> db = PgConnection::connect(connection, &errorText);
+    if (db && pgschema::prepareDatabase(*db, &errorText))
+        return {};
+    return errorText;
 }
 
 bool serverKeeps(FileLabel label)

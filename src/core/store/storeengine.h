@@ -20,6 +20,29 @@ inline constexpr char kServerFileName[] = "postgresql.conn";
 // or empty when its records are SQLite files.
 QString serverOfDataDirectory(const QString &directory);
 
+// Makes `directory` (ending in "/") a data directory on the server
+// `connection` (a libpq connection string or URI) by writing its connection
+// file. Refused, with nothing written, when the string does not parse,
+// when it holds a password (libpq takes that from its password or service
+// file, so that no secret lies in the data directory), when the directory
+// names another server already, or when it holds SQLite store files (their
+// records would be left behind unseen: `store copy` moves them).
+enum class ServerFileOutcome {
+    Written,
+    Unchanged,
+    Unreadable,
+    HoldsPassword,
+    OtherServer,
+    HoldsFiles,
+    WriteFailed
+};
+ServerFileOutcome writeServerFile(const QString &directory, const QString &connection, QString *detail);
+
+// Connects to the server `connection` names and prepares the program's
+// schema there when it is missing: empty when that worked, else the
+// server's reason (a refused login, a missing right).
+QString reachServer(const QString &connection);
+
 // Whether a data directory on a server keeps the file of `label` there as
 // well: every file of the data model but the shipped lookup file and last
 // year's files, which stay the files they are (so that the statements
