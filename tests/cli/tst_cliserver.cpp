@@ -23,6 +23,7 @@ private slots:
     void initPreparesTheDatabase();
     void initRefuses_data();
     void initRefuses();
+    void copyThereAndBackKeepsTheFiling();
 
 private:
     test::CliRun run(const QStringList &arguments);
@@ -107,6 +108,52 @@ void TestCliServer::initRefuses()
     QVERIFY(!QFile::exists(connectionFile()));
     if (sqliteFiles)
         QVERIFY(run({u"payer"_s, u"list"_s}).out.contains(u"On file"_s));
+}
+
+// A data directory's records copied SQLite -> PostgreSQL -> SQLite: each of
+// the three files the same bytes; a copy into a target that holds records
+// already is refused and writes nothing.
+void TestCliServer::copyThereAndBackKeepsTheFiling()
+{
+    const QString sqlite = m_dir->filePath(u"first"_s);
+    const QString server = m_dir->filePath(u"server"_s);
+    const QString back = m_dir->filePath(u"back"_s);
+    const auto in = [this](const QString &data, const QStringList &arguments) {
+        return test::runCli(
+            QStringLiteral(T4E_CLI_PATH),
+            QStringList{u"--workdir"_s, m_folders.work, u"--config"_s, m_folders.config, u"--data"_s, data} +
+                arguments);
+    };
+    QCOMPARE(in(sqlite, {u"init"_s}).exitCode, 0);
+    QCOMPARE(in(sqlite, {u"demo"_s, u"--payers"_s, u"3"_s, u"--recipients"_s, u"5"_s, u"--seed"_s, u"7"_s})
+                 .exitCode,
+             0);
+    QCOMPARE(in(server, {u"init"_s, u"--store"_s, m_database->uri()}).exitCode, 0);
+    // The operator and transmitter the filing names, on the server too.
+    QCOMPARE(in(server, {u"demo"_s, u"--payers"_s, u"0"_s, u"--seed"_s, u"7"_s}).exitCode, 0);
+    QCOMPARE(in(back, {u"init"_s}).exitCode, 0);
+
+    const test::CliRun there = in(sqlite, {u"store"_s, u"copy"_s, u"--to"_s, server});
+    QVERIFY2(there.exitCode == 0, qPrintable(there.err));
+    QVERIFY2(there.err.contains(u"3 payers and 15 recipients"_s), qPrintable(there.err));
+    const test::CliRun again = in(sqlite, {u"store"_s, u"copy"_s, u"--to"_s, server});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(u"nothing was copied"_s), qPrintable(again.err));
+    const test::CliRun home = in(server, {u"store"_s, u"copy"_s, u"--to"_s, back});
+    QVERIFY2(home.exitCode == 0, qPrintable(home.err));
+
+    QList<QByteArray> filings;
+    for (const QString &data : {sqlite, server, back}) {
+        const test::CliRun filed =
+            in(data, {u"file"_s, u"--payers"_s, u"all"_s, u"--random"_s, u"48213377"_s});
+        QVERIFY2(filed.exitCode == 0, qPrintable(filed.err));
+        QFile xml(filed.out.trimmed());
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        filings << xml.readAll();
+    }
+    QVERIFY(filings[0].contains("<summ_cnt>000003</summ_cnt>"));
+    QCOMPARE(filings[1], filings[0]);
+    QCOMPARE(filings[2], filings[0]);
 }
 
 T4E_TEST_MAIN(TestCliServer)

@@ -64,6 +64,25 @@ QString numberedMarks(const QString &sql, int *count)
     return out;
 }
 
+// Whether a write to the table the statement names can be refused by a
+// key: a unique key besides the row's. Only such a write inside a
+// transaction needs the savepoint of its own (the writers of a file take
+// its lock first, so nothing else refuses a write there), and a savepoint
+// per record is most of a long batch's time on this engine. A table the
+// statement does not name plainly counts as one with such a key.
+bool mayBreakAKey(const QString &sql)
+{
+    for (FileLabel label : allFileLabels()) {
+        const FileLayout &layout = layoutOf(label);
+        if (!sql.contains(u'.' + schema::quotedTable(layout) + u' '))
+            continue;
+        return std::any_of(layout.keys.begin(), layout.keys.end(), [&layout](const KeyDef &key) {
+            return key.unique && !schema::isRowIdKey(layout, key);
+        });
+    }
+    return true;
+}
+
 QString firstWord(const QString &sql)
 {
     const QString trimmed = sql.trimmed();
@@ -294,7 +313,7 @@ PgStatement *PgConnection::prepare(const QString &sql)
         int parameters = 0;
         QString text = numberedMarks(sql, &parameters);
         const QString verb = firstWord(sql);
-        const bool write = verb == u"INSERT"_s || verb == u"UPDATE"_s || verb == u"DELETE"_s;
+        const bool write = (verb == u"INSERT"_s || verb == u"UPDATE"_s) && mayBreakAKey(sql);
         // The row an insert made, which SQLite keeps for the connection.
         const bool returnsRow = verb == u"INSERT"_s && sql.contains(u" VALUES ("_s) &&
                                 !sql.contains(u"RETURNING"_s, Qt::CaseInsensitive);

@@ -20,6 +20,8 @@ class PgConnection;
 class PgStatement final : public StoreStatement
 {
 public:
+    // `write`: a write a key may refuse, which runs inside a savepoint of
+    // its own in a transaction.
     PgStatement(PgConnection &db, QByteArray name, int parameters, bool write, bool returnsInsertedRow);
     ~PgStatement() override;
     PgStatement(const PgStatement &) = delete;
