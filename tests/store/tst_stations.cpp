@@ -74,9 +74,14 @@ public:
     Probe(const Probe &) = delete;
     Probe &operator=(const Probe &) = delete;
 
+    // How long a station may take to print its next line: longer on the
+    // server, where a batch's records take a round trip each (30,000 of
+    // them took over a minute with the whole suite running beside them).
+    static int stepWaitMs() { return test::testEngine() == test::TestEngine::Postgres ? 240'000 : 60'000; }
+
     // Waits until `condition` holds for the lines printed, or the process
     // has ended without it.
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60'000)
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = stepWaitMs())
     {
         QElapsedTimer timer;
         timer.start();
@@ -89,7 +94,7 @@ public:
             m_process.waitForReadyRead(50);
         }
     }
-    bool waitForLine(const QString &line, int timeoutMs = 60'000)
+    bool waitForLine(const QString &line, int timeoutMs = stepWaitMs())
     {
         return waitFor([&] { return m_lines.contains(line); }, timeoutMs);
     }
@@ -103,7 +108,7 @@ public:
     }
 
     // The exit status, or -1 when the process did not end by itself.
-    int finish(int timeoutMs = 120'000)
+    int finish(int timeoutMs = 2 * stepWaitMs())
     {
         const bool ended = m_process.waitForFinished(timeoutMs);
         collect();
