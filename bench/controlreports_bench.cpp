@@ -1,14 +1,17 @@
 // The control reports over a large selection: the reconciliation (six
 // columns) and the audit of every payer of a demo data set, each drawn into
-// a PDF, with the time, the pages, the memory along the run and the PDF's
-// size a page; then both again with their pages dropped, which is what the
-// reports cost without the drawing.
+// a PDF as t4e-cli writes one (the PDF drawn on a thread of its own), with
+// the time, the pages, the memory along the run and the PDF's size a page;
+// then both into a PDF drawn on the report's own thread, and with their
+// pages dropped, which is what the reports cost without the drawing.
 //
 //   controlreports_bench [--payers N (100)] [--recipients M (1000)] [--repeats R (3)] [--dir DIR]
+//                        [--keep DIR (copies the two PDFs there, to look at or compare)]
 
 #include "benchsupport.h"
 #include "core/records/demodata.h"
 #include "core/report/pdffile.h"
+#include "core/report/threadedsink.h"
 #include "core/reports/audit.h"
 #include "core/reports/reconciliation.h"
 #include "core/selection/jobnumbers.h"
@@ -68,20 +71,61 @@ private:
     int m_pages = 0;
 };
 
-// Runs `print` `repeats` times into a fresh PDF (no PDF when `path` is
-// empty: the pages are dropped) and prints the median.
-bool measure(const char *name, int repeats, const QString &path,
+// Times what the PDF itself takes (drawing its pages, writing it out): the
+// floor of a run whose drawing has a thread of its own.
+class TimedPdf : public PageSink
+{
+public:
+    explicit TimedPdf(PdfFile &pdf) : m_pdf(pdf) {}
+    bool addPage(ReportPage page) override
+    {
+        return timed([&] { return m_pdf.addPage(std::move(page)); });
+    }
+    bool finish() override
+    {
+        return timed([&] { return m_pdf.finish(); });
+    }
+    QString failure() const override { return m_pdf.failure(); }
+    double milliseconds() const { return double(m_nanoseconds) / 1e6; }
+
+private:
+    bool timed(const std::function<bool()> &call)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = call();
+        m_nanoseconds += timer.nsecsElapsed();
+        return ok;
+    }
+
+    PdfFile &m_pdf;
+    qint64 m_nanoseconds = 0;
+};
+
+// How a run's pages are taken: into a PDF drawn on a thread of its own (as
+// t4e-cli writes one), into a PDF drawn between the report's bands, or dropped.
+enum class Output { PdfAside, PdfInline, Dropped };
+
+// Runs `print` `repeats` times into a fresh PDF at `path` (or none) and
+// prints the median.
+bool measure(const char *name, int repeats, Output output, const QString &path,
              const std::function<JobEnd(PageSink &, JobProgress &)> &print)
 {
     std::vector<double> times;
+    std::vector<double> drawing; // of the PDF alone
     int pages = 0;
     MemoryProgress progress;
     for (int i = 0; i < repeats; ++i) {
-        if (!path.isEmpty())
+        if (output != Output::Dropped)
             QFile::remove(path);
-        std::unique_ptr<PdfFile> pdf = path.isEmpty() ? nullptr : std::make_unique<PdfFile>(path);
+        std::unique_ptr<PdfFile> pdf = output == Output::Dropped ? nullptr : std::make_unique<PdfFile>(path);
+        std::unique_ptr<TimedPdf> timed = pdf ? std::make_unique<TimedPdf>(*pdf) : nullptr;
+        std::unique_ptr<ThreadedSink> aside =
+            output == Output::PdfAside ? std::make_unique<ThreadedSink>(*timed) : nullptr;
         DroppedPages dropped;
-        PageSink &sink = pdf ? static_cast<PageSink &>(*pdf) : dropped;
+        PageSink &sink = aside   ? static_cast<PageSink &>(*aside)
+                         : timed ? static_cast<PageSink &>(*timed)
+                                 : dropped;
         QElapsedTimer timer;
         timer.start();
         const JobEnd end = print(sink, progress);
@@ -92,16 +136,39 @@ bool measure(const char *name, int repeats, const QString &path,
             return false;
         }
         pages = pdf ? pdf->pageCount() : dropped.pageCount();
+        if (timed)
+            drawing.push_back(timed->milliseconds());
     }
     std::sort(times.begin(), times.end());
+    std::sort(drawing.begin(), drawing.end());
     const double ms = times[times.size() / 2];
-    const qint64 bytes = path.isEmpty() ? 0 : QFileInfo(path).size();
+    const qint64 bytes = output == Output::Dropped ? 0 : QFileInfo(path).size();
     std::printf("%-15s %d pages, median of %d: %.0f ms (%.0f to %.0f), %.0f pages/s\n", name, pages, repeats,
                 ms, times.front(), times.back(), pages * 1000.0 / ms);
+    if (!drawing.empty())
+        std::printf("%-15s the PDF alone (drawing, writing): median %.0f ms\n", "",
+                    drawing[drawing.size() / 2]);
     std::printf("%-15s PDF %lld bytes, %.0f bytes a page; resident %ld KiB after payer 10, %ld KiB at the "
                 "end\n",
                 "", static_cast<long long>(bytes), double(bytes) / std::max(pages, 1), progress.atTenth,
                 progress.atLast);
+    return true;
+}
+
+// Copies the two PDFs into `keep` (nothing when it is empty).
+bool keepPdfs(const QString &folder, const QString &keep)
+{
+    if (keep.isEmpty())
+        return true;
+    QDir().mkpath(keep);
+    for (const QString &name : {u"recon.pdf"_s, u"audit.pdf"_s}) {
+        QFile::remove(keep + u'/' + name);
+        if (!QFile::copy(folder + u'/' + name, keep + u'/' + name)) {
+            std::fprintf(stderr, "controlreports_bench: %s could not be copied to %s\n", qPrintable(name),
+                         qPrintable(keep));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -119,7 +186,8 @@ int main(int argc, char *argv[])
                                               u"1000"_s);
     const QCommandLineOption repeatsOption(u"repeats"_s, u"Runs of each report (3)."_s, u"R"_s, u"3"_s);
     const QCommandLineOption dirOption(u"dir"_s, u"Folder for the files."_s, u"DIR"_s);
-    parser.addOptions({payersOption, recipientsOption, repeatsOption, dirOption});
+    const QCommandLineOption keepOption(u"keep"_s, u"Folder to copy the two PDFs into."_s, u"DIR"_s);
+    parser.addOptions({payersOption, recipientsOption, repeatsOption, dirOption, keepOption});
     parser.process(app);
 
     bench::AbortOnMessage presenter("controlreports_bench");
@@ -159,10 +227,15 @@ int main(int argc, char *argv[])
     const auto audit = [&](PageSink &sink, JobProgress &progress) {
         return printAudit(store, AuditRequest{user}, sink, progress);
     };
-    const bool ok = measure("reconciliation", repeats, folder + u"/recon.pdf"_s, reconciliation) &&
-                    measure("audit", repeats, folder + u"/audit.pdf"_s, audit) &&
-                    measure("recon, no PDF", repeats, {}, reconciliation) &&
-                    measure("audit, no PDF", repeats, {}, audit);
+    const QString reconPdf = folder + u"/recon.pdf"_s;
+    const QString auditPdf = folder + u"/audit.pdf"_s;
+    const bool ok = measure("reconciliation", repeats, Output::PdfAside, reconPdf, reconciliation) &&
+                    measure("audit", repeats, Output::PdfAside, auditPdf, audit) &&
+                    keepPdfs(folder, parser.value(keepOption)) &&
+                    measure("recon, 1 thread", repeats, Output::PdfInline, reconPdf, reconciliation) &&
+                    measure("audit, 1 thread", repeats, Output::PdfInline, auditPdf, audit) &&
+                    measure("recon, no PDF", repeats, Output::Dropped, {}, reconciliation) &&
+                    measure("audit, no PDF", repeats, Output::Dropped, {}, audit);
     std::printf("peak resident   %ld KiB\n", bench::peakResidentKiB());
     return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@ layers=(
     "core/selection"
     "core/filing core/integrity core/slips core/reports core/labels"
     "core/filingreports core/filingcheck"
+    "core/transfer core/csv"
     "printing"
     "widgets/services"
     "widgets/report"
@@ -24,6 +25,7 @@ layers=(
     "widgets/slips widgets/labels widgets/reports"
     "widgets/filingcheck"
     "widgets/filing"
+    "widgets/transfer widgets/csv"
     "widgets/frame"
     "desktop cli"
 )

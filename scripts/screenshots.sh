@@ -2,7 +2,8 @@
 # Draws the main frame in English and in French, the payer list, a slip
 # form, the slip print settings in French, and the windows of the README's
 # guide (data directory, preferences, operators, transmitter, the filing
-# file's name, the French help) into docs/screenshots/ on the
+# file's name, the French help, the windows of the data transfers) into
+# docs/screenshots/ on the
 # offscreen platform (no display needed). The pictures are the same on every
 # run: Fusion style, Liberation Sans at a fixed pixel size, a fixed data
 # directory and fresh settings.
@@ -31,6 +32,11 @@ for picture in datapath:en preferences:fr operators:en transmitter:en filing:en 
     "$shot" --lang "$lang" --window "$window" --out "$out/$window-$lang.png" 2>/dev/null
 done
 "$shot" --lang en --window reconcolumns --out "$out/recon-columns-en.png" 2>/dev/null
+for picture in prioryear:en copyfolders:fr; do
+    window=${picture%%:*} lang=${picture#*:}
+    "$shot" --lang "$lang" --window "$window" --out "$out/$window-$lang.png" 2>/dev/null
+done
 ls -l "$out"/frame-en.png "$out"/frame-fr.png "$out"/payers-en.png "$out"/slip-en.png "$out"/print-settings-fr.png "$out"/report-preview.png \
     "$out"/datapath-en.png "$out"/preferences-fr.png "$out"/operators-en.png "$out"/transmitter-en.png \
-    "$out"/filing-en.png "$out"/help-fr.png "$out"/recon-columns-en.png
+    "$out"/filing-en.png "$out"/help-fr.png "$out"/recon-columns-en.png "$out"/prioryear-en.png \
+    "$out"/copyfolders-fr.png

@@ -3,17 +3,19 @@
 // size, a fixed data directory, fresh settings.
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
-//   t4e-screenshot --lang en|fr --window payers|slip|preview --out FILE.png
-//   t4e-screenshot --lang en|fr --window datapath|preferences|operators|transmitter|help|filing --out
-//   FILE.png t4e-screenshot --lang en|fr --window slipsettings|summarysettings|labelsettings|alignment --out
-//   FILE.png t4e-screenshot --lang en|fr --window reconcolumns --out FILE.png
+//   t4e-screenshot --lang en|fr --window WINDOW [--topic TOPIC] --out FILE.png
+//
+// WINDOW is one of payers, slip, preview; datapath, preferences, operators,
+// transmitter, help (on TOPIC, by default the data directory's), filing;
+// slipsettings, summarysettings, labelsettings, alignment; reconcolumns;
+// prioryear, copyfolders, transferprogress.
 //
 // MENU, SUBMENU and ITEM are object names of the frame ("menuFile",
 // "actionPrintSetup"); the item is shown highlighted with its hint in the
 // status bar. With --window the frame holds a demonstration data set and
 // shows the payer list, or the slip list with the form of one slip open;
 // the print-settings windows are drawn alone, on fresh settings and a
-// printer named "Office-Laser".
+// printer named "Office-Laser", and so are the windows of the transfers.
 // "preview" is the report previewer on three pages of the test report
 // (whose header shows the day and time it was drawn).
 
@@ -21,10 +23,12 @@
 #include "core/records/demodata.h"
 #include "core/report/testpage.h"
 #include "core/session/currentpayer.h"
+#include "core/session/globals.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/layouts.h"
 #include "core/store/recordstore.h"
+#include "core/transfer/transfermessages.h"
 #include "widgets/filing/submissionnamedialog.h"
 #include "widgets/frame/commandtable.h"
 #include "widgets/frame/mainframe.h"
@@ -36,6 +40,9 @@
 #include "widgets/report/reportpreviewwindow.h"
 #include "widgets/reports/reconcolumnsdialog.h"
 #include "widgets/services/helpwindow.h"
+#include "widgets/services/progresswindow.h"
+#include "widgets/transfer/copyfoldersdialog.h"
+#include "widgets/transfer/prioryeardialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,7 +155,8 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
 bool isSettingsWindow(const QString &which)
 {
     return which == u"slipsettings" || which == u"summarysettings" || which == u"labelsettings" ||
-           which == u"alignment" || which == u"reconcolumns";
+           which == u"alignment" || which == u"reconcolumns" || which == u"prioryear" ||
+           which == u"copyfolders" || which == u"transferprogress";
 }
 
 // The reconciliation's items as the shipped Lookup file holds them.
@@ -162,6 +170,15 @@ QList<ReconItem> reconItems()
 int drawSettingsWindow(const QString &which, const QString &outPath)
 {
     const QString printer = u"Office-Laser"_s;
+    if (which == u"transferprogress") {
+        // The transfers' progress window as it opens, before the job's first step.
+        ProgressWindow progress(transferProgressTitle().in(globals().language()));
+        progress.setVisible(true);
+        QApplication::processEvents();
+        return savePicture(progress.grab(), outPath) ? 0 : 3;
+    }
+    if (which == u"prioryear" || which == u"copyfolders") // a data directory that names no temporary folder
+        SharedGlobals::instance().update([](Globals &g) { g.dataPath = u"/srv/t4e/office/"_s; });
     std::unique_ptr<QDialog> window;
     if (which == u"slipsettings")
         window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4ESlips, printer);
@@ -169,6 +186,10 @@ int drawSettingsWindow(const QString &which, const QString &outPath)
         window = std::make_unique<FormPrintSettingsDialog>(FormCode::T4Summary, printer);
     else if (which == u"labelsettings")
         window = std::make_unique<LabelPrintSettingsDialog>(LabelCode::PayerLabels, printer);
+    else if (which == u"prioryear")
+        window = std::make_unique<PriorYearDialog>();
+    else if (which == u"copyfolders")
+        window = std::make_unique<CopyFoldersDialog>();
     else if (which == u"reconcolumns")
         window = std::make_unique<ReconColumnsDialog>(reconItems(), ReconColumns{500, 501, 506, 0, 0, 0});
     else
@@ -214,7 +235,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption itemName(u"item"_s, {}, u"ITEM"_s);
     const QCommandLineOption out(u"out"_s, {}, u"FILE"_s);
     const QCommandLineOption window(u"window"_s, {}, u"payers|slip|preview"_s);
-    parser.addOptions({lang, menuPath, itemName, out, window});
+    const QCommandLineOption topic(u"topic"_s, {}, u"TOPIC"_s, u"Datapath.htm"_s);
+    parser.addOptions({lang, menuPath, itemName, out, window, topic});
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fputs("usage: t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png\n",
@@ -235,13 +257,13 @@ int main(int argc, char *argv[])
     if (parser.value(window) == u"preview")
         return drawPreview(outPath);
     if (parser.value(window) == u"help") {
-        // The help of the interface language, on the data-directory page.
+        // The help of the interface language, on the data-directory page or the one asked for.
         SharedGlobals::instance().update(
             [&](Globals &g) { g.languageIsFrench = parser.value(lang) == u"fr"; });
         HelpWindow *help = HelpWindow::shared();
         help->resize(1000, 640);
         help->show();
-        help->showTopic(u"Datapath.htm");
+        help->showTopic(parser.value(topic));
         QApplication::processEvents();
         return savePicture(help->grab(), outPath) ? 0 : 3;
     }

@@ -19,5 +19,9 @@ int reportCommand(const QStringList &arguments);
 int slipsCommand(const QStringList &arguments);
 int labelsCommand(const QStringList &arguments);
 int checkCommand(const QStringList &arguments);
+int importCommand(const QStringList &arguments);
+int copyCommand(const QStringList &arguments);
+int exportCommand(const QStringList &arguments);
+int importCsvCommand(const QStringList &arguments);
 
 } // namespace t4e::cli

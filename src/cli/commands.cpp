@@ -162,9 +162,9 @@ int initialize(const QStringList &arguments, const StartupResult &started)
 const QStringList &knownCommands()
 {
     static const QStringList commands = {
-        u"status"_s, u"init"_s,      u"demo"_s,   u"operator"_s, u"transmitter"_s,
-        u"payer"_s,  u"recipient"_s, u"totals"_s, u"file"_s,     u"slips"_s,
-        u"labels"_s, u"report"_s,    u"store"_s,  u"import"_s,   u"copy"_s,
+        u"status"_s,    u"init"_s,   u"demo"_s, u"operator"_s, u"transmitter"_s, u"payer"_s,
+        u"recipient"_s, u"totals"_s, u"file"_s, u"slips"_s,    u"labels"_s,      u"report"_s,
+        u"store"_s,     u"import"_s, u"copy"_s, u"export"_s,
     };
     return commands;
 }
@@ -199,6 +199,12 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
         return labelsCommand(arguments);
     if (command == u"check")
         return checkCommand(arguments);
+    if (command == u"import")
+        return importCommand(arguments);
+    if (command == u"copy")
+        return copyCommand(arguments);
+    if (command == u"export")
+        return exportCommand(arguments);
     if (knownCommands().contains(command)) {
         printCliMessage({}, u"%1 is not available yet"_s.arg(command));
         return UsageError;

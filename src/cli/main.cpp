@@ -38,7 +38,10 @@ Common options:
 
 Commands:
   status            the folders, files, defaults and preferences the start-up set
-  init              create the working folder and the data directory's files
+  init [--store URI]
+                    create the working folder and the data directory's files; with
+                    --store (a libpq connection URI) the data directory keeps its
+                    records on that PostgreSQL database
   demo              fill the working folder with a synthetic data set
   operator, transmitter, payer, recipient, totals
                     keep operators, the transmitter, payers and slips
@@ -73,7 +76,26 @@ Commands:
                     integrity of every store file, slips without a payer, counters
                     that differ from the slips, tags naming unknown records;
                     --repair recounts the counters
-  import, copy      prior-year and special imports, copy of payer data
+  store copy --to DIR
+                    the data directory's payers and recipients into the empty data
+                    directory DIR (either engine)
+  import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]
+                    last year's payers and recipients (T4EP070.TPS, T4EC070.TPS in DIR)
+                    added to the data directory; the flags turn off the moves of the
+                    year, the clearing of last year's amounts, the leaving out of the
+                    slips last year did not print
+  import special [--payer ID] [FILE]
+                    the recipients of the fixed-column file FILE (default: Vesker.prn
+                    of the working folder) added to the payer (default: the only one)
+  copy --from DIR --to DIR --payers IDS
+                    the payers IDS of the data directory DIR, with their recipients,
+                    added to the other; needs an operator
+  export payers|slips --payers IDS|all --csv FILE
+                    payers or their slips into a CSV file (UTF-8, a header of field names)
+  import csv payers|slips FILE [--payer ID] [--map MAPFILE] [--dry-run]
+                    payers or slips from a CSV file through the forms' rules; the columns
+                    guessed from the header or named in MAPFILE (lines "column,FIELD");
+                    --dry-run checks every row and writes nothing
 
 Commands that print write a PDF file (--pdf FILE) or send the pages to a
 print queue (--printer NAME, --copies N times; the slips' --copies names

@@ -1,8 +1,8 @@
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
-#include "cli/fieldassignments.h"
 #include "core/base/picture.h"
+#include "core/records/fieldassignments.h"
 #include "core/records/operatorrules.h"
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
@@ -64,7 +64,7 @@ int listOperators()
     users->walk(*users->layout().key(u"KeyUserName"), {}, [&out](const Record &op) {
         out << op.number(usr::AUTOINC) << '\t' << op.clippedText(usr::USERNAME) << '\t'
             << operatorContactLine(op) << '\t'
-            << formatPicture(u"P(###) ###-####PB", op.number(usr::CONTACTPHONE)).trimmed() << '\t'
+            << formatPicture(kPhonePicture, op.number(usr::CONTACTPHONE)).trimmed() << '\t'
             << op.clippedText(usr::CERTIFYTITLE) << '\n';
         return true;
     });

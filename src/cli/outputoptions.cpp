@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "core/report/displaystrings.h"
 #include "core/report/pdffile.h"
+#include "core/report/threadedsink.h"
 #include "core/session/globals.h"
 #include "printing/printertarget.h"
 
@@ -107,15 +108,24 @@ QString startFolder()
     return noted().isEmpty() ? QDir::currentPath() : noted();
 }
 
+QString fromStartFolder(const QString &path)
+{
+    return QDir(startFolder()).absoluteFilePath(path);
+}
+
 int printTo(const OutputOptions &options, const PrintJob &job, const std::function<bool(PageSink &)> &print)
 {
     std::unique_ptr<PageSink> target;
-    if (!options.pdfPath.isEmpty())
+    std::unique_ptr<PageSink> drawnAside;
+    if (!options.pdfPath.isEmpty()) {
         target = std::make_unique<PdfFile>(options.pdfPath, job.documentName);
-    else
+        // The PDF draws a page while the job makes the next.
+        drawnAside = std::make_unique<ThreadedSink>(*target);
+    } else {
         target = std::make_unique<PrinterTarget>(
             PrintOrder{options.printerName, job.paperBin, options.copies, job.documentName});
-    CountedSink counted(*target);
+    }
+    CountedSink counted(drawnAside ? *drawnAside : *target);
     const bool printed = print(counted);
     if (counted.offered() == 0 && !printed && job.storeFailed && job.storeFailed())
         return StoreError;

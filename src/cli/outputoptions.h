@@ -35,6 +35,9 @@ std::optional<OutputOptions> takeOutputOptions(QStringList &arguments, QString *
 // taken from it, as a user typing it expects.
 void noteStartFolder();
 QString startFolder();
+// A file or folder named on the command line, a relative one taken from
+// the folder the command was started in.
+QString fromStartFolder(const QString &path);
 
 // What a command prints: the name of the PDF's title and of the print job,
 // the paper bin of the command's settings (265, "Auto select", when it has

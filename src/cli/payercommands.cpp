@@ -1,10 +1,11 @@
-#include "cli/addressassignments.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/recordcommand.h"
+#include "core/base/messageservice.h"
 #include "core/records/identifiers.h"
 #include "core/records/lookupcodes.h"
 #include "core/records/payerrules.h"
+#include "core/records/recordentry.h"
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
@@ -17,20 +18,14 @@ namespace t4e::cli {
 
 namespace {
 
-// The payer form's rules over the command line's values: the fields, the
-// remittance number's check, the province and country check.
+// The payer form's rules over the command line's values; a refusal is shown
+// as the form shows it.
 int applyPayerValues(Record &payer, RecordFile &lookup, QList<Assignment> assignments)
 {
-    const Language language = globals().language();
-    if (const auto error = applyAssignments(payer, lookup, kPayerAddress, std::move(assignments), language)) {
-        printCliMessage({}, error->text);
+    if (const auto refusal = applyPayerEntries(payer, lookup, std::move(assignments), globals().language())) {
+        MessageService::instance().show(refusal->message);
         return Refused;
     }
-    if (!checkRemittanceNumber(payer.number(pyr::BUSNUMPD7A)))
-        return Refused;
-    if (!checkProvinceCountry(payer.text(pyr::SLIPPROV), payer.text(pyr::SLIPCOUNTRY_CODE), language))
-        return Refused;
-    refreshCountryCode(payer, lookup, pyr::SLIPCOUNTRY_CODE, pyr::PDL_SLIPCOUNTRY);
     return Done;
 }
 
@@ -106,14 +101,19 @@ int listPayers()
     Session session;
     if (!session.payers)
         return StoreError;
-    QTextStream out(stdout);
-    session.payers->walk(*session.payers->layout().autoKey(), {}, [&out](const Record &payer) {
-        out << payer.number(pyr::AUTOINC) << '\t' << payer.clippedText(pyr::USER_ID) << '\t'
-            << payer.clippedText(pyr::SLIPNAME_01) << '\t' << payer.number(pyr::NUMBERONFILE) << '\t'
-            << payer.number(pyr::NUMBERSLIPST4E) << '\n';
-        return true;
-    });
-    return Done;
+    // The lines are printed once the walk is over: a reader that does not
+    // keep up (a pager) never holds the file's read lock.
+    QString lines;
+    const bool walked =
+        session.payers->walkRows(*session.payers->layout().autoKey(), {}, [&lines](const RecordRow &payer) {
+            lines += QString::number(payer.number(pyr::AUTOINC)) + u'\t' + payer.clippedText(pyr::USER_ID) +
+                     u'\t' + payer.clippedText(pyr::SLIPNAME_01) + u'\t' +
+                     QString::number(payer.number(pyr::NUMBERONFILE)) + u'\t' +
+                     QString::number(payer.number(pyr::NUMBERSLIPST4E)) + u'\n';
+            return true;
+        });
+    QTextStream(stdout) << lines;
+    return walked ? Done : StoreError;
 }
 
 int deletePayer(const QStringList &arguments)

@@ -1,4 +1,3 @@
-#include "cli/addressassignments.h"
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/recordcommand.h"
@@ -8,6 +7,7 @@
 #include "core/forms/formsession.h"
 #include "core/records/identifiers.h"
 #include "core/records/payercounters.h"
+#include "core/records/recordentry.h"
 #include "core/records/sliprules.h"
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
@@ -31,43 +31,22 @@ QStringList withBoxNames(const QStringList &arguments)
     const FileLayout &layout = layoutOf(FileLabel::Employee);
     for (const QString &argument : arguments) {
         const QRegularExpressionMatch match = box.match(argument);
-        QString field;
-        if (match.hasMatch()) {
-            const QString prefix = u"T4E_%1_"_s.arg(match.captured(1).toInt(), 2, 10, QChar(u'0'));
-            for (const FieldDef &def : layout.fields) {
-                if (def.name.startsWith(prefix))
-                    field = def.name.toString();
-            }
-        }
-        named << (field.isEmpty() ? argument : field + argument.mid(match.capturedLength() - 1));
+        const int field = match.hasMatch() ? slipBoxField(match.captured(1).toInt()) : -1;
+        named << (field < 0 ? argument
+                            : layout.fields[std::size_t(field)].name.toString() +
+                                  argument.mid(match.capturedLength() - 1));
     }
     return named;
 }
 
-// The slip form's rules over the command line's values, in the form's
-// order: the values (the province with the country it implies), the SIN's
-// check, the derived boxes and name, then the completion checks.
+// The slip form's rules over the command line's values; a refusal is shown
+// as the form shows it.
 int applySlipValues(Record &slip, RecordFile &lookup, QList<Assignment> assignments)
 {
-    const Language language = globals().language();
-    if (const auto error =
-            applyAssignments(slip, lookup, kRecipientAddress, std::move(assignments), language)) {
-        printCliMessage({}, error->text);
+    if (const auto refusal = applySlipEntries(slip, lookup, std::move(assignments), globals().language())) {
+        MessageService::instance().show(refusal->message);
         return Refused;
     }
-    if (!checkSinNumber(slip.number(emp::SIN_1)))
-        return Refused;
-    if (const auto overflow = applySlipDerivations(slip)) {
-        printCliMessage({}, overflow->text.in(language));
-        return Refused;
-    }
-    if (!checkProvinceCountry(slip.text(emp::PROV), slip.text(emp::COUNTRY_CODE), language))
-        return Refused;
-    if (sharedBoxesInUse(slip) > kSharedBoxPlaces) {
-        MessageService::instance().show(sharedBoxLimitMessage(language));
-        return Refused;
-    }
-    refreshCountryCode(slip, lookup, emp::COUNTRY_CODE, emp::PDL_COUNTRY);
     return Done;
 }
 
@@ -209,15 +188,20 @@ int listRecipients(QStringList arguments)
     const std::optional<Record> payer = storedPayer(*session.payers, *payerId);
     if (!payer)
         return Refused;
-    QTextStream out(stdout);
-    session.recipients->walk(*session.recipients->layout().key(u"KeyName"), {payer->number(pyr::AUTOINC)},
-                             [&out](const Record &slip) {
-                                 out << slip.number(emp::AUTOINC) << '\t' << slip.clippedText(emp::USER_ID)
-                                     << '\t' << slip.clippedText(emp::NAME_01) << '\t'
-                                     << slip.number(emp::PRINT_T4E) << '\n';
-                                 return true;
-                             });
-    return Done;
+    // The lines are printed once the walk is over: a reader that does not
+    // keep up (a pager) never holds the file's read lock.
+    QString lines;
+    const bool walked =
+        session.recipients->walkRows(*session.recipients->layout().key(u"KeyName"),
+                                     {payer->number(pyr::AUTOINC)}, [&lines](const RecordRow &slip) {
+                                         lines += QString::number(slip.number(emp::AUTOINC)) + u'\t' +
+                                                  slip.clippedText(emp::USER_ID) + u'\t' +
+                                                  slip.clippedText(emp::NAME_01) + u'\t' +
+                                                  QString::number(slip.number(emp::PRINT_T4E)) + u'\n';
+                                         return true;
+                                     });
+    QTextStream(stdout) << lines;
+    return walked ? Done : StoreError;
 }
 
 int deleteRecipient(const QStringList &arguments)

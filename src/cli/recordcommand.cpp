@@ -25,6 +25,12 @@ int refused(const BilingualText &text)
     return Refused;
 }
 
+int usageError(const QString &line)
+{
+    printCliMessage({}, line);
+    return UsageError;
+}
+
 int writeRecord(RecordFile &file, const Record &original, const Record &changed)
 {
     const UpdateResult result = file.update(original, changed, ConflictReport::Plain);

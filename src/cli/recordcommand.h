@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/commands.h"
-#include "cli/fieldassignments.h"
+#include "core/records/fieldassignments.h"
 #include "core/store/recordfile.h"
 
 #include <optional>
@@ -13,6 +13,8 @@ namespace t4e::cli {
 // prepared from the command line.
 std::optional<qint64> recordNumber(const QString &argument);
 int refused(const BilingualText &text);
+// A command used wrongly: its usage line, exit 2.
+int usageError(const QString &line);
 // Writes `changed` over `original` (a provisional record for an add): 0 when
 // written, else the exit status, the user told why.
 int writeRecord(RecordFile &file, const Record &original, const Record &changed);

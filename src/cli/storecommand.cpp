@@ -99,8 +99,7 @@ int storeCommand(const QStringList &arguments)
     if (!serverOfDataDirectory(QDir(values.dataPath).absolutePath() + u'/').isEmpty()) {
         const BilingualText onServer{
             u"The data directory keeps its records on a PostgreSQL server: the store check does not read "
-            u"them "
-            u"yet."_s,
+            u"them yet."_s,
             u"Le répertoire de données conserve ses dossiers sur un serveur PostgreSQL : la vérification ne "
             u"les lit pas encore."_s};
         printCliMessage(kTitle.in(language), onServer.in(language));

@@ -2,6 +2,191 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_CA">
 <context>
+    <name>t4e::CopyFoldersDialog</name>
+    <message>
+        <source>Transfer Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::CsvExportDialog</name>
+    <message>
+        <source>Export to CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Payers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Slips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;All payers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &amp;current payer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &amp;current payer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Of</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTF-8, a header of the field names, one record a line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 exists already.|Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::CsvImportWindow</name>
+    <message>
+        <source>Import from CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Payers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Slips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Into the current payer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No payer is current: each row names its payer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check shows here what the import would do; nothing is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file holds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Character set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Columns of the file and the fields they go into</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(not read)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The field %1 is chosen for two columns.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The import stopped on a failure of the files: the payers not written are not on file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The import was cancelled: the payers written stay on file, the others are not.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... and %1 more refused rows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>t4e::FilingCheckWindow</name>
     <message>
         <source>Check T4E filing</source>
@@ -388,6 +573,22 @@
         <source>&amp;Check T4E filing</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Export to CSV...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payers or slips into a CSV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import from CS&amp;V...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payers or slips from a CSV file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>t4e::PdfFileChooser</name>
@@ -424,40 +625,6 @@
     </message>
 </context>
 <context>
-    <name>t4e::ReconColumnsDialog</name>
-    <message>
-        <source>Description</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Financial Data to be Reported</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This report has</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a maximum of six</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>columns of financial data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Print</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-    </message>
-</context>
-<context>
     <name>t4e::ProblemModel</name>
     <message>
         <source>Severity</source>
@@ -490,6 +657,41 @@
     <message>
         <source>Rule</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,191 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA">
 <context>
+    <name>t4e::CopyFoldersDialog</name>
+    <message>
+        <source>Transfer Data</source>
+        <translation>Transférer données</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>  De:</translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation>  À:</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Continuer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::CsvExportDialog</name>
+    <message>
+        <source>Export to CSV</source>
+        <translation>Exporter en CSV</translation>
+    </message>
+    <message>
+        <source>&amp;Payers</source>
+        <translation>Pa&amp;yeurs</translation>
+    </message>
+    <message>
+        <source>&amp;Slips</source>
+        <translation>&amp;Feuillets</translation>
+    </message>
+    <message>
+        <source>&amp;All payers</source>
+        <translation>&amp;Tous les payeurs</translation>
+    </message>
+    <message>
+        <source>The &amp;current payer: %1</source>
+        <translation>Le payeur &amp;courant : %1</translation>
+    </message>
+    <message>
+        <source>The &amp;current payer</source>
+        <translation>Le payeur &amp;courant</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Parcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exporter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Of</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>Fic&amp;hier</translation>
+    </message>
+    <message>
+        <source>UTF-8, a header of the field names, one record a line.</source>
+        <translation>UTF-8, un en-tête des noms de champs, un enregistrement par ligne.</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Fichiers CSV (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>The file %1 exists already.|Do you want to replace it?</source>
+        <translation>Le fichier %1 existe déjà.|Voulez-vous le remplacer?</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::CsvImportWindow</name>
+    <message>
+        <source>Import from CSV</source>
+        <translation>Importer depuis un fichier CSV</translation>
+    </message>
+    <message>
+        <source>&amp;Payers</source>
+        <translation>Pa&amp;yeurs</translation>
+    </message>
+    <message>
+        <source>&amp;Slips</source>
+        <translation>&amp;Feuillets</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Parcourir...</translation>
+    </message>
+    <message>
+        <source>Into the current payer: %1</source>
+        <translation>Dans le payeur courant : %1</translation>
+    </message>
+    <message>
+        <source>No payer is current: each row names its payer</source>
+        <translation>Aucun payeur courant : chaque ligne nomme son payeur</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Colonne</translation>
+    </message>
+    <message>
+        <source>First value</source>
+        <translation>Première valeur</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Check shows here what the import would do; nothing is written.</source>
+        <translation>Vérifier montre ici ce que ferait l&apos;importation; rien n&apos;est écrit.</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Vérifier</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation>&amp;Importer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>The file holds</source>
+        <translation>Le fichier contient</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>Fic&amp;hier</translation>
+    </message>
+    <message>
+        <source>Character set</source>
+        <translation>Jeu de caractères</translation>
+    </message>
+    <message>
+        <source>Columns of the file and the fields they go into</source>
+        <translation>Colonnes du fichier et champs où elles vont</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation>Fichiers CSV (*.csv *.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>(not read)</source>
+        <translation>(non lue)</translation>
+    </message>
+    <message>
+        <source>The field %1 is chosen for two columns.</source>
+        <translation>Le champ %1 est choisi pour deux colonnes.</translation>
+    </message>
+    <message>
+        <source>The import stopped on a failure of the files: the payers not written are not on file.</source>
+        <translation>L&apos;importation s&apos;est arrêtée sur une erreur des fichiers : les payeurs non écrits ne sont pas au fichier.</translation>
+    </message>
+    <message>
+        <source>The import was cancelled: the payers written stay on file, the others are not.</source>
+        <translation>L&apos;importation a été annulée : les payeurs écrits restent au fichier, les autres n&apos;y sont pas.</translation>
+    </message>
+    <message>
+        <source>... and %1 more refused rows.</source>
+        <translation>... et %1 autres lignes refusées.</translation>
+    </message>
+</context>
+<context>
     <name>t4e::FilingCheckWindow</name>
     <message>
         <source>Check T4E filing</source>
@@ -388,6 +573,22 @@
         <source>&amp;Check T4E filing</source>
         <translation>&amp;Vérifier la déclaration T4E</translation>
     </message>
+    <message>
+        <source>&amp;Export to CSV...</source>
+        <translation>E&amp;xporter en CSV...</translation>
+    </message>
+    <message>
+        <source>Payers or slips into a CSV file</source>
+        <translation>Payeurs ou feuillets dans un fichier CSV</translation>
+    </message>
+    <message>
+        <source>Import from CS&amp;V...</source>
+        <translation>Importer depuis CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>Payers or slips from a CSV file</source>
+        <translation>Payeurs ou feuillets d&apos;un fichier CSV</translation>
+    </message>
 </context>
 <context>
     <name>t4e::PdfFileChooser</name>
@@ -424,41 +625,6 @@
     </message>
 </context>
 <context>
-    <name>t4e::ReconColumnsDialog</name>
-    <message>
-        <source>Description</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Case</translation>
-    </message>
-    <message>
-        <source>Financial Data to be Reported</source>
-        <translation>Données financières à imprimer</translation>
-    </message>
-    <message>
-        <source>This report has</source>
-        <translation>Ce rapport compte</translation>
-    </message>
-    <message>
-        <source>a maximum of six</source>
-        <translation>au plus six</translation>
-    </message>
-    <message>
-        <source>columns of financial data</source>
-        <translation>colonnes de données financières</translation>
-    </message>
-    <message>
-        <source>&amp;Print</source>
-        <translation>&amp;Imprimer</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-</context>
-<context>
     <name>t4e::ProblemModel</name>
     <message>
         <source>Severity</source>
@@ -491,6 +657,41 @@
     <message>
         <source>Rule</source>
         <translation>Règle</translation>
+    </message>
+</context>
+<context>
+    <name>t4e::ReconColumnsDialog</name>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Case</translation>
+    </message>
+    <message>
+        <source>Financial Data to be Reported</source>
+        <translation>Données financières à imprimer</translation>
+    </message>
+    <message>
+        <source>This report has</source>
+        <translation>Ce rapport compte</translation>
+    </message>
+    <message>
+        <source>a maximum of six</source>
+        <translation>au plus six</translation>
+    </message>
+    <message>
+        <source>columns of financial data</source>
+        <translation>colonnes de données financières</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>&amp;Annuler</translation>
     </message>
 </context>
 <context>

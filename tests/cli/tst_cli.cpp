@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +27,7 @@ private slots:
     void frenchRunUsesTheFrenchTexts();
     void usageErrors_data();
     void usageErrors();
-    void commandsNotBuiltYet();
+    void helpNamesTheCommands();
     void configFolderFromEnvironment();
     void relativeFoldersAreTakenFromWhereItStarted();
     void initCreatesTheStoreFiles();
@@ -35,6 +37,8 @@ private slots:
     void initMakesAMissingDataFolder();
     void operatorOption();
     void corruptKeyPagesAreFoundByTheNextStation();
+    void fullCheckRunsAfterAChange_data();
+    void fullCheckRunsAfterAChange();
 
 private:
     using Run = t4e::test::CliRun;
@@ -76,6 +80,35 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// Noise over the first page of the payer name key's index; with
+// `keepStamp`, the file keeps its size, header and modification time, as
+// if nothing had written it.
+void damageKeyPage(const QString &payers, bool keepStamp = false)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(payers.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'Payer:KeySumName'", -1,
+                       &statement, nullptr);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    const int page = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    struct stat before
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(payers).constData(), &before), 0);
+    QFile file(payers);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(page - 1) * 4096 + 8));
+    file.write(QByteArray(512, '\x5A'));
+    file.close();
+    if (keepStamp) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(payers).constData(), times, 0), 0);
+    }
 }
 
 } // namespace
@@ -153,6 +186,11 @@ void TestCli::usageErrors_data()
     QTest::newRow("bad language") << QStringList{u"--lang"_s, u"de"_s, u"status"_s}
                                   << u"--lang takes en or fr"_s;
     QTest::newRow("status with arguments") << QStringList{u"status"_s, u"x"_s} << u"no arguments"_s;
+    // store copy runs in tst_cliserver; without its target it is refused here.
+    QTest::newRow("store copy without its target")
+        << QStringList{u"store"_s, u"copy"_s} << u"store copy --to DIR"_s;
+    QTest::newRow("store copy with another option")
+        << QStringList{u"store"_s, u"copy"_s, u"--into"_s, u"x"_s} << u"store copy --to DIR"_s;
 }
 
 void TestCli::usageErrors()
@@ -164,18 +202,18 @@ void TestCli::usageErrors()
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
 }
 
-void TestCli::commandsNotBuiltYet()
+void TestCli::helpNamesTheCommands()
 {
-    const Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"copy"_s, u"--from"_s, m_work,
-                            u"--to"_s, m_config, u"--payers"_s, u"all"_s});
-    QCOMPARE(result.exitCode, 2);
-    QCOMPARE(result.err, u"t4e-cli: copy is not available yet\n"_s);
-
     const Run help = run({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(u"Usage: t4e-cli"_s));
     QVERIFY(help.out.contains(
         u"slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)"_s));
+    for (const QString &command :
+         {u"init [--store URI]"_s, u"store copy --to DIR"_s,
+          u"import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]"_s,
+          u"import special [--payer ID] [FILE]"_s, u"copy --from DIR --to DIR --payers IDS"_s})
+        QVERIFY2(help.out.contains(command), qPrintable(command));
 }
 
 void TestCli::configFolderFromEnvironment()
@@ -357,21 +395,7 @@ void TestCli::corruptKeyPagesAreFoundByTheNextStation()
         rows += u"INSERT INTO Payer (AUTOINC, SLIPNAME_01) VALUES (%1, 'Payer %1');"_s.arg(i);
     QVERIFY(rawExec(payers, rows));
 
-    // Noise over the first page of one key's index.
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(payers.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'Payer:KeySumName'", -1,
-                       &statement, nullptr);
-    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
-    const int page = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    QFile file(payers);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(qint64(page - 1) * 4096 + 8));
-    file.write(QByteArray(512, '\x5A'));
-    file.close();
+    damageKeyPage(payers);
 
     // The next station to open the file says so and rebuilds the keys from
     // the records; nothing is lost.
@@ -396,6 +420,49 @@ void TestCli::corruptKeyPagesAreFoundByTheNextStation()
              "300"_ba);
     sqlite3_close(check);
     QVERIFY(!QFile::exists(payers + u".rebuild"_s));
+}
+
+// The full check of a file's keys reads all of it: it runs at the first
+// command after a change (a write by any program, the first open at a
+// station), not at every command over a file unchanged since its check;
+// damage that leaves no trace on the file (a failing disk) is then still
+// found by the store check.
+void TestCli::fullCheckRunsAfterAChange_data()
+{
+    QTest::addColumn<QString>("after"); // what follows the damage
+    QTest::addColumn<bool>("caught");   // by the next command's open
+    QTest::newRow("a write by another program") << u"write"_s << true;
+    QTest::newRow("the first open at another station") << u"station"_s << true;
+    QTest::newRow("nothing: the file is as this station checked it") << u"nothing"_s << false;
+}
+
+void TestCli::fullCheckRunsAfterAChange()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, caught);
+    QCOMPARE(run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"init"_s}).exitCode, 0);
+    const QString payers = m_work + u"/T4EP080.TPS"_s;
+    QString rows;
+    for (int i = 1; i <= 300; ++i)
+        rows += u"INSERT INTO Payer (AUTOINC, SLIPNAME_01) VALUES (%1, 'Payer %1');"_s.arg(i);
+    QVERIFY(rawExec(payers, rows));
+    // Changed since it was made: the next command checks it, and finds it sound.
+    Run result = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"init"_s});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+
+    damageKeyPage(payers, true);
+    if (after == u"write")
+        QVERIFY(rawExec(payers, u"UPDATE Payer SET MEMO = 'seen' WHERE rowid = 1"_s));
+    const QString config = after == u"station" ? m_dir->filePath(u"other-station"_s) : m_config;
+    result = run({u"--workdir"_s, m_work, u"--config"_s, config, u"init"_s});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err.contains(payers + u" key file is invalid"_s), caught);
+    if (!caught) {
+        const Run check = run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"store"_s, u"check"_s});
+        QVERIFY(check.exitCode != 0);
+        QVERIFY2((check.out + check.err).contains(payers), qPrintable(check.out + check.err));
+    }
 }
 
 T4E_TEST_GUILESS_MAIN(TestCli)

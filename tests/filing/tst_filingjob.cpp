@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -44,21 +45,26 @@ private slots:
     void noticeInTheInterfaceLanguage();
     void unwritableFileIsAFileError();
     void reportsGetThisFilingWithTheFolderFree();
+    void folderIsFreeWhileTheUserIsAsked();
 
 private:
     qint64 addPayer(const QString &name, const std::function<void(Record &)> &fill = {});
     qint64 addSlip(qint64 payer, const QString &surname, const QString &given,
                    const std::function<void(Record &)> &fill = {});
     void addTransmitterAndOperator();
-    // Runs the job with the payers tagged for the filing.
+    // The job's steps with the payers tagged for the filing.
+    FilingJobSteps stepsFor(const QList<qint64> &payers, qint64 cancelAfter = -1,
+                            SubmissionChoice choice = {48213377, 7});
     FilingJobResult file(const QList<qint64> &payers, qint64 cancelAfter = -1,
                          SubmissionChoice choice = {48213377, 7});
+    bool folderIsFree() const;
     QString work(const QString &name) const { return m_dir->filePath(u"work/"_s + name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingPresenter> m_presenter;
     std::unique_ptr<RecordStore> m_store;
     std::function<void(const FilingJobResult &)> m_printReports; // the job's reports step
+    std::function<void()> m_duringFirstPass;                     // runs once, as the first pass starts
 };
 
 void TestFilingJob::init()
@@ -68,6 +74,7 @@ void TestFilingJob::init()
     m_presenter = std::make_unique<test::RecordingPresenter>();
     m_store = std::make_unique<RecordStore>(currentStoreLocations());
     m_printReports = {};
+    m_duringFirstPass = {};
     addTransmitterAndOperator();
 }
 
@@ -137,23 +144,38 @@ qint64 TestFilingJob::addSlip(qint64 payer, const QString &surname, const QStrin
     return slip.number(emp::AUTOINC);
 }
 
-FilingJobResult TestFilingJob::file(const QList<qint64> &payers, qint64 cancelAfter, SubmissionChoice choice)
+FilingJobSteps TestFilingJob::stepsFor(const QList<qint64> &payers, qint64 cancelAfter,
+                                       SubmissionChoice choice)
 {
     FilingJobSteps steps;
     steps.chooseFileName = [choice] { return std::optional(choice); };
-    steps.selectPayers = [&](RecordStore &store) {
+    steps.selectPayers = [payers](RecordStore &store) {
         TagStore tags(store);
         for (qint64 payer : payers)
             tags.tagRecord(job::Filing, qint32(payer), QString::number(payer));
         return confirmPayerSelection(store, job::Filing);
     };
     // The cancel is pressed in the first pass, the fixed-format file's.
-    steps.withProgress = [cancelAfter, passes = 0](const std::function<void(JobProgress &)> &pass) mutable {
+    steps.withProgress = [this, cancelAfter,
+                          passes = 0](const std::function<void(JobProgress &)> &pass) mutable {
+        if (passes == 0 && m_duringFirstPass)
+            std::exchange(m_duringFirstPass, {})();
         test::QuietProgress progress(passes++ == 0 ? cancelAfter : -1);
         pass(progress);
     };
     steps.printReports = m_printReports;
-    return runFilingJob(*m_store, steps);
+    return steps;
+}
+
+FilingJobResult TestFilingJob::file(const QList<qint64> &payers, qint64 cancelAfter, SubmissionChoice choice)
+{
+    return runFilingJob(*m_store, stepsFor(payers, cancelAfter, choice));
+}
+
+bool TestFilingJob::folderIsFree() const
+{
+    QLockFile other(filingLockPath(work({})));
+    return other.tryLock(0);
 }
 
 // Two payers and a handful of recipients, kept as the expected bytes of both
@@ -355,19 +377,16 @@ void TestFilingJob::secondJobIsRefused()
     const qint64 payer = addPayer(u"Acme"_s);
     addSlip(payer, u"Roy"_s, u"Ann"_s);
     SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = true; });
-    // A second job started while the first is choosing its file name.
+    // A second job reaches its files while the first is writing them.
     FilingJobResult inner;
-    FilingJobSteps steps;
-    steps.chooseFileName = [&]() -> std::optional<SubmissionChoice> {
-        inner = file({payer});
-        return std::nullopt;
-    };
-    const FilingJobResult outer = runFilingJob(*m_store, steps);
-    QCOMPARE(int(outer.outcome), int(FilingOutcome::NoFileName));
+    m_duringFirstPass = [&] { inner = file({payer}); };
+    const FilingJobResult outer = file({payer});
     QCOMPARE(int(inner.outcome), int(FilingOutcome::Busy));
-    QCOMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(int(outer.outcome), int(FilingOutcome::Done));
+    QCOMPARE(test::schemaComplaint(outer.xmlPath), QString());
+    // The refusal, then the first job's own notice.
+    QCOMPARE(m_presenter->shown.size(), 2);
     QVERIFY(m_presenter->shown.first().text.startsWith(u"Un fichier de production est déjà en cours"_s));
-    QVERIFY(!QFile::exists(work(u"TERCTTAX.001"_s)));
     // Once the first has ended, the next one runs.
     SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = false; });
     QCOMPARE(int(file({payer}).outcome), int(FilingOutcome::Done));
@@ -484,6 +503,59 @@ void TestFilingJob::reportsGetThisFilingWithTheFolderFree()
     QVERIFY(folderFree);
     QCOMPARE(given.size(), 2 * kSummaryWorkRecordSize);
     QCOMPARE(given, test::fileBytes(work(u"RCSumsT4E"_s)));
+}
+
+void TestFilingJob::folderIsFreeWhileTheUserIsAsked()
+{
+    const qint64 payer = addPayer(u"Acme"_s);
+    addSlip(payer, u"Lee"_s, u"Bo"_s,
+            [](Record &s) { s.setAmount(emp::T4E_27_REVERSAL_INCOMETAX, Money::fromCents(-1999)); });
+    // Every question and every message of the job finds the working folder
+    // free, also the notice of a pass that ran on another thread.
+    struct LockProbe : test::RecordingPresenter
+    {
+        std::function<bool()> probe;
+        QList<bool> freeWhenShown;
+        MessageButton present(const MessageRequest &request) override
+        {
+            freeWhenShown << probe();
+            return RecordingPresenter::present(request);
+        }
+    } presenter;
+    presenter.probe = [this] { return folderIsFree(); };
+    QList<bool> freeWhenAsked;
+    FilingJobSteps steps = stepsFor({payer});
+    const auto choose = steps.chooseFileName;
+    steps.chooseFileName = [&] {
+        freeWhenAsked << folderIsFree();
+        return choose();
+    };
+    const auto select = steps.selectPayers;
+    steps.selectPayers = [&](RecordStore &store) {
+        freeWhenAsked << folderIsFree();
+        return select(store);
+    };
+    steps.afterSelection = [&](RecordStore &) {
+        freeWhenAsked << folderIsFree();
+        return true;
+    };
+    bool heldWhileWriting = false;
+    steps.withProgress = [&](const std::function<void(JobProgress &)> &pass) {
+        heldWhileWriting = !folderIsFree();
+        std::thread worker([&] {
+            test::QuietProgress progress(-1);
+            pass(progress);
+        });
+        worker.join();
+    };
+    const FilingJobResult result = runFilingJob(*m_store, steps);
+    QCOMPARE(int(result.outcome), int(FilingOutcome::FileNotMade));
+    QVERIFY(heldWhileWriting);
+    QCOMPARE(freeWhenAsked, QList<bool>({true, true, true}));
+    // The pass's refusal of the negative amount, shown once the folder is free.
+    QCOMPARE(presenter.shown.size(), 1);
+    QVERIFY(presenter.shown.first().text.contains(u"box 27 (-19.99) is negative"_s));
+    QCOMPARE(presenter.freeWhenShown, QList<bool>({true}));
 }
 
 T4E_TEST_GUILESS_MAIN(TestFilingJob)

@@ -1,7 +1,12 @@
 #include "core/filing/filingrecords.h"
+#include "core/store/collation.h"
+#include "core/store/recordfile.h"
+#include "core/store/schema.h"
+#include "core/store/sqlitedb.h"
 #include "support/samplerecords.h"
 #include "support/testmain.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +36,10 @@ private slots:
     void summaryCounts();
     void postalCodes_data();
     void postalCodes();
+    void slipFromStoredRow_data();
+    void slipFromStoredRow();
+    void summaryFromStoredRow_data();
+    void summaryFromStoredRow();
 };
 
 namespace {
@@ -414,6 +423,153 @@ void TestFixedFormat::postalCodes()
     slip.setText(emp::COUNTRY_CODE, country);
     slip.setText(emp::PCODE, code);
     QCOMPARE(field(slipRecord(slip, 0, Language::English).bytes(), slip::PCODE), expected);
+}
+
+// The filing builds its slips from the stored bytes of each row, the check
+// before filing from records: the same text stored gives the same bytes, or
+// the same refusal, either way.
+namespace {
+
+// A record file of `label` in `dir` holding `record` (its row set), with
+// `field` then stored as `text` by a statement of its own, past the forms'
+// checks, as another program may have stored it.
+struct StoredFile
+{
+    std::shared_ptr<SqliteDb> db;
+    std::unique_ptr<RecordFile> file;
+};
+
+StoredFile storeWith(const QTemporaryDir &dir, FileLabel label, Record &record, int field,
+                     const QString &text)
+{
+    StoredFile stored;
+    const QString path = dir.filePath(layoutOf(label).table.toString());
+    QString error;
+    int code = 0;
+    stored.db = SqliteDb::open(path, SqliteDb::Mode::Create, &error, &code);
+    if (!stored.db)
+        return {};
+    collation::registerCollations(stored.db->handle());
+    bool madeByOther = false;
+    if (!schema::create(*stored.db, layoutOf(label), &madeByOther, &error))
+        return {};
+    stored.file = std::make_unique<RecordFile>(layoutOf(label), path, stored.db);
+    if (!stored.file->insert(record))
+        return {};
+    SqlStatement *write = stored.db->prepare(u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(
+        stored.file->qualifiedTable(), schema::columnName(layoutOf(label), field)));
+    if (!write)
+        return {};
+    write->bind(1, text);
+    write->bind(2, record.rowId());
+    const bool written = write->step() == SqlStatement::Step::Done;
+    write->reset();
+    return written ? std::move(stored) : StoredFile{};
+}
+
+// The same refusal, or the same bytes.
+void compareBuilt(const FixedRecord &fromRow, const FixedRecord &fromRecord)
+{
+    QCOMPARE(fromRow.rejected().has_value(), fromRecord.rejected().has_value());
+    if (fromRow.rejected()) {
+        QCOMPARE(fromRow.rejected()->field, fromRecord.rejected()->field);
+        QCOMPARE(fromRow.rejected()->value, fromRecord.rejected()->value);
+        QCOMPARE(fromRow.rejected()->problem, fromRecord.rejected()->problem);
+    } else {
+        QCOMPARE(fromRow.bytes(), fromRecord.bytes());
+    }
+}
+
+} // namespace
+
+void TestFixedFormat::slipFromStoredRow_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain") << int(emp::SURNAME_1) << u"Tremblay"_s;
+    QTest::newRow("accented, cut to the slip's width") << int(emp::SURNAME_1) << u"Bérubé-Lévesque-Gagnon"_s;
+    QTest::newRow("longer than the slip's field") << int(emp::GIVEN_1) << u"Marie-Christine-Anne"_s;
+    QTest::newRow("leading blanks kept") << int(emp::ADDR_01) << u"  12 rue Principale"_s;
+    QTest::newRow("blank surname") << int(emp::SURNAME_1) << u"   "_s;
+    QTest::newRow("empty surname") << int(emp::SURNAME_1) << QString();
+    QTest::newRow("surname of no-break spaces") << int(emp::SURNAME_1) << u"\u00a0\u00a0"_s;
+    QTest::newRow("surname of a tab") << int(emp::SURNAME_1) << u"\t"_s;
+    QTest::newRow("tab in the given name") << int(emp::GIVEN_1) << u"An\tne"_s;
+    QTest::newRow("DEL in the city") << int(emp::CITY) << u"Laval\u007f"_s;
+    QTest::newRow("C1 control in the city") << int(emp::CITY) << u"Laval\u0085"_s;
+    QTest::newRow("outside Windows-1252") << int(emp::CITY) << u"\u0141\u00f3d\u017a"_s;
+    QTest::newRow("a control character past the slip's width")
+        << int(emp::GIVEN_1) << u"Marie-Christine\u0001"_s;
+    QTest::newRow("Windows-1252 beyond Latin-1") << int(emp::ADDR_02) << u"\u20ac\u0153uvre"_s;
+    QTest::newRow("initial, accented") << int(emp::INITIAL_1) << u"\u00c9"_s;
+    QTest::newRow("initial, not a letter") << int(emp::INITIAL_1) << u"&"_s;
+    QTest::newRow("province") << int(emp::PROV) << u"Q"_s;
+    QTest::newRow("user id of blanks") << int(emp::USER_ID) << u"    "_s;
+}
+
+void TestFixedFormat::slipFromStoredRow()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    Record slip = recipient();
+    const StoredFile stored = storeWith(dir, FileLabel::Employee, slip, field, text);
+    QVERIFY(stored.file);
+    int rows = 0;
+    QVERIFY(stored.file->walkRows(*stored.file->layout().key(u"KeyPayer"), {slip.number(emp::PAYERAUTOINC)},
+                                  [&](const RecordRow &row) {
+                                      ++rows;
+                                      const Record record = *stored.file->fetchNumber(row.rowId());
+                                      compareBuilt(slipRecord(row, 1234567890002LL, Language::English),
+                                                   slipRecord(record, 1234567890002LL, Language::English));
+                                      SummaryTotals rowTotals, recordTotals;
+                                      rowTotals.add(row);
+                                      recordTotals.add(record);
+                                      [&] {
+                                          QCOMPARE(rowTotals.box14, recordTotals.box14);
+                                          QCOMPARE(rowTotals.slips, recordTotals.slips);
+                                      }();
+                                      return !QTest::currentTestFailed();
+                                  }));
+    QCOMPARE(rows, 1);
+}
+
+// The payer's summary, likewise from its stored bytes or from its record.
+void TestFixedFormat::summaryFromStoredRow_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << int(pyr::SLIPNAME_01) << u"Acme Ltd"_s;
+    QTest::newRow("blank name") << int(pyr::SLIPNAME_01) << u"  "_s;
+    QTest::newRow("name of no-break spaces") << int(pyr::SLIPNAME_01) << u"\u00a0"_s;
+    QTest::newRow("accented city, cut")
+        << int(pyr::SLIPCITY) << u"Saint-Jérôme-de-Terrebonne-Ouest-et-Nord"_s;
+    QTest::newRow("line break in the address") << int(pyr::SLIPADDR_01) << u"1 Main\nSt"_s;
+    QTest::newRow("outside Windows-1252") << int(pyr::SLIPNAME_02) << u"\u0141\u00f3d\u017a"_s;
+    QTest::newRow("user id longer than its slot") << int(pyr::USER_ID) << u"ACME-TORONTO"_s;
+}
+
+void TestFixedFormat::summaryFromStoredRow()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    Record owner = payer();
+    const StoredFile stored = storeWith(dir, FileLabel::Payer, owner, field, text);
+    QVERIFY(stored.file);
+    SummaryTotals totals;
+    totals.add(recipient());
+    const OperatorContact contact{u"Marie Gagnon"_s, 4165550199LL};
+    int rows = 0;
+    QVERIFY(stored.file->walkRows(*stored.file->layout().autoKey(), {}, [&](const RecordRow &row) {
+        ++rows;
+        const Record record = *stored.file->fetchNumber(row.rowId());
+        compareBuilt(t4e::summaryRecord(row, contact, totals, Language::French),
+                     t4e::summaryRecord(record, contact, totals, Language::French));
+        return !QTest::currentTestFailed();
+    }));
+    QCOMPARE(rows, 1);
 }
 
 T4E_TEST_APPLESS_MAIN(TestFixedFormat)

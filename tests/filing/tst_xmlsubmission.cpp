@@ -140,6 +140,8 @@ void TestXmlSubmission::amounts_data()
     QTest::newRow("zero is left out") << QByteArray("000000000") << QByteArray();
     QTest::newRow("largest slip amount") << QByteArray("999999999") << QByteArray("9999999.99");
     QTest::newRow("largest total") << QByteArray("9999999999999") << QByteArray("99999999999.99");
+    QTest::newRow("whole units keep their cents") << QByteArray("000100000") << QByteArray("1000.00");
+    QTest::newRow("zero cents of a unit above ten") << QByteArray("000001001") << QByteArray("10.01");
     QTest::newRow("not digits") << QByteArray("0000001 0") << QByteArray();
 }
 

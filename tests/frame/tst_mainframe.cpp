@@ -67,6 +67,8 @@ const QList<MenuItem> &menuTable()
         {u"actionImportPriorYear"_s, u"menuFile"_s, u"&Import 2007 Data"_s, kSame,
          u"&Importer données - 2007"_s},
         {u"actionImportSpecialData"_s, u"menuFile"_s, u"Import &Special Data"_s, kEnglishOnly, kEnglishOnly},
+        {u"actionExportCsv"_s, u"menuFile"_s, u"&Export to CSV..."_s, kSame, u"E&xporter en CSV..."_s},
+        {u"actionImportCsv"_s, u"menuFile"_s, u"Import from CS&V..."_s, kSame, u"Importer depuis CS&V..."_s},
         {u"actionPrintSetup"_s, u"menuFile"_s, u"&Print Setup ..."_s, kSame, u"&Configurer imprimante ..."_s},
         {u"actionExit"_s, u"menuFile"_s, u"E&xit"_s, kSame, u"&Quitter"_s},
 
@@ -632,7 +634,7 @@ void TestMainFrame::commandsNotBuiltShowTheNotice()
         QCOMPARE(m_presenter->shown.size(), items);
         QCOMPARE(m_presenter->shown.last().title, QString(action->text()).remove(u'&').trimmed());
     }
-    QCOMPARE(items, 31 - 2); // every command but the guarded one and the frame's F1 help
+    QCOMPARE(items, 33 - 2); // every command but the guarded one and the frame's F1 help
 }
 
 void TestMainFrame::commandsGetTheirMode()
@@ -677,19 +679,12 @@ void TestMainFrame::commandsGetTheirMode()
 
 void TestMainFrame::helpMenuGoesThroughTheTable()
 {
-    // The program's table binds the help and its windows, the printer
-    // setup, the lists, the slip job and the control reports; the copy of
-    // payer data is not built yet.
+    // The program's table binds every command: no menu item shows the notice
+    // that its window is not available yet.
     const CommandTable program = defaultCommandTable();
-    for (Command command :
-         {Command::HelpContents, Command::HelpSearch, Command::HelpHowToUse, Command::GovernmentGuides,
-          Command::About, Command::InternetGateway, Command::PrintSetup, Command::FrameHelp,
-          Command::BrowsePayers, Command::BrowseSlips, Command::SlipsSelectPayers,
-          Command::SlipsSelectIndividuals, Command::AuditReport, Command::ReconciliationByName,
-          Command::ReconciliationByIdentifier, Command::PayerStatusByName, Command::PayerStatusByIdentifier,
-          Command::RecipientListByName, Command::RecipientListByIdentifier})
-        QVERIFY(program.contains(command));
-    QVERIFY(!program.contains(Command::CopyPayerData));
+    for (int command = int(Command::DataPath); command <= int(Command::FrameHelp); ++command)
+        QVERIFY2(program.contains(Command(command)),
+                 qPrintable(commandInfo(Command(command)).procedure.toString()));
 
     // About, the guides and the gateway open as MDI children.
     QList<Command> called;

@@ -1,3 +1,4 @@
+#include "core/session/globals.h"
 #include "core/session/inifile.h"
 #include "support/testmain.h"
 
@@ -16,7 +17,9 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using t4e::Globals;
 using t4e::IniFile;
+using t4e::SharedGlobals;
 
 namespace {
 
@@ -86,6 +89,8 @@ private slots:
     void refusedEntry();
     void writeFailure_data();
     void writeFailure();
+    void failureInTheInterfaceLanguage_data();
+    void failureInTheInterfaceLanguage();
     void failedWriteKeepsOldFile();
     void sameValueLeavesFileAlone();
     void writeKeepsPermissions();
@@ -430,6 +435,37 @@ void TestIniFile::writeFailure()
     QVERIFY2(error.contains(path), qPrintable(error));
     QCOMPARE(snapshot(dir.path()), before);
     QVERIFY(!QFileInfo::exists(path) || QFileInfo(path).isDir());
+}
+
+void TestIniFile::failureInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("unwritable");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("English") << false << u"Cannot write the settings file "_s
+                             << u"The value of the setting k cannot be stored"_s;
+    QTest::newRow("French") << true << u"Le fichier des réglages "_s
+                            << u"La valeur du paramètre k ne peut être enregistrée"_s;
+}
+
+// The user reads these messages; they follow the interface language.
+void TestIniFile::failureInTheInterfaceLanguage()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, unwritable);
+    QFETCH(QString, refused);
+    SharedGlobals::instance().update([french](Globals &g) { g.languageIsFrench = french; });
+    const auto restore =
+        qScopeGuard([] { SharedGlobals::instance().update([](Globals &g) { g.languageIsFrench = false; }); });
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(u"plain"_s), "not a folder\n"_ba)); // where the folder should be
+    QString error;
+    QVERIFY(!IniFile(dir.filePath(u"plain/Tilvo.ini"_s)).setValue(u"A", u"k", u"2"_s, &error));
+    QVERIFY2(error.startsWith(unwritable), qPrintable(error));
+    QVERIFY(!IniFile(dir.filePath(u"other.ini"_s)).setValue(u"A", u"k", u"two\nlines"_s, &error));
+    QVERIFY2(error.startsWith(refused), qPrintable(error));
 }
 
 // The disk filling up in the middle of a write is the case the temporary file

@@ -46,10 +46,20 @@ MessageService::Deferral::Deferral()
     ++t_deferred.depth;
 }
 
+MessageService::Deferral::Deferral(QList<MessageRequest> &handOver) : Deferral()
+{
+    m_handOver = &handOver;
+}
+
 MessageService::Deferral::~Deferral()
 {
     if (--t_deferred.depth > 0)
         return;
+    if (m_handOver) {
+        m_handOver->append(t_deferred.waiting);
+        t_deferred.waiting.clear();
+        return;
+    }
     // Shown one by one; a notice shown here may itself start a transaction
     // whose own notices then wait for it.
     while (!t_deferred.waiting.isEmpty() && t_deferred.depth == 0)

@@ -90,13 +90,21 @@ public:
     // length of each write transaction, so that no station waits on a lock
     // while a message box is open: the transaction ends, then the user reads.
     // A question cannot wait for its answer and is shown at once.
+    //
+    // Given a list, the outermost deferral hands the notices held back over
+    // to it instead of showing them: for work on another thread whose
+    // notices the caller shows once it has given up its own locks.
     class Deferral
     {
     public:
         Deferral();
+        explicit Deferral(QList<MessageRequest> &handOver);
         ~Deferral();
         Deferral(const Deferral &) = delete;
         Deferral &operator=(const Deferral &) = delete;
+
+    private:
+        QList<MessageRequest> *m_handOver = nullptr;
     };
 
 private:

@@ -1,5 +1,7 @@
 #include "core/base/money.h"
 
+#include "core/base/asciidigit.h"
+
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -23,12 +25,6 @@ constexpr std::int64_t pow10(int exponent)
 std::int64_t stepCents(DecimalWidth width)
 {
     return pow10(2 - width.places);
-}
-
-// Only ASCII digits: QChar::isDigit() would also take digits of other scripts.
-bool isAsciiDigit(QChar ch)
-{
-    return ch >= u'0' && ch <= u'9';
 }
 
 // "a", "a and b", "a, b and c".

@@ -1,5 +1,7 @@
 #include "core/base/picture.h"
 
+#include "core/base/asciidigit.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
@@ -14,12 +16,6 @@ namespace {
 // No picture of the program comes near this; it keeps a mistyped width from allocating a huge
 // string.
 constexpr int kMaxWidth = 1000;
-
-// Only ASCII digits: QChar::isDigit() would also take digits of other scripts.
-bool isAsciiDigit(QChar ch)
-{
-    return ch >= u'0' && ch <= u'9';
-}
 
 int digitValue(QChar ch)
 {

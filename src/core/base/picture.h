@@ -72,6 +72,9 @@ private:
 
 // Shortcuts for a picture written in the code. Text that is not a picture gives an empty string,
 // which shows as a missing value rather than as a wrong one.
+// The picture of every telephone number: blank when zero.
+inline constexpr QStringView kPhonePicture = u"P(###) ###-####PB";
+
 QString formatPicture(QStringView picture, Money value);
 QString formatPicture(QStringView picture, qint64 value);
 QString formatPicture(QStringView picture, QStringView text);

@@ -59,9 +59,11 @@ struct FilingJobSteps
 // The filing job: the file name, the payer selection, the fixed-format file
 // and the summary work file, the XML submission, the notice in the
 // interface language, then the reports. One at a time per working folder,
-// also across processes: a second start is refused with a message. The
-// working folder is given free before the notice, so that the reports'
-// questions (a cancel, a missing printer) keep no other station waiting.
+// also across processes: a second job that reaches its files while one is
+// writing is refused with a message. The job holds the working folder only
+// while it writes: its questions come before, the messages of its passes
+// and the notice after, so that no station is kept out while a user reads
+// or answers.
 FilingJobResult runFilingJob(RecordStore &store, const FilingJobSteps &steps);
 
 // The lock file that keeps a second filing job out of the working folder.

@@ -25,8 +25,9 @@ FilingMessage noTransmitterMessage()
 {
     return {
         kJobTitle,
-        {u"There is no transmitter yet: enter it (Browse, Transmitter) before making the filing file."_s,
-         u"Il n'y a pas encore de transmetteur : saisissez-le (Parcourir, Transmetteur) avant de créer le "
+        {u"There is no transmitter yet: enter it (XML Service, Transmitter) before making the filing file."_s,
+         u"Il n'y a pas encore de transmetteur : saisissez-le (Fichier sur disque, Transmetteur) avant de "
+         u"créer le "
          u"fichier de production."_s}};
 }
 

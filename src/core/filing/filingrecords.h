@@ -3,6 +3,7 @@
 #include "core/base/language.h"
 #include "core/filing/fixedrecord.h"
 #include "core/store/record.h"
+#include "core/store/recordrow.h"
 
 #include <QList>
 
@@ -42,7 +43,9 @@ struct OtherAmount
 QList<OtherAmount> otherInformationSlots(const Record &recipient);
 
 // One slip record of a recipient of the payer whose business number is given.
+// The same rules from a record or from the row of a walk that holds it.
 FixedRecord slipRecord(const Record &recipient, qint64 businessNumber, Language language);
+FixedRecord slipRecord(const RecordRow &recipient, qint64 businessNumber, Language language);
 
 // The payer's totals, summed from the slips written.
 struct SummaryTotals
@@ -50,11 +53,14 @@ struct SummaryTotals
     Money box14, box15, box17, box20, box21, box22, box23, box24;
     qint64 slips = 0;
     void add(const Record &recipient);
+    void add(const RecordRow &recipient);
 };
 
 // The summary record with its bookkeeping group: 532 bytes, the first 432
 // of which go into the filing file.
 FixedRecord summaryRecord(const Record &payer, const OperatorContact &contact, const SummaryTotals &totals,
+                          Language language);
+FixedRecord summaryRecord(const RecordRow &payer, const OperatorContact &contact, const SummaryTotals &totals,
                           Language language);
 
 } // namespace t4e

@@ -83,35 +83,38 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
 
     const OperatorContact contact = operatorContact(users->fetchNumber(request.user));
 
-    qint64 payerCount = 0;
-    if (!forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &) {
-            ++payerCount;
-            return true;
-        })) {
-        outcome.storeError = true;
-        return outcome;
-    }
-    progress.setTotal(payerCount);
-
-    recipients->setQuickScan(true);
-    const KeyDef &byPayer = *recipients->layout().key(u"KeyPayer");
-    qint64 payersDone = 0;
+    // The selection and its slips are read as of one moment, in one read of
+    // the files; it ends before any message is shown.
     std::optional<std::pair<RejectedValue, QString>> rejected;
-    const bool walked =
-        forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &payer) {
+    bool walked = false;
+    {
+        const std::unique_ptr<RecordStore::Read> read =
+            store.beginRead({FileLabel::Payer, FileLabel::TagFile, FileLabel::Employee});
+        const qint64 payerCount = read ? countSelectedPayers(store, request.user, job::Filing) : -1;
+        if (payerCount < 0) {
+            outcome.storeError = true;
+            return outcome;
+        }
+        progress.setTotal(payerCount);
+
+        const KeyDef &byPayer = *recipients->layout().key(u"KeyPayer");
+        qint64 payersDone = 0;
+        walked = forEachSelectedPayerRow(store, request.user, job::Filing, [&](const RecordRow &payer) {
             if (progress.cancelled()) {
                 outcome.cancelled = true;
                 return false;
             }
             progress.advance(payersDone, payer.clippedText(pyr::SLIPNAME_01));
             SummaryTotals totals;
+            const qint64 businessNumber = payer.number(pyr::BUSNUMPD7A);
             const bool ok =
-                recipients->walk(byPayer, {payer.number(pyr::AUTOINC)}, [&](const Record &recipient) {
+                recipients->walkRows(byPayer, {payer.number(pyr::AUTOINC)}, [&](const RecordRow &recipient) {
                     if (recipient.number(emp::PRINT_T4E) == 0)
                         return true;
-                    const FixedRecord record = slipRecord(recipient, payer.number(pyr::BUSNUMPD7A), language);
+                    const FixedRecord record = slipRecord(recipient, businessNumber, language);
                     if (record.rejected()) {
-                        rejected = {*record.rejected(), recipientPlace(recipient, payer, language)};
+                        rejected = {*record.rejected(),
+                                    recipientPlace(recipient.record(), payer.record(), language)};
                         return false;
                     }
                     totals.add(recipient);
@@ -123,7 +126,7 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
             if (totals.slips > 0) {
                 const FixedRecord summary = summaryRecord(payer, contact, totals, language);
                 if (summary.rejected()) {
-                    rejected = {*summary.rejected(), payerPlace(payer, language)};
+                    rejected = {*summary.rejected(), payerPlace(payer.record(), language)};
                     return false;
                 }
                 summaries.write(summary.bytes());
@@ -134,7 +137,7 @@ MakeFileResult makeFilingFile(RecordStore &store, const MakeFileRequest &request
             progress.advance(++payersDone, payer.clippedText(pyr::SLIPNAME_01));
             return true;
         });
-    recipients->setQuickScan(false);
+    }
     if (rejected)
         return refuse(rejected->first, rejected->second);
     if (!walked && !outcome.cancelled) {

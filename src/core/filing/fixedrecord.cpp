@@ -29,6 +29,12 @@ QString shownWithCodes(QStringView text)
     return shown;
 }
 
+// Printable ASCII: its own byte in Windows-1252, and no control character.
+bool plainAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 } // namespace
 
 QString FieldName::in(Language language) const
@@ -72,6 +78,36 @@ void FixedRecord::putText(FixedField field, QStringView text, FieldName name)
 void FixedRecord::putRequiredText(FixedField field, QStringView text, FieldName name)
 {
     if (text.trimmed().isEmpty()) {
+        reject(name, QString(), FixedValueProblem::Blank, 0);
+        return;
+    }
+    putText(field, text, name);
+}
+
+void FixedRecord::putText(FixedField field, const StoredText &text, FieldName name)
+{
+    // Nearly every value is plain ASCII, copied as it stands; any other goes
+    // through its characters.
+    const QByteArrayView used =
+        text.utf8.first(std::min<qsizetype>({text.utf8.size(), text.width, field.width}));
+    if (!plainAscii(used)) {
+        putText(field, text.padded(), name);
+        return;
+    }
+    char *out = m_bytes.data() + field.pos - 1;
+    std::copy(used.begin(), used.end(), out);
+    std::fill(out + used.size(), out + field.width, ' ');
+}
+
+void FixedRecord::putRequiredText(FixedField field, const StoredText &text, FieldName name)
+{
+    // Blank over the width the record gives the field, as from its text.
+    const QByteArrayView held = text.utf8.first(std::min<qsizetype>(text.utf8.size(), text.width));
+    if (!plainAscii(held)) {
+        putRequiredText(field, text.padded(), name);
+        return;
+    }
+    if (std::all_of(held.begin(), held.end(), [](char c) { return c == ' '; })) {
         reject(name, QString(), FixedValueProblem::Blank, 0);
         return;
     }

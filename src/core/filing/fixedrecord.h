@@ -2,6 +2,7 @@
 
 #include "core/base/money.h"
 #include "core/filing/fixedlayouts.h"
+#include "core/store/recordrow.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,6 +66,10 @@ public:
     void putRequiredText(FixedField field, QStringView text, FieldName name);
     // One letter, or a blank (an initial).
     void putLetter(FixedField field, QStringView text, FieldName name);
+    // The same two from a field's stored bytes, with the same outcome as
+    // from its text (Record::text()).
+    void putText(FixedField field, const StoredText &text, FieldName name);
+    void putRequiredText(FixedField field, const StoredText &text, FieldName name);
     // A whole number as exactly the field's width of digits, zero-filled.
     void putDigits(FixedField field, qint64 value, FieldName name);
     // An amount with two implied decimals: its cents as digits.

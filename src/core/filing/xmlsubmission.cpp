@@ -1,13 +1,14 @@
 #include "core/filing/xmlsubmission.h"
 
 #include "core/base/jobprogress.h"
-#include "core/base/picture.h"
 #include "core/filing/filingmessages.h"
 #include "core/filing/fixedlayouts.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,48 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView text)
     while (!text.isEmpty() && text.back() == ' ')
         text.chop(1);
     return text;
+}
+
+// What each byte of a value becomes in the XML: its entity, or itself (null).
+constexpr std::array<const char *, 256> kEntities = [] {
+    std::array<const char *, 256> entities{};
+    entities['&'] = "&amp;";
+    entities['<'] = "&lt;";
+    entities['"'] = "&quot;";
+    entities['>'] = "&gt;";
+    entities['\''] = "&apos;";
+    return entities;
+}();
+
+// Appends `text` with its special characters as entities, runs of plain
+// bytes in one piece.
+void appendEscaped(QByteArray &out, QByteArrayView text)
+{
+    const char *run = text.begin();
+    for (const char *at = text.begin(); at != text.end(); ++at) {
+        if (const char *entity = kEntities[uchar(*at)]) {
+            out.append(run, at - run).append(entity);
+            run = at + 1;
+        }
+    }
+    out.append(run, text.end() - run);
+}
+
+// The longest amount text: thirteen digits of cents, their point, and room.
+constexpr int kAmountTextSize = 24;
+
+// The text of an amount field in `out` ("1234.50", "0.05"); its length, 0
+// when the amount is zero or the field not made of digits.
+int amountInto(QByteArrayView digits, char (&out)[kAmountTextSize])
+{
+    const qint64 cents = digitValue(digits);
+    if (cents <= 0)
+        return 0;
+    char *end = std::to_chars(out, out + kAmountTextSize - 3, cents / 100).ptr;
+    *end++ = '.';
+    *end++ = char('0' + cents % 100 / 10);
+    *end++ = char('0' + cents % 10);
+    return int(end - out);
 }
 
 } // namespace
@@ -91,15 +134,15 @@ public:
         }
         startLine(indent);
         m_buffer.append('<').append(name).append('>');
-        appendEscaped(text);
+        appendEscaped(m_buffer, text);
         m_buffer.append("</").append(name).append('>');
         endLine();
     }
     void amount(int indent, QByteArrayView name, QByteArrayView digits)
     {
-        const QByteArray text = xml::amountText(digits);
-        if (!text.isEmpty())
-            value(indent, name, text, false);
+        char text[kAmountTextSize];
+        if (const int size = amountInto(digits, text); size > 0)
+            value(indent, name, QByteArrayView(text, size), false);
     }
 
     qint64 lineCount() const { return m_lineCount; }
@@ -117,7 +160,8 @@ private:
     void startLine(int indent)
     {
         m_lineStart = m_buffer.size();
-        m_buffer.append(indent, ' ');
+        m_buffer.resize(m_lineStart + indent); // within the reserved room: no insert, no copy
+        std::fill(m_buffer.begin() + m_lineStart, m_buffer.end(), ' ');
     }
     void endLine()
     {
@@ -130,15 +174,6 @@ private:
         if (m_buffer.size() >= m_flushSize)
             flush();
     }
-    void appendEscaped(QByteArrayView text)
-    {
-        constexpr QByteArrayView special = "&<\">'";
-        if (std::none_of(text.begin(), text.end(), [&](char c) { return special.contains(c); }))
-            m_buffer.append(text);
-        else
-            m_buffer.append(xml::escaped(text));
-    }
-
     QIODevice &m_out;
     qsizetype m_flushSize;
     QByteArray m_buffer;
@@ -157,11 +192,11 @@ QByteArray phoneNumber(QByteArrayView phone)
 
 // The business number as it stands, or the zero form when its digits read
 // as 0: all zeros, or none at all (a blank field).
-QByteArray businessNumber(QByteArrayView remittance)
+QByteArrayView businessNumber(QByteArrayView remittance)
 {
     const bool nonZeroDigit =
         std::any_of(remittance.begin(), remittance.end(), [](char c) { return c >= '1' && c <= '9'; });
-    return nonZeroDigit ? remittance.toByteArray() : QByteArray("000000000RP0000");
+    return nonZeroDigit ? remittance : QByteArrayView("000000000RP0000");
 }
 
 // An address group: its six optional lines, one indent deeper than the group.
@@ -325,21 +360,15 @@ namespace xml {
 
 QByteArray escaped(QByteArrayView value)
 {
-    QByteArray text = value.toByteArray();
-    text.replace('&', "&amp;");
-    text.replace('<', "&lt;");
-    text.replace('"', "&quot;");
-    text.replace('>', "&gt;");
-    text.replace('\'', "&apos;");
+    QByteArray text;
+    appendEscaped(text, value);
     return text;
 }
 
 QByteArray amountText(QByteArrayView digits)
 {
-    const qint64 cents = digitValue(digits);
-    if (cents <= 0)
-        return {};
-    return formatPicture(u"N_15.2", Money::fromCents(cents)).trimmed().toLatin1();
+    char text[kAmountTextSize];
+    return QByteArray(text, amountInto(digits, text));
 }
 
 } // namespace xml
@@ -403,21 +432,21 @@ XmlResult writeXmlSubmission(const QString &fixedPath, const QString &xmlPath, L
     }
     XmlSubmissionWriter out(output, QFileInfo(xmlPath).fileName().mid(9, 8).toLatin1());
     progress.setTotal(input.size() / kFilingRecordSize);
+    char record[kFilingRecordSize];
     while (!input.atEnd()) {
         if (progress.cancelled()) {
             result.cancelled = true;
             break;
         }
-        QByteArray record = input.read(kFilingRecordSize);
-        if (record.isEmpty()) {
+        const qint64 read = input.read(record, kFilingRecordSize);
+        if (read <= 0) {
             // A read that fails before the end: no XML from part of the file.
             showFileReadError(fixedPath, input.errorString(), language);
             return result;
         }
         // A short last record reads as if blank-padded, as the layouts are.
-        if (record.size() < kFilingRecordSize)
-            record = record.leftJustified(kFilingRecordSize, ' ');
-        out.add(record);
+        std::fill(record + read, record + kFilingRecordSize, ' ');
+        out.add(QByteArrayView(record, kFilingRecordSize));
         progress.advance(++result.records, {});
     }
     out.finish();

@@ -211,8 +211,9 @@ FixedRecord checkSummary(const Record &payer, const OperatorContact &contact, co
 
 FilingProblem missingTransmitterProblem(Language language)
 {
-    const BilingualText rule{u"is missing: enter it (Browse, Transmitter) before filing"_s,
-                             u"est absent : saisissez-le (Parcourir, Transmetteur) avant la production"_s};
+    const BilingualText rule{
+        u"is missing: enter it (XML Service, Transmitter) before filing"_s,
+        u"est absent : saisissez-le (Fichier sur disque, Transmetteur) avant la production"_s};
     return {ProblemSeverity::Error,
             ProblemSource::FilingJob,
             0,

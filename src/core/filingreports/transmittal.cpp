@@ -14,7 +14,7 @@ namespace t4e {
 
 namespace {
 
-const ReportFont kValue{u"Arial"_s, 9, false};
+const ReportFont kValueFont{u"Arial"_s, 9, false};
 const ReportFont kMark{u"Arial"_s, 9, true};
 
 // A box of the form as the drawing has it (tools/t619artwork.py): mils
@@ -74,8 +74,8 @@ ReportBand formBand()
     form.controls.push_back(
         imageControl(u"form"_s, {t619::kFormX, t619::kFormY, 7700, 10400}, t619::kArtwork.toString()));
     for (const FormBox &box : kBoxes)
-        form.controls.push_back(
-            fieldControl(box.name.toString(), valueRect(box), box.picture.toString(), kValue, box.alignment));
+        form.controls.push_back(fieldControl(box.name.toString(), valueRect(box), box.picture.toString(),
+                                             kValueFont, box.alignment));
     for (const FormBox &box : kChecks) {
         ReportControl mark =
             textControl(box.name.toString(), {t619::kFormX + box.x, t619::kFormY + box.y + 10, box.width, 0},
@@ -86,8 +86,8 @@ ReportBand formBand()
     form.controls.push_back(fieldControl(kNumber.name.toString(), valueRect(kNumber, 0).translated(0, 40),
                                          u"@P######PB"_s, kMark));
     form.controls.push_back(
-        textControl(u"seeSchedule"_s, valueRect(kDescription, 0), u"See  Schedule"_s, kValue));
-    form.controls.push_back(fieldControl(u"xmlFileName"_s, valueRect(kDescription, 1), {}, kValue));
+        textControl(u"seeSchedule"_s, valueRect(kDescription, 0), u"See  Schedule"_s, kValueFont));
+    form.controls.push_back(fieldControl(u"xmlFileName"_s, valueRect(kDescription, 1), {}, kValueFont));
     return form;
 }
 

@@ -26,15 +26,19 @@ bool isProvinceCountryMismatch(QStringView province, QStringView countryCode)
            (country == u"CAN" || country == u"USA");
 }
 
+MessageRequest provinceCountryMismatchMessage(Language language)
+{
+    const BilingualText title{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s};
+    const BilingualText text{u"Mismatched province and country"_s,
+                             u"Le province n'existe pas dans ce pays."_s};
+    return {.title = title.in(language), .text = text.in(language), .icon = MessageIcon::Question};
+}
+
 bool checkProvinceCountry(QStringView province, QStringView countryCode, Language language)
 {
     if (!isProvinceCountryMismatch(province, countryCode))
         return true;
-    const BilingualText title{u"ERROR requiring correction"_s, u"ERREUR - Correction requise"_s};
-    const BilingualText text{u"Mismatched province and country"_s,
-                             u"Le province n'existe pas dans ce pays."_s};
-    MessageService::instance().show(
-        {.title = title.in(language), .text = text.in(language), .icon = MessageIcon::Question});
+    MessageService::instance().show(provinceCountryMismatchMessage(language));
     return false;
 }
 

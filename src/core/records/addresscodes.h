@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/language.h"
+#include "core/base/messageservice.h"
 #include "core/store/record.h"
 
 #include <optional>
@@ -22,6 +23,9 @@ DerivedCountry deriveCountryFromProvince(RecordFile &lookup, QStringView provinc
 // Whether an address breaks the rule of its completion check: province "ZZ"
 // with the country Canada or the United States.
 bool isProvinceCountryMismatch(QStringView province, QStringView countryCode);
+
+// The refusal of that mismatch, in `language`.
+MessageRequest provinceCountryMismatchMessage(Language language);
 
 // The completion check of an address: "ZZ" cannot go with Canada or the
 // United States. Tells the user when it refuses, in the interface language.

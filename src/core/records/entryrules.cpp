@@ -1,5 +1,6 @@
 #include "core/records/entryrules.h"
 
+#include "core/base/picture.h"
 #include "core/forms/choicelist.h"
 #include "core/records/lookupcodes.h"
 
@@ -56,7 +57,7 @@ std::vector<EntryRule> payerRules()
     rules[pyr::T1013_CONSENT] = control(EntryControl::NotOnForm);
     for (int field : {pyr::CONTACTDEFAULT, pyr::CERTIFYDATE, pyr::CERTIFYDEFAULT})
         rules[std::size_t(field)] = control(EntryControl::CheckBox);
-    rules[pyr::CONTACTPHONE] = line(u"P(###) ###-####PB");
+    rules[pyr::CONTACTPHONE] = line(kPhonePicture);
     rules[pyr::CONTACTPHONEEXTN] = line(u"P####PB");
     rules[pyr::PDL_SLIPPROV] = withCode(pyr::SLIPPROV);
     rules[pyr::PDL_SLIPCOUNTRY] = withCode(pyr::SLIPCOUNTRY_CODE);

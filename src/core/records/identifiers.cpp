@@ -25,14 +25,24 @@ bool isValidSin(qint64 number)
     return sum % 10 == 0;
 }
 
+MessageRequest invalidSinMessage()
+{
+    return {.title = u"SIN and GST validation"_s,
+            .text = u"This number is not valid.|Use zero if you can't correct it."_s,
+            .icon = MessageIcon::Information};
+}
+
 bool checkSinNumber(qint64 number)
 {
     if (isValidSin(number))
         return true;
-    MessageService::instance().show({.title = u"SIN and GST validation"_s,
-                                     .text = u"This number is not valid.|Use zero if you can't correct it."_s,
-                                     .icon = MessageIcon::Information});
+    MessageService::instance().show(invalidSinMessage());
     return false;
+}
+
+bool isValidRemittanceNumber(qint64 remittanceNumber)
+{
+    return isValidSin(remittanceNumber / 10000);
 }
 
 bool checkRemittanceNumber(qint64 remittanceNumber)

@@ -39,6 +39,17 @@ bool slipIsPrinted(const Record &slip)
                        [&slip](int box) { return slip.amount(box).isPositive(); });
 }
 
+int slipBoxField(int box)
+{
+    const QString prefix = u"T4E_%1_"_s.arg(box, 2, 10, QChar(u'0'));
+    const FileLayout &layout = layoutOf(FileLabel::Employee);
+    for (std::size_t field = 0; field < layout.fields.size(); ++field) {
+        if (box > 0 && layout.fields[field].name.startsWith(prefix))
+            return int(field);
+    }
+    return -1;
+}
+
 const QList<int> &sharedSlipBoxes()
 {
     static const QList<int> boxes = {emp::T4E_18_TAXEXEMPTBENEFITS, emp::T4E_24_NONRESIDENTTAX,

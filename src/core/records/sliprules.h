@@ -33,6 +33,10 @@ Money totalRepayment(const Record &slip);
 // 23 and 26 is above zero; 24, 27, 30, 33 and 36 do not count on their own.
 bool slipIsPrinted(const Record &slip);
 
+// The field of a box of the slip by its number (15: box 15's amount, 7:
+// the repayment rate); -1 when the slip has no such box.
+int slipBoxField(int box);
+
 // The boxes that share the six "Other information" places of the slip:
 // 18, 24, 26, 27, 30, 33, 36.
 const QList<int> &sharedSlipBoxes();

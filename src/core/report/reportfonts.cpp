@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <array>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +47,15 @@ QFont reportQFont(const ReportFont &font)
 
 int reportLineHeight(const ReportFont &font)
 {
-    return QFontMetrics(reportQFont(font)).height();
+    // Asked for every text placed: finding the font's engine each time
+    // cost more than the rest of placing it. A report uses a few fonts.
+    thread_local std::vector<std::pair<ReportFont, int>> known;
+    for (const auto &[f, height] : known) {
+        if (f == font)
+            return height;
+    }
+    known.emplace_back(font, QFontMetrics(reportQFont(font)).height());
+    return known.back().second;
 }
 
 } // namespace t4e

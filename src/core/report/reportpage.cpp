@@ -1,5 +1,6 @@
 #include "core/report/reportpage.h"
 
+#include "core/report/glyphtexts.h"
 #include "core/report/reportfonts.h"
 
 #include <QPaintDevice>
@@ -13,17 +14,36 @@ void measureInMils(QPainter &painter, const QPaintDevice &device)
     painter.scale(device.logicalDpiX() / 1000.0, device.logicalDpiY() / 1000.0);
 }
 
+namespace {
+
+// A text laid out on its own: the way for what the glyph tables cannot draw.
+void drawLaidOutText(QPainter &painter, const PageItem &item)
+{
+    painter.setPen(item.colour);
+    painter.setFont(reportQFont(item.font));
+    // Never cut: a picture has already given the value its width.
+    painter.drawText(item.rect, int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
+                     item.text);
+}
+
+} // namespace
+
 void paintReportPage(QPainter &painter, const ReportPage &page)
 {
+    // Texts wait in glyph runs until something else is drawn, so what is
+    // drawn later still covers what was drawn before.
+    GlyphTexts texts(painter);
     for (const PageItem &item : page.items) {
+        if (item.kind == PageItem::Kind::Text) {
+            if (!texts.add(item)) {
+                texts.flush();
+                drawLaidOutText(painter, item);
+            }
+            continue;
+        }
+        texts.flush();
         switch (item.kind) {
-        case PageItem::Kind::Text:
-            painter.setPen(item.colour);
-            painter.setFont(reportQFont(item.font));
-            // Never cut: a picture has already given the value its width.
-            painter.drawText(item.rect,
-                             int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
-                             item.text);
+        case PageItem::Kind::Text: // taken above
             break;
         case PageItem::Kind::Line:
             painter.setPen(QPen(item.colour, item.penWidth, Qt::SolidLine, Qt::FlatCap));
@@ -42,6 +62,7 @@ void paintReportPage(QPainter &painter, const ReportPage &page)
             break;
         }
     }
+    texts.flush();
 }
 
 QStringList pageTexts(const ReportPage &page)

@@ -27,7 +27,7 @@ struct AuditColumn
     QStringView caption2;
 };
 
-constexpr std::array<AuditColumn, 6> kColumns{{
+constexpr std::array<AuditColumn, 6> kAuditColumns{{
     {emp::T4E_14_TOTALBENEFITSPAID, u"Gross", u"Income"},
     {emp::T4E_15_REGULARBENEFITS, u"CPP", u"Deduction"},
     {emp::T4E_17_EMPLOYMENTBENEFITS, u"EI", u"Deduction"},
@@ -37,7 +37,7 @@ constexpr std::array<AuditColumn, 6> kColumns{{
 }};
 
 // Where the six columns' captions begin.
-constexpr int kCaptionX[6] = {2625, 3521, 4417, 5313, 6208, 7125};
+constexpr int kAuditCaptionX[6] = {2625, 3521, 4417, 5313, 6208, 7125};
 constexpr int kSummaryHeight = 7573;
 
 // The summary's columns: labels (and the address block), box numbers, values.
@@ -47,8 +47,6 @@ constexpr int kValueX = 6700;
 constexpr int kValueWidth = 7990 - kValueX;
 constexpr int kAddressTop = 406;
 constexpr int kAddressStep = 146;
-
-const ReportFont kBand{u"Arial"_s, 8, false};
 
 // The column headings of the page header, hidden while a summary prints.
 QStringList headingNames()
@@ -99,26 +97,26 @@ ReportBand summaryBand()
     band.name = u"summary"_s;
     band.height = kSummaryHeight;
     band.controls.push_back(
-        textControl(u"addressLabel"_s, {kLabelX, 125, 2500, 0}, u"Name & Address"_s, kBand));
+        textControl(u"addressLabel"_s, {kLabelX, 125, 2500, 0}, u"Name & Address"_s, kRowFont));
     for (int i = 0; i < 6; ++i) {
-        band.controls.push_back(fieldControl(u"address%1"_s.arg(i + 1),
-                                             {kLabelX, kAddressTop + i * kAddressStep, 2500, 0}, {}, kBand));
+        band.controls.push_back(fieldControl(
+            u"address%1"_s.arg(i + 1), {kLabelX, kAddressTop + i * kAddressStep, 2500, 0}, {}, kRowFont));
     }
     for (const SummaryLine &line : kSummaryLines) {
         band.controls.push_back(textControl(line.name.toString() + u"Label"_s,
                                             {kLabelX, line.y, kBoxX - kLabelX - 100, 0},
-                                            line.label.toString(), kBand));
+                                            line.label.toString(), kRowFont));
         if (!line.box.isEmpty())
             band.controls.push_back(textControl(line.name.toString() + u"Box"_s, {kBoxX, line.y, 300, 0},
-                                                line.box.toString(), kBand));
+                                                line.box.toString(), kRowFont));
         band.controls.push_back(fieldControl(line.name.toString(), {kValueX, line.y, kValueWidth, 0},
-                                             line.picture.toString(), kBand, Qt::AlignRight));
+                                             line.picture.toString(), kRowFont, Qt::AlignRight));
     }
     band.controls.push_back(
-        textControl(u"balanceLabel"_s, {kLabelX, kBalanceY, kBoxX - kLabelX - 100, 0}, {}, kBand));
-    band.controls.push_back(textControl(u"balanceBox"_s, {kBoxX, kBalanceY, 300, 0}, {}, kBand));
+        textControl(u"balanceLabel"_s, {kLabelX, kBalanceY, kBoxX - kLabelX - 100, 0}, {}, kRowFont));
+    band.controls.push_back(textControl(u"balanceBox"_s, {kBoxX, kBalanceY, 300, 0}, {}, kRowFont));
     band.controls.push_back(fieldControl(u"balance"_s, {kValueX, kBalanceY, kValueWidth, 0}, u"@n-15.2"_s,
-                                         kBand, Qt::AlignRight));
+                                         kRowFont, Qt::AlignRight));
     // Rules above the total of the deductions and above the balance.
     band.controls.push_back(
         lineControl(u"deductionsRule"_s, {kValueX + 200, 4927 - 21, kValueWidth - 200, 0}));
@@ -133,8 +131,8 @@ ReportLayout auditLayout(const Globals &g)
         g.languageIsFrench ? u"Verification des T4 - Détails"_s : u"T4 Audit Report - Details"_s;
     ReportLayout layout = amountListLayout(name, u"Employee"_s, g);
     for (int i = 0; i < 6; ++i) {
-        const AuditColumn &column = kColumns[std::size_t(i)];
-        addAmountColumn(layout, i, kCaptionX[i], column.caption1.toString(), column.caption2.toString(),
+        const AuditColumn &column = kAuditColumns[std::size_t(i)];
+        addAmountColumn(layout, i, kAuditCaptionX[i], column.caption1.toString(), column.caption2.toString(),
                         u"@n-15.2"_s);
     }
     layout.details.push_back(summaryBand());
@@ -267,6 +265,12 @@ JobEnd printAudit(RecordStore &store, const AuditRequest &request, PageSink &sin
 
     ReportPass pass(run, progress);
     ShadedRows rows(run, g.greenBarOnRpt);
+    // The row's controls, found once: a run never adds or removes controls.
+    ReportControl *identifier = run.control(u"row", u"identifier");
+    ReportControl *name = run.control(u"row", u"name");
+    std::array<ReportControl *, 6> amounts{};
+    for (int i = 0; i < 6; ++i)
+        amounts[std::size_t(i)] = run.control(u"row", amountName(i));
     const bool walked =
         forEachSelectedPayer(store, request.user, job::AuditReport, [&](const Record &, const Record &payer) {
             if (!pass.goOn())
@@ -280,10 +284,10 @@ JobEnd printAudit(RecordStore &store, const AuditRequest &request, PageSink &sin
                 if (slip.number(emp::PRINT_T4E) == 0)
                     return true;
                 totals.add(slip, remittance);
-                run.control(u"row", u"identifier")->value = slip.clippedText(emp::USER_ID);
-                run.control(u"row", u"name")->value = slip.clippedText(emp::NAME_01);
-                for (int i = 0; i < 6; ++i)
-                    run.control(u"row", amountName(i))->value = slip.amount(kColumns[std::size_t(i)].field);
+                identifier->value = slip.clippedText(emp::USER_ID);
+                name->value = slip.clippedText(emp::NAME_01);
+                for (std::size_t i = 0; i < 6; ++i)
+                    amounts[i]->value = slip.amount(kAuditColumns[i].field);
                 return rows.print(u"row") || pass.fail();
             });
             if (pass.failed() || !listed)

@@ -12,8 +12,7 @@ namespace t4e {
 
 namespace {
 
-const ReportFont kBand{u"Arial"_s, 8, false};
-constexpr int kRowHeight = 146;
+constexpr int kStatusRowHeight = 146;
 
 // The frame's header in this report's places: one line of date, title and
 // time over the column headings.
@@ -51,7 +50,7 @@ void placeHeader(ReportBand &header)
     int i = 0;
     for (const Heading &h : headings)
         header.controls.push_back(textControl(u"heading%1"_s.arg(++i), {h.x, 313, h.width, 0},
-                                              h.text.toString(), kBand, h.alignment));
+                                              h.text.toString(), kRowFont, h.alignment));
     i = 0;
     for (const auto &[x, length] : rules)
         header.controls.push_back(lineControl(u"headingRule%1"_s.arg(++i), {x, 448, length, 0}));
@@ -70,28 +69,29 @@ ReportLayout payerStatusLayout(const Globals &g)
 
     ReportBand row;
     row.name = u"row"_s;
-    row.height = kRowHeight;
+    row.height = kStatusRowHeight;
     row.controls = {
         greenBarBox({21, 0}),
-        fieldControl(u"identity"_s, {52, 10, 500, 125}, u"@s8"_s, kBand),
-        fieldControl(u"payerName"_s, {667, 10, 2854, 125}, u"@s61"_s, kBand),
-        fieldControl(u"contact"_s, {3688, 10, 1354, 125}, u"@s22"_s, kBand),
-        fieldControl(u"telephone"_s, {5156, 10, 854, 125}, u"@P(###) ###-####PB"_s, kBand, Qt::AlignHCenter),
-        fieldControl(u"filing"_s, {6125, 10, 448, 125}, u"@s9"_s, kBand),
-        fieldControl(u"done"_s, {6677, 10, 198, 125}, u"@s3"_s, kBand),
-        fieldControl(u"onFile"_s, {7031, 10, 396, 125}, u"@n6"_s, kBand, Qt::AlignRight),
-        fieldControl(u"slips"_s, {7494, 21, 396, 125}, u"@n6"_s, kBand, Qt::AlignRight),
+        fieldControl(u"identity"_s, {52, 10, 500, 125}, u"@s8"_s, kRowFont),
+        fieldControl(u"payerName"_s, {667, 10, 2854, 125}, u"@s61"_s, kRowFont),
+        fieldControl(u"contact"_s, {3688, 10, 1354, 125}, u"@s22"_s, kRowFont),
+        fieldControl(u"telephone"_s, {5156, 10, 854, 125}, u"@P(###) ###-####PB"_s, kRowFont,
+                     Qt::AlignHCenter),
+        fieldControl(u"filing"_s, {6125, 10, 448, 125}, u"@s9"_s, kRowFont),
+        fieldControl(u"done"_s, {6677, 10, 198, 125}, u"@s3"_s, kRowFont),
+        fieldControl(u"onFile"_s, {7031, 10, 396, 125}, u"@n6"_s, kRowFont, Qt::AlignRight),
+        fieldControl(u"slips"_s, {7494, 21, 396, 125}, u"@n6"_s, kRowFont, Qt::AlignRight),
     };
     ReportBand end;
     end.name = u"end"_s;
     end.height = 300;
     end.controls = {
         lineControl(u"endRule"_s, {52, 52, 7938, 0}),
-        fieldControl(u"payerCount"_s, {156, 94, 396, 0}, u"@n6"_s, kBand, Qt::AlignRight),
-        textControl(u"payersLabel"_s, {667, 94, 1000, 0}, u"Payers"_s, kBand),
-        textControl(u"totalsLabel"_s, {6125, 94, 800, 0}, u"Totals"_s, kBand),
-        fieldControl(u"onFileSum"_s, {7031, 94, 396, 0}, u"@n6"_s, kBand, Qt::AlignRight),
-        fieldControl(u"slipsSum"_s, {7494, 94, 396, 0}, u"@n6"_s, kBand, Qt::AlignRight),
+        fieldControl(u"payerCount"_s, {156, 94, 396, 0}, u"@n6"_s, kRowFont, Qt::AlignRight),
+        textControl(u"payersLabel"_s, {667, 94, 1000, 0}, u"Payers"_s, kRowFont),
+        textControl(u"totalsLabel"_s, {6125, 94, 800, 0}, u"Totals"_s, kRowFont),
+        fieldControl(u"onFileSum"_s, {7031, 94, 396, 0}, u"@n6"_s, kRowFont, Qt::AlignRight),
+        fieldControl(u"slipsSum"_s, {7494, 94, 396, 0}, u"@n6"_s, kRowFont, Qt::AlignRight),
     };
     layout.details.push_back(std::move(row));
     layout.details.push_back(std::move(end));

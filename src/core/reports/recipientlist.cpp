@@ -15,8 +15,7 @@ namespace t4e {
 
 namespace {
 
-const ReportFont kBand{u"Arial"_s, 8, false};
-constexpr int kRowHeight = 333;
+constexpr int kEntryHeight = 333;
 constexpr int kSpacerHeight = 125; // an eighth of an inch between payers
 constexpr int kColumnX[5] = {10, 656, 2958, 5156, 7260};
 
@@ -73,7 +72,7 @@ ReportLayout recipientListLayout(const Globals &g)
     };
     int n = 0;
     for (const auto &[text, at] : headings)
-        header.controls.push_back(textControl(u"heading%1"_s.arg(++n), {at, QSize(1800, 0)}, text, kBand));
+        header.controls.push_back(textControl(u"heading%1"_s.arg(++n), {at, QSize(1800, 0)}, text, kRowFont));
     const int ruleLength[5] = {448, 2104, 2000, 1896, 729};
     for (int i = 0; i < 5; ++i)
         header.controls.push_back(
@@ -81,20 +80,20 @@ ReportLayout recipientListLayout(const Globals &g)
 
     ReportBand row;
     row.name = u"row"_s;
-    row.height = kRowHeight;
+    row.height = kEntryHeight;
     ReportControl box = greenBarBox({10, 0});
     box.rect.setHeight(302);
     row.controls = {
         box,
-        fieldControl(u"identifier"_s, {kColumnX[0], 10, 600, 0}, u"@s6"_s, kBand),
-        fieldControl(u"name"_s, {kColumnX[1], 10, 2250, 0}, u"@s30"_s, kBand),
-        fieldControl(u"sin"_s, {kColumnX[1], 146, 2250, 0}, u"@P###-###-###PB"_s, kBand),
-        fieldControl(u"address1"_s, {kColumnX[2], 10, 2150, 0}, u"@s30"_s, kBand),
-        fieldControl(u"address2"_s, {kColumnX[2], 146, 2150, 0}, u"@s30"_s, kBand),
-        fieldControl(u"city"_s, {kColumnX[3], 10, 2050, 0}, u"@s26"_s, kBand),
-        fieldControl(u"country"_s, {kColumnX[3], 146, 2050, 0}, u"@s30"_s, kBand),
-        fieldControl(u"province"_s, {kColumnX[4], 10, 729, 0}, u"@s2"_s, kBand),
-        fieldControl(u"postalCode"_s, {kColumnX[4], 146, 729, 0}, u"@s10"_s, kBand),
+        fieldControl(u"identifier"_s, {kColumnX[0], 10, 600, 0}, u"@s6"_s, kRowFont),
+        fieldControl(u"name"_s, {kColumnX[1], 10, 2250, 0}, u"@s30"_s, kRowFont),
+        fieldControl(u"sin"_s, {kColumnX[1], 146, 2250, 0}, u"@P###-###-###PB"_s, kRowFont),
+        fieldControl(u"address1"_s, {kColumnX[2], 10, 2150, 0}, u"@s30"_s, kRowFont),
+        fieldControl(u"address2"_s, {kColumnX[2], 146, 2150, 0}, u"@s30"_s, kRowFont),
+        fieldControl(u"city"_s, {kColumnX[3], 10, 2050, 0}, u"@s26"_s, kRowFont),
+        fieldControl(u"country"_s, {kColumnX[3], 146, 2050, 0}, u"@s30"_s, kRowFont),
+        fieldControl(u"province"_s, {kColumnX[4], 10, 729, 0}, u"@s2"_s, kRowFont),
+        fieldControl(u"postalCode"_s, {kColumnX[4], 146, 729, 0}, u"@s10"_s, kRowFont),
     };
     ReportBand spacer;
     spacer.name = u"spacer"_s;

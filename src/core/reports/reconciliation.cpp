@@ -17,7 +17,7 @@ namespace t4e {
 
 namespace {
 
-constexpr std::array<ReconColumn, 14> kColumns{{
+constexpr std::array<ReconColumn, 14> kReconColumns{{
     {500, emp::T4E_14_TOTALBENEFITSPAID, u"Total", u"Benefits"},
     {501, emp::T4E_15_REGULARBENEFITS, u"Regular", u"Benefits"},
     {502, emp::T4E_17_EMPLOYMENTBENEFITS, u"Employment", u"Benefits"},
@@ -35,15 +35,15 @@ constexpr std::array<ReconColumn, 14> kColumns{{
 }};
 
 // Where the six columns' captions begin.
-constexpr int kCaptionX[6] = {2625, 3501, 4377, 5253, 6128, 7025};
+constexpr int kReconCaptionX[6] = {2625, 3501, 4377, 5253, 6128, 7025};
 
 ReportLayout reconLayout(const std::array<std::optional<ReconColumn>, 6> &columns, const Globals &g)
 {
     ReportLayout layout = amountListLayout(frameReportName(u"Reconciliation List"_s), u"Recipient"_s, g);
     for (int i = 0; i < 6; ++i) {
         if (const std::optional<ReconColumn> &column = columns[std::size_t(i)])
-            addAmountColumn(layout, i, kCaptionX[i], column->caption1.toString(), column->caption2.toString(),
-                            u"@n14.2"_s);
+            addAmountColumn(layout, i, kReconCaptionX[i], column->caption1.toString(),
+                            column->caption2.toString(), u"@n14.2"_s);
     }
     return layout;
 }
@@ -52,7 +52,7 @@ ReportLayout reconLayout(const std::array<std::optional<ReconColumn>, 6> &column
 
 std::optional<ReconColumn> reconColumn(qint64 lookupId)
 {
-    for (const ReconColumn &column : kColumns) {
+    for (const ReconColumn &column : kReconColumns) {
         if (column.lookupId == lookupId)
             return column;
     }
@@ -78,6 +78,13 @@ JobEnd printReconciliation(RecordStore &store, const ReconRequest &request, Page
 
     ReportPass pass(run, progress);
     ShadedRows rows(run, g.greenBarOnRpt);
+    // The row's controls, found once: a run never adds or removes controls.
+    // An unused column has no amount control.
+    ReportControl *identifier = run.control(u"row", u"identifier");
+    ReportControl *name = run.control(u"row", u"name");
+    std::array<ReportControl *, 6> amounts{};
+    for (int i = 0; i < 6; ++i)
+        amounts[std::size_t(i)] = run.control(u"row", amountName(i));
     const bool walked = forEachSelectedPayer(
         store, request.user, job::Reconciliation, [&](const Record &, const Record &payer) {
             if (!pass.goOn())
@@ -92,13 +99,13 @@ JobEnd printReconciliation(RecordStore &store, const ReconRequest &request, Page
                 for (std::size_t i = 0; i < 6; ++i) {
                     const Money amount = columns[i] ? slip.amount(columns[i]->field) : Money();
                     any = any || !amount.isZero();
-                    if (ReportControl *c = run.control(u"row", amountName(int(i))))
-                        c->value = amount;
+                    if (amounts[i])
+                        amounts[i]->value = amount;
                 }
                 if (!any)
                     return true;
-                run.control(u"row", u"identifier")->value = slip.clippedText(emp::USER_ID);
-                run.control(u"row", u"name")->value = slip.clippedText(emp::NAME_01);
+                identifier->value = slip.clippedText(emp::USER_ID);
+                name->value = slip.clippedText(emp::NAME_01);
                 return rows.print(u"row") || pass.fail();
             });
             if (pass.failed() || !listed)

@@ -8,6 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace t4e {
 
+const ReportFont kRowFont{u"Arial"_s, 8, false};
+
 QString companyLine(const Record &payer)
 {
     const QString identifier = payer.clippedText(pyr::USER_ID).trimmed();
@@ -23,7 +25,6 @@ void setPayerHeader(ReportRun &run, const Record &payer)
 
 namespace {
 
-const ReportFont kBand{u"Arial"_s, 8, false};
 constexpr int kCaptionWidth = 865;
 constexpr int kAmountInset = 31; // an amount ends where its caption ends
 constexpr int kRuleWidth = 750;  // the total's rules end there too
@@ -42,14 +43,15 @@ ReportLayout amountListLayout(const QString &reportName, const QString &nameHead
     ReportLayout layout = pageFrameLayout(texts);
 
     ReportBand &header = *layout.header;
-    header.controls.push_back(textControl(u"identifierHeading"_s, {52, 635, 500, 0}, u"Identifier"_s, kBand));
-    header.controls.push_back(textControl(u"recipientHeading"_s, {563, 635, 2000, 0}, nameHeading, kBand));
+    header.controls.push_back(
+        textControl(u"identifierHeading"_s, {52, 635, 500, 0}, u"Identifier"_s, kRowFont));
+    header.controls.push_back(textControl(u"recipientHeading"_s, {563, 635, 2000, 0}, nameHeading, kRowFont));
 
     ReportBand row;
     row.name = u"row"_s;
     row.height = kRowHeight;
-    row.controls = {greenBarBox(), fieldControl(u"identifier"_s, {52, 0, 500, 0}, u"@s6"_s, kBand),
-                    fieldControl(u"name"_s, {563, 0, 2094, 0}, u"@s30"_s, kBand)};
+    row.controls = {greenBarBox(), fieldControl(u"identifier"_s, {52, 0, 500, 0}, u"@s6"_s, kRowFont),
+                    fieldControl(u"name"_s, {563, 0, 2094, 0}, u"@s30"_s, kRowFont)};
     ReportBand total;
     total.name = u"total"_s;
     total.height = kTotalHeight;
@@ -72,15 +74,15 @@ void addAmountColumn(ReportLayout &layout, int index, int captionX, const QStrin
     const int ruleX = captionX + kCaptionWidth - kRuleWidth;
     ReportBand &header = *layout.header;
     header.controls.push_back(textControl(u"caption%1a"_s.arg(n), {captionX, 500, kCaptionWidth, 0}, caption1,
-                                          kBand, Qt::AlignRight));
+                                          kRowFont, Qt::AlignRight));
     header.controls.push_back(textControl(u"caption%1b"_s.arg(n), {captionX, 625, kCaptionWidth, 0}, caption2,
-                                          kBand, Qt::AlignRight));
+                                          kRowFont, Qt::AlignRight));
     header.controls.push_back(lineControl(u"underline%1"_s.arg(n), {captionX, 781, kCaptionWidth, 0}));
     layout.band(u"row")->controls.push_back(
-        fieldControl(amountName(index), {amountX, 0, amountWidth, 0}, u"@n14.2"_s, kBand, Qt::AlignRight));
+        fieldControl(amountName(index), {amountX, 0, amountWidth, 0}, u"@n14.2"_s, kRowFont, Qt::AlignRight));
     ReportBand &total = *layout.band(u"total");
-    ReportControl sum =
-        fieldControl(u"total%1"_s.arg(n), {amountX, 94, amountWidth, 0}, totalPicture, kBand, Qt::AlignRight);
+    ReportControl sum = fieldControl(u"total%1"_s.arg(n), {amountX, 94, amountWidth, 0}, totalPicture,
+                                     kRowFont, Qt::AlignRight);
     sum.sumOf = amountName(index);
     total.controls.push_back(sum);
     total.controls.push_back(lineControl(u"ruleAbove%1"_s.arg(n), {ruleX, 52, kRuleWidth, 0}));

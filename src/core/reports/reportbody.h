@@ -15,6 +15,9 @@ struct Globals;
 // What the bodies of the control reports share: the payer's header lines,
 // the shaded row count and the way a run ends.
 
+// The font of the control reports' bands: Arial, 8 points.
+extern const ReportFont kRowFont;
+
 // The company line of a payer's pages: "ID - NAME" when the payer has an
 // identifier, else the name alone.
 QString companyLine(const Record &payer);

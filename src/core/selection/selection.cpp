@@ -2,6 +2,7 @@
 
 #include "core/selection/jobnumbers.h"
 #include "core/selection/tagstore.h"
+#include "core/store/linkedwalk.h"
 #include "core/store/printsequencefill.h"
 #include "core/store/recordstore.h"
 
@@ -15,12 +16,6 @@ namespace {
 bool onlyPrintedListed(qint16 job)
 {
     return job == job::Slips;
-}
-
-// The tag rows of (user, job) in order of the record tagged.
-bool walkTags(RecordFile &tags, qint32 user, qint16 job, const std::function<bool(const Record &)> &visit)
-{
-    return tags.walk(*tags.layout().key(u"PtrKey"), {qint64(user), qint64(job)}, visit);
 }
 
 // Opens the files a confirmation needs and closes them again.
@@ -85,34 +80,15 @@ qint64 confirmPayerSelection(RecordStore &store, qint16 job)
     RecordFile &payers = files[FileLabel::Payer];
     const qint32 user = tagUser();
 
-    // The payer's name and number go into each tag: the jobs read the tags
-    // in that order. Collected first, then written, so the walk does not
-    // move under its own changes.
-    QList<std::pair<Record, Record>> named;
-    bool ok = walkTags(tags, user, job, [&](const Record &tag) {
-        Record changed = tag;
-        if (const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PTR))) {
-            changed.setText(tf::SUMNAME, payer->text(pyr::SLIPNAME_01));
-            changed.setNumber(tf::PAYERAUTOINC, payer->number(pyr::AUTOINC));
-        }
-        named.append({tag, changed});
-        return true;
-    });
-    if (!ok)
+    // The payer's name and number go into each tag, in one statement: the
+    // jobs read the tags in that order.
+    const qint64 named =
+        copyLinkedFields(tags, *tags.layout().key(u"PtrKey"), {qint64(user), qint64(job)}, tf::PTR, payers,
+                         {{tf::SUMNAME, pyr::SLIPNAME_01}, {tf::PAYERAUTOINC, pyr::AUTOINC}});
+    if (named < 0)
         return -1;
-    {
-        auto batch = tags.beginBatch();
-        if (!batch)
-            return -1;
-        for (const auto &[tag, changed] : named) {
-            if (tags.update(tag, changed, ConflictReport::Plain).outcome != UpdateOutcome::Written)
-                return -1;
-        }
-        if (!batch->finish())
-            return -1;
-    }
-    if (!isPrintJob(job) || named.isEmpty())
-        return named.size();
+    if (!isPrintJob(job) || named == 0)
+        return named;
 
     // A print job prints per recipient: its sequence, by payer and name.
     return refillPrintSequence(files[FileLabel::PrintOne45], tags, files[FileLabel::Employee], user, job,
@@ -137,10 +113,30 @@ bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
         return false;
     RecordFile &tags = files[FileLabel::TagFile];
     RecordFile &payers = files[FileLabel::Payer];
-    return tags.walk(*tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)}, [&](const Record &tag) {
-        const std::optional<Record> payer = payers.fetchNumber(tag.number(tf::PAYERAUTOINC));
-        return !payer || visit(tag, *payer);
-    });
+    return walkLinked(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)}, tf::PAYERAUTOINC,
+                      payers, visit);
+}
+
+bool forEachSelectedPayerRow(RecordStore &store, qint32 user, qint16 job,
+                             const std::function<bool(const RecordRow &payer)> &visit)
+{
+    Files files(store, {FileLabel::TagFile, FileLabel::Payer});
+    if (!files.ok())
+        return false;
+    RecordFile &tags = files[FileLabel::TagFile];
+    return walkLinkedRows(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)},
+                          tf::PAYERAUTOINC, files[FileLabel::Payer],
+                          [&](const RecordRow &, const RecordRow &payer) { return visit(payer); });
+}
+
+qint64 countSelectedPayers(RecordStore &store, qint32 user, qint16 job)
+{
+    Files files(store, {FileLabel::TagFile, FileLabel::Payer});
+    if (!files.ok())
+        return -1;
+    RecordFile &tags = files[FileLabel::TagFile];
+    return countLinked(tags, *tags.layout().key(u"PayerKey"), {qint64(user), qint64(job)}, tf::PAYERAUTOINC,
+                       files[FileLabel::Payer]);
 }
 
 bool forEachPrintRow(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/record.h"
+#include "core/store/recordrow.h"
 
 #include <QString>
 #include <functional>
@@ -30,6 +31,12 @@ qint64 confirmRecipientSelection(RecordStore &store, qint16 job);
 // skipped. Returns false when the store failed.
 bool forEachSelectedPayer(RecordStore &store, qint32 user, qint16 job,
                           const std::function<bool(const Record &tag, const Record &payer)> &visit);
+// The same payers, each seen where the store's statement holds it (valid
+// for the visit only): for a long pass inside a RecordStore::Read.
+bool forEachSelectedPayerRow(RecordStore &store, qint32 user, qint16 job,
+                             const std::function<bool(const RecordRow &payer)> &visit);
+// How many payers forEachSelectedPayer visits; -1 when the store failed.
+qint64 countSelectedPayers(RecordStore &store, qint32 user, qint16 job);
 // The print sequence of (operator, job) in printing order, each row with
 // its recipient and payer.
 bool forEachPrintRow(

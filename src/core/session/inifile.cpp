@@ -1,5 +1,9 @@
 #include "core/session/inifile.h"
 
+#include "core/base/language.h"
+#include "core/session/globals.h"
+#include "core/session/startup.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
@@ -18,6 +22,18 @@ namespace t4e {
 namespace {
 
 constexpr QByteArrayView utf8Bom = "\xEF\xBB\xBF";
+
+// The file's messages, in the interface language of the moment.
+QString inLanguage(const BilingualText &text)
+{
+    return text.in(globals().language());
+}
+
+QString cannotWrite()
+{
+    return inLanguage({u"Cannot write the settings file %1: %2"_s,
+                       u"Le fichier des réglages %1 ne peut être écrit : %2"_s});
+}
 
 bool isBlank(char c)
 {
@@ -180,14 +196,16 @@ ReadResult readFile(const QString &path, QByteArray *bytes, QString *error)
     if (!file.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
             return ReadResult::Missing;
-        *error =
-            u"Cannot read the settings file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = inLanguage({u"Cannot read the settings file %1: %2"_s,
+                             u"Le fichier des réglages %1 ne peut être lu : %2"_s})
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
         return ReadResult::Failed;
     }
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error =
-            u"Cannot read the settings file %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = inLanguage({u"Cannot read the settings file %1: %2"_s,
+                             u"Le fichier des réglages %1 ne peut être lu : %2"_s})
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
         return ReadResult::Failed;
     }
     return ReadResult::Read;
@@ -202,15 +220,23 @@ bool hasLineBreakOrNul(QStringView text)
 QString checkEntry(QStringView section, QStringView key, QStringView value)
 {
     if (section.isEmpty())
-        return u"The settings section has no name."_s;
+        return inLanguage(
+            {u"The settings section has no name."_s, u"La section des réglages n'a pas de nom."_s});
     if (key.isEmpty())
-        return u"The settings key has no name."_s;
+        return inLanguage({u"The settings key has no name."_s, u"La clé des réglages n'a pas de nom."_s});
     if (hasLineBreakOrNul(section) || section.contains(u']'))
-        return u"The settings section name \"%1\" cannot be stored."_s.arg(section);
+        return inLanguage({u"The settings section name \"%1\" cannot be stored."_s,
+                           u"Le nom de section des réglages « %1 » ne peut être enregistré."_s})
+            .arg(section);
     if (hasLineBreakOrNul(key) || key.contains(u'=') || key.startsWith(u';') || key.startsWith(u'['))
-        return u"The settings key name \"%1\" cannot be stored."_s.arg(key);
+        return inLanguage({u"The settings key name \"%1\" cannot be stored."_s,
+                           u"Le nom de clé des réglages « %1 » ne peut être enregistré."_s})
+            .arg(key);
     if (hasLineBreakOrNul(value) || trimBlanks(value).size() != value.size())
-        return u"The value of the setting %1 cannot be stored: it has a line break or blanks around it."_s
+        return inLanguage(
+                   {u"The value of the setting %1 cannot be stored: it has a line break or blanks around it."_s,
+                    u"La valeur du paramètre %1 ne peut être enregistrée : elle contient un saut de ligne ou "
+                    u"des blancs autour."_s})
             .arg(key);
     return {};
 }
@@ -228,13 +254,6 @@ bool fail(QString *error, const QString &message)
     if (error)
         *error = message;
     return false;
-}
-
-QString withTrailingSlash(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
 }
 
 } // namespace
@@ -313,7 +332,8 @@ bool IniFile::setValue(QStringView section, QStringView key, const QString &valu
         return fail(error, problem);
 
     if (m_path.isEmpty())
-        return fail(error, u"No settings file is named."_s);
+        return fail(error, inLanguage({u"No settings file is named."_s,
+                                       u"Aucun fichier des réglages n'est nommé."_s}));
 
     const QMutexLocker locker(&writeMutex());
 
@@ -357,23 +377,28 @@ bool IniFile::setValue(QStringView section, QStringView key, const QString &valu
     const QString nativePath = QDir::toNativeSeparators(m_path);
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-        return fail(error, u"Cannot write the settings file %1: the folder %2 cannot be created."_s.arg(
-                               nativePath, QDir::toNativeSeparators(folder)));
+        return fail(error,
+                    inLanguage({u"Cannot write the settings file %1: the folder %2 cannot be created."_s,
+                                u"Le fichier des réglages %1 ne peut être écrit : le dossier %2 ne "
+                                u"peut être créé."_s})
+                        .arg(nativePath, QDir::toNativeSeparators(folder)));
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(error, u"Cannot write the settings file %1: %2"_s.arg(nativePath, file.errorString()));
+        return fail(error, cannotWrite().arg(nativePath, file.errorString()));
     if (file.write(bytes) != bytes.size()) {
         // A short write (file size limit, full disk) need not set an error; commit() would then
         // happily install the truncated file.
-        const QString cause = file.error() != QFileDevice::NoError
-                                  ? file.errorString()
-                                  : u"it could not be written in full (is the disk full?)"_s;
+        const QString cause =
+            file.error() != QFileDevice::NoError
+                ? file.errorString()
+                : inLanguage({u"it could not be written in full (is the disk full?)"_s,
+                              u"il n'a pu être écrit en entier (le disque est-il plein?)"_s});
         file.cancelWriting();
-        return fail(error, u"Cannot write the settings file %1: %2"_s.arg(nativePath, cause));
+        return fail(error, cannotWrite().arg(nativePath, cause));
     }
     if (!file.commit())
-        return fail(error, u"Cannot write the settings file %1: %2"_s.arg(nativePath, file.errorString()));
+        return fail(error, cannotWrite().arg(nativePath, file.errorString()));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/session/storelocations.h"
 
+#include <QDir>
+
 namespace t4e {
 
 StoreLocations storeLocations(const Globals &values)
@@ -9,6 +11,8 @@ StoreLocations storeLocations(const Globals &values)
     locations.fileChild = values.fileChild;
     locations.programDir = values.programDir;
     locations.lookupFileName = values.lookupFileName;
+    if (!values.settingsDir.isEmpty())
+        locations.checkRecord = QDir(values.settingsDir).filePath(QStringLiteral("T4EChecks.dat"));
     return locations;
 }
 

@@ -230,9 +230,14 @@ qint64 PgStatement::int64(int column) const
 
 QString PgStatement::text(int column) const
 {
+    return QString::fromUtf8(utf8(column));
+}
+
+QByteArrayView PgStatement::utf8(int column) const
+{
     if (!m_result || m_row < 0 || m_row >= PQntuples(m_result))
         return {};
-    return QString::fromUtf8(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    return QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
 }
 
 int PgStatement::columnCount() const
@@ -394,13 +399,16 @@ QString PgConnection::rowColumn(const FileLayout &) const
     return u"rowid"_s;
 }
 
-QString PgConnection::keyTerm(const FileLayout &layout, int field) const
+QString PgConnection::keyTerm(const FileLayout &layout, int field, const QString &alias) const
 {
+    QString column = schema::quotedColumn(layout, field);
+    if (!alias.isEmpty())
+        column = alias + u'.' + column;
     const QString collation = schema::collationOf(layout, field);
     if (collation.isEmpty())
-        return schema::quotedColumn(layout, field);
+        return column;
     const bool nocase = collation == QLatin1StringView(collation::kNoCaseName);
-    return u"t4e.%1(%2)"_s.arg(nocase ? u"nocase"_s : u"exact"_s, schema::quotedColumn(layout, field));
+    return u"t4e.%1(%2)"_s.arg(nocase ? u"nocase"_s : u"exact"_s, column);
 }
 
 QString PgConnection::keyValueTerm(const FileLayout &layout, int field) const
@@ -452,6 +460,19 @@ void PgConnection::releaseFile(const QString &)
     // The file stays reachable: nothing was attached for the statement.
 }
 
+std::optional<QString> PgConnection::reachedAs(const QString &externalName, const QString &) const
+{
+    const QString schemaName = pgSchemaOf(externalName);
+    if (m_files.contains(schemaName))
+        return schemaName;
+    return std::nullopt;
+}
+
+bool PgConnection::mayJoinForReading(const QString &) const
+{
+    return true; // every file is in the one database, also inside a transaction
+}
+
 std::optional<qint64> PgConnection::pageCache(const QString &)
 {
     return std::nullopt; // the server keeps the cache
@@ -476,9 +497,13 @@ bool PgConnection::rebuildKeys(const FileLayout &layout, const QString &external
     return false;
 }
 
-bool PgConnection::beginTransaction(Lock)
+bool PgConnection::beginTransaction(Lock lock)
 {
-    // Both kinds keep other writers of the connection's files out for the
+    // A read sees one snapshot of what was committed when it began, for its
+    // whole length, writes nothing and keeps no writer out.
+    if (lock == Lock::Read)
+        return run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // The writing kinds keep other writers of the connection's files out for the
     // transaction's length, in one order so that two stations never wait
     // for each other; readers go on reading what was committed.
     if (!run("BEGIN"))

@@ -24,6 +24,11 @@ Record::Record(const FileLayout &layout) : m_layout(&layout)
         m_values.push_back(blankValue(field));
 }
 
+Record::Record(const FileLayout &layout, const Record &source) : m_layout(&layout), m_values(source.m_values)
+{
+    Q_ASSERT(&layout.fields == &source.layout().fields);
+}
+
 QString Record::text(int field) const
 {
     return std::get<QString>(value(field));

@@ -16,6 +16,10 @@ class Record
 {
 public:
     explicit Record(const FileLayout &layout); // all blanks and zeros
+    // The values of `source` as a record of `layout`, a file whose fields
+    // are the very fields of the source's (last year's payer file and this
+    // year's); not yet stored.
+    Record(const FileLayout &layout, const Record &source);
 
     const FileLayout &layout() const { return *m_layout; }
     FileLabel label() const { return m_layout->label; }

@@ -58,23 +58,6 @@ bool RecordFile::isReadOnly() const
     return m_db->isReadOnly(m_schema);
 }
 
-Record RecordFile::recordFromRow(const StoreStatement &statement) const
-{
-    Record record(m_layout);
-    record.setRowId(statement.int64(0));
-    for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
-        const FieldDef &field = m_layout.fields[i];
-        const int column = int(i) + 1;
-        if (field.isText())
-            record.setText(int(i), statement.text(column));
-        else if (field.isAmount())
-            record.setAmount(int(i), Money::fromCents(statement.int64(column)));
-        else
-            record.setNumber(int(i), statement.int64(column));
-    }
-    return record;
-}
-
 void RecordFile::bindRecord(StoreStatement &statement, const Record &record, int firstPosition) const
 {
     for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
@@ -103,10 +86,31 @@ QString RecordFile::keyEquals(int field) const
     return m_db->keyTerm(m_layout, field) + u" = "_s + m_db->keyValueTerm(m_layout, field);
 }
 
+std::optional<Record> RecordFile::keptRead(QStringView name, const QVariantList &values,
+                                           const std::function<std::optional<Record>()> &read)
+{
+    if (!m_snapshotReads)
+        return read();
+    QString key = name.toString();
+    for (const QVariant &value : values)
+        key += u'\x1f' + value.toString();
+    const auto kept = m_snapshotReads->constFind(key);
+    if (kept != m_snapshotReads->constEnd())
+        return *kept;
+    const bool failedBefore = m_readFailed;
+    m_readFailed = false;
+    std::optional<Record> record = read();
+    if (!m_readFailed)
+        m_snapshotReads->insert(key, record); // a failed read is not kept as "none"
+    m_readFailed = m_readFailed || failedBefore;
+    return record;
+}
+
 std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList &values)
 {
     StoreStatement *statement = m_db->prepare(sql);
     if (!statement) {
+        m_readFailed = true;
         MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return std::nullopt;
@@ -125,24 +129,39 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
     case StoreStatement::Step::Error:
         break;
     }
-    const MessageId message =
-        m_db->lastFailure() == StoreFailure::Busy ? MessageId::HeldByOther : MessageId::ReadError;
-    MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+    m_readFailed = true;
+    reportReadFailure();
     statement->reset();
     return std::nullopt;
 }
 
+RecordFile::ReadSnapshot::ReadSnapshot(RecordFile &file) : m_file(file)
+{
+    m_transaction = std::make_unique<SqlTransaction>(*file.m_db, SqlTransaction::Kind::Read);
+    if (m_transaction->isActive() && !file.m_snapshotReads)
+        file.m_snapshotReads = std::make_unique<QHash<QString, std::optional<Record>>>();
+}
+
+RecordFile::ReadSnapshot::~ReadSnapshot()
+{
+    m_file.m_snapshotReads.reset();
+    if (m_transaction->isActive())
+        m_transaction->commit(); // it wrote nothing
+}
+
 std::optional<Record> RecordFile::fetch(const KeyDef &key, const QVariantList &values)
 {
-    QStringList conditions;
-    for (int field : key.components)
-        conditions << keyEquals(field);
-    return readOne(m_selectSql + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
+    return keptRead(key.name, values, [&] {
+        QStringList conditions;
+        for (int field : key.components)
+            conditions << keyEquals(field);
+        return readOne(m_selectSql + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
+    });
 }
 
 std::optional<Record> RecordFile::fetchNumber(qint64 number)
 {
-    return readOne(m_selectRowSql, {number});
+    return keptRead(u"rowid", {number}, [&] { return readOne(m_selectRowSql, {number}); });
 }
 
 QList<Record> RecordFile::page(const PageRequest &request)
@@ -177,16 +196,10 @@ QList<Record> RecordFile::page(const PageRequest &request)
         const QString op = request.backward ? (inclusive ? u"<="_s : u"<"_s) : (inclusive ? u">="_s : u">"_s);
         conditions << u"(%1) %2 (%3)"_s.arg(columns.join(u", "_s), op, marks.join(u", "_s));
     }
-    QStringList order;
-    const QString direction = request.backward ? u" DESC"_s : QString();
-    for (int field : components)
-        order << m_db->keyTerm(m_layout, field) + direction;
-    order << m_row + direction; // records equal under a duplicate key, in order of entry
-
     QString sql = m_selectSql;
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
-    sql += u" ORDER BY "_s + order.join(u", "_s) + u" LIMIT ?"_s;
+    sql += orderBy(key, request.backward) + u" LIMIT ?"_s;
     values << qint64(request.limit);
 
     QList<Record> records;
@@ -207,12 +220,69 @@ QList<Record> RecordFile::page(const PageRequest &request)
     }
     if (step == StoreStatement::Step::Error) {
         m_pageFailed = true;
-        const MessageId message =
-            m_db->lastFailure() == StoreFailure::Busy ? MessageId::HeldByOther : MessageId::ReadError;
-        MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+        reportReadFailure();
     }
     statement->reset();
     return records;
+}
+
+QString RecordFile::orderBy(const KeyDef &key, bool backward) const
+{
+    QStringList order;
+    const QString direction = backward ? u" DESC"_s : QString();
+    for (int field : key.components)
+        order << m_db->keyTerm(m_layout, field) + direction;
+    order << m_row + direction; // records equal under a duplicate key, in order of entry
+    return u" ORDER BY "_s + order.join(u", "_s);
+}
+
+const QString &RecordFile::rangeSql(const KeyDef &key, qsizetype rangeSize)
+{
+    QString &sql = m_rangeSql[{&key, rangeSize}];
+    if (sql.isEmpty()) {
+        QStringList conditions;
+        for (qsizetype i = 0; i < rangeSize; ++i)
+            conditions << keyEquals(key.components[std::size_t(i)]);
+        sql = m_selectSql;
+        if (!conditions.isEmpty())
+            sql += u" WHERE "_s + conditions.join(u" AND "_s);
+        sql += orderBy(key, false);
+    }
+    return sql;
+}
+
+void RecordFile::reportReadFailure()
+{
+    const MessageId message =
+        m_db->lastFailure() == StoreFailure::Busy ? MessageId::HeldByOther : MessageId::ReadError;
+    MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
+}
+
+bool RecordFile::walkRows(const KeyDef &key, const QVariantList &range,
+                          const std::function<bool(const RecordRow &)> &visit)
+{
+    Q_ASSERT(range.size() <= qsizetype(key.components.size()));
+    StoreStatement *statement = m_db->prepare(rangeSql(key, range.size()));
+    if (!statement) {
+        MessageService::instance().raise(MessageId::ReadError,
+                                         {.file = m_externalName, .errorText = m_db->errorText()});
+        return false;
+    }
+    for (int i = 0; i < range.size(); ++i)
+        statement->bind(i + 1, range[i]);
+    const RecordRow row(m_layout, *statement);
+    StoreStatement::Step step;
+    while ((step = statement->step()) == StoreStatement::Step::Row) {
+        ++m_recordsRead;
+        if (!visit(row)) {
+            statement->reset();
+            return false;
+        }
+    }
+    if (step == StoreStatement::Step::Error)
+        reportReadFailure();
+    statement->reset();
+    return step == StoreStatement::Step::Done;
 }
 
 bool RecordFile::walk(const KeyDef &key, const QVariantList &range,

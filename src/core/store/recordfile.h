@@ -2,12 +2,15 @@
 
 #include "core/base/messageid.h"
 #include "core/store/record.h"
+#include "core/store/recordrow.h"
 #include "core/store/recordrules.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -100,6 +103,12 @@ public:
     // when `visit` returns false. False when it stopped or the store failed.
     bool walk(const KeyDef &key, const QVariantList &range, const std::function<bool(const Record &)> &visit,
               int pageSize = 500);
+    // The same through one statement, each record seen where the statement
+    // holds it (valid for the visit only): for a long pass inside a read
+    // transaction (RecordStore::Read), where one statement costs no lock of
+    // its own. `visit` must not walk this file's same range again.
+    bool walkRows(const KeyDef &key, const QVariantList &range,
+                  const std::function<bool(const RecordRow &)> &visit);
 
     // Adds a record; refused on a duplicate unique key (message 15) or a
     // failed write (message 4). Sets the record's row; a record of an
@@ -161,6 +170,24 @@ public:
     // Read-ahead for a long pass in key order.
     void setQuickScan(bool on);
 
+    // For a long pass that reads the same few records again and again (the
+    // lookup rows of an import's provinces): one read transaction for its
+    // length instead of one a statement, and each record fetched by key or
+    // number kept, since none can change while the transaction lasts.
+    // Nothing is written through the file meanwhile.
+    class ReadSnapshot
+    {
+    public:
+        explicit ReadSnapshot(RecordFile &file);
+        ~ReadSnapshot();
+        ReadSnapshot(const ReadSnapshot &) = delete;
+        ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+    private:
+        RecordFile &m_file;
+        std::unique_ptr<SqlTransaction> m_transaction;
+    };
+
     // Records read from the file by this session, for tests and benchmarks
     // that check a list never reads the whole file.
     qint64 recordsRead() const { return m_recordsRead; }
@@ -168,6 +195,7 @@ public:
     // The connection, for the few operations that span two files, and the
     // name the file has on it ("main", or the name it is attached under).
     StoreConnection &connection() { return *m_db; }
+    const StoreConnection &connection() const { return *m_db; }
     const std::shared_ptr<StoreConnection> &sharedDatabase() const { return m_db; }
     const QString &schemaName() const { return m_schema; }
     // The file's table as SQL on the connection names it: "main"."Payer".
@@ -178,13 +206,25 @@ public:
 
     // A record from the current row of a statement that selected
     // "<row>, <columnList>".
-    Record recordFromRow(const StoreStatement &statement) const;
+    Record recordFromRow(const StoreStatement &statement) const
+    {
+        return RecordRow(m_layout, statement).record();
+    }
     void bindRecord(StoreStatement &statement, const Record &record, int firstPosition) const;
 
 private:
     std::optional<Record> readOne(const QString &sql, const QVariantList &values);
     // "<key term> = <value term>": one key component held to a bound value.
     QString keyEquals(int field) const;
+    // " ORDER BY" the key's components and the row, forward or backward.
+    QString orderBy(const KeyDef &key, bool backward) const;
+    // The select of a key range of `rangeSize` components in key order, made once.
+    const QString &rangeSql(const KeyDef &key, qsizetype rangeSize);
+    void reportReadFailure();
+    // read() itself, or what it gave for the same name and values while a
+    // ReadSnapshot lasts.
+    std::optional<Record> keptRead(QStringView name, const QVariantList &values,
+                                   const std::function<std::optional<Record>()> &read);
     bool reportDuplicateOrFailure(MessageId failureMessage);
     QString unencodableField(const Record &record) const;
 
@@ -195,13 +235,17 @@ private:
     const QString m_table;
     qint64 m_recordsRead = 0;
     bool m_pageFailed = false;
+    bool m_readFailed = false; // a readOne() failed (its message shown)
+    // The records a ReadSnapshot has fetched, by statement and values.
+    std::unique_ptr<QHash<QString, std::optional<Record>>> m_snapshotReads;
     // The texts of the statements every record goes through, made once.
     const QString m_row;       // the row number's column on the connection
-    const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"
+    const QString m_selectSql; // "SELECT <row>, <columns> FROM <table>"
     const QString m_selectRowSql;
     const QString m_insertSql;
     const QString m_updateSql;
     const QString m_nextNumberSql;
+    std::map<std::pair<const KeyDef *, qsizetype>, QString> m_rangeSql;
 };
 
 } // namespace t4e

@@ -1,6 +1,7 @@
 #include "core/store/recordstore.h"
 
 #include "core/base/messageservice.h"
+#include "core/store/linkedwalk.h"
 #include "core/store/relations.h"
 #include "core/store/schema.h"
 #include "core/store/sqliteopening.h"
@@ -73,7 +74,7 @@ std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
         if (const QString server = serverOfDataDirectory(dataDirectory); !server.isEmpty())
             return openServerFile(layoutOf(label), server, path, *m_reporter);
     }
-    return openSqliteFile(layoutOf(label), path, *m_reporter);
+    return openSqliteFile(layoutOf(label), path, locations.checkRecord, *m_reporter);
 }
 
 RecordFile *RecordStore::open(FileLabel label)
@@ -287,6 +288,72 @@ bool RecordStore::Transaction::commit()
     m_transaction->rollback(); // nothing is kept, and the lock goes before the message
     MessageService::instance().raise(MessageId::UpdateError, {.file = file, .errorText = errorText});
     return false;
+}
+
+std::unique_ptr<RecordStore::Read> RecordStore::beginRead(const QList<FileLabel> &labels)
+{
+    std::unique_ptr<Read> read(new Read(*this));
+    for (FileLabel label : labels) {
+        RecordFile *file = open(label);
+        if (!file)
+            return nullptr; // the files opened so far are closed with the read
+        read->m_files[label] = file;
+    }
+    Q_ASSERT(!labels.isEmpty());
+    RecordFile &first = *read->m_files.at(labels.first());
+    // Each file on another connection is made reachable on the first one,
+    // for the statements there that join it (walkLinked); before the read
+    // begins, since SQLite attaches no file inside a transaction.
+    StoreConnection &db = first.connection();
+    for (const auto &[label, file] : read->m_files) {
+        const QString name = linkedSchemaName(label);
+        if (file->sharedDatabase() == first.sharedDatabase() || !db.mayJoinForReading(name) ||
+            db.reachedAs(file->externalName(), name))
+            continue;
+        const std::optional<QString> joined =
+            db.joinFileForReading(file->layout(), file->externalName(), name);
+        if (!joined) {
+            MessageService::instance().raise(MessageId::ReadError,
+                                             {.file = file->externalName(), .errorText = db.errorText()});
+            return nullptr;
+        }
+        read->m_joined.emplace_back(first.sharedDatabase(), *joined);
+    }
+    std::vector<StoreConnection *> connections{&first.connection()};
+    for (const auto &[label, file] : read->m_files) {
+        if (std::find(connections.begin(), connections.end(), &file->connection()) == connections.end())
+            connections.push_back(&file->connection());
+    }
+    for (StoreConnection *connection : connections) {
+        auto transaction = std::make_unique<SqlTransaction>(*connection, SqlTransaction::Kind::Read,
+                                                            SqlTransaction::Nesting::Join);
+        if (!transaction->isActive()) {
+            MessageService::instance().raise(
+                MessageId::TransactionError,
+                {.file = first.externalName(), .errorText = connection->errorText()});
+            return nullptr;
+        }
+        read->m_transactions.push_back(std::move(transaction));
+    }
+    return read;
+}
+
+RecordStore::Read::Read(RecordStore &store) : m_store(store) {}
+
+RecordStore::Read::~Read()
+{
+    // Nothing was written: the end of each read gives its locks back.
+    m_transactions.clear();
+    for (const auto &[db, name] : m_joined)
+        db->releaseFile(name);
+    for (const auto &[label, file] : m_files)
+        m_store.close(label);
+}
+
+RecordFile *RecordStore::Read::file(FileLabel label) const
+{
+    const auto it = m_files.find(label);
+    return it == m_files.end() ? nullptr : it->second;
 }
 
 } // namespace t4e

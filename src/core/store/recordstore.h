@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace t4e {
 
+class StoreConnection;
 class SqlTransaction;
 
 // Where the files of the data model are, at the moment a file is opened.
@@ -22,6 +24,9 @@ struct StoreLocations
     QString programDir;     // the working folder
     QString lookupFileName; // "English.TPS" or "French.TPS"
     QString importFolder;   // where last year's files are
+    // The station's record of the files found sound by the full check
+    // (FileCheckRecord); empty: each process checks each file it opens.
+    QString checkRecord;
 };
 
 // The file a label names: its external name resolved against `locations`.
@@ -89,6 +94,39 @@ public:
     // the files do not share one connection (only the data directory's payer
     // and recipient files do) or the transaction cannot begin (message 24).
     std::unique_ptr<Transaction> beginTransaction(const QList<FileLabel> &labels);
+
+    // One read of several files as of one moment, for a pass that reads them
+    // all (the filing's selection and its slips): a read transaction on each
+    // connection the files use, which also spares each statement its own
+    // file locks. A file on another connection than the first file's is also
+    // made reachable on that one for the read's length (SQLite attaches it
+    // read-only), so that a statement there can join it (walkLinked). On
+    // SQLite other stations' commits wait for its end (at most their lock
+    // wait); a server's read is a snapshot that keeps no writer out. Either
+    // way it spans one pass and never a question to the user; the store's
+    // notices raised meanwhile are shown after it. The files are opened for
+    // its length.
+    class Read
+    {
+    public:
+        ~Read();
+        Read(const Read &) = delete;
+        Read &operator=(const Read &) = delete;
+        RecordFile *file(FileLabel label) const;
+
+    private:
+        friend class RecordStore;
+        explicit Read(RecordStore &store);
+        RecordStore &m_store;
+        std::map<FileLabel, RecordFile *> m_files;
+        // The files made reachable on the first file's connection, by the
+        // names they are reached under there.
+        std::vector<std::pair<std::shared_ptr<StoreConnection>, QString>> m_joined;
+        std::vector<std::unique_ptr<SqlTransaction>> m_transactions;
+    };
+    // Nothing, with the store's message shown, when a file cannot be opened
+    // or a read cannot begin.
+    std::unique_ptr<Read> beginRead(const QList<FileLabel> &labels);
 
 private:
     std::unique_ptr<RecordFile> openFile(FileLabel label);

@@ -61,6 +61,12 @@ QString SqlStatement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView SqlStatement::utf8(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
 int SqlStatement::columnCount() const
 {
     return sqlite3_column_count(m_statement);
@@ -272,10 +278,11 @@ QString SqliteDb::rowColumn(const FileLayout &) const
     return u"rowid"_s;
 }
 
-QString SqliteDb::keyTerm(const FileLayout &layout, int field) const
+QString SqliteDb::keyTerm(const FileLayout &layout, int field, const QString &alias) const
 {
     // The column's own collation orders it (declared with the table).
-    return schema::quotedColumn(layout, field);
+    const QString column = schema::quotedColumn(layout, field);
+    return alias.isEmpty() ? column : alias + u'.' + column;
 }
 
 QString SqliteDb::keyValueTerm(const FileLayout &, int) const
@@ -304,6 +311,18 @@ std::optional<QString> SqliteDb::joinFileForReading(const FileLayout &, const QS
 void SqliteDb::releaseFile(const QString &schemaName)
 {
     detach(schemaName);
+}
+
+std::optional<QString> SqliteDb::reachedAs(const QString &externalName, const QString &schemaName) const
+{
+    if (holds(schemaName, externalName))
+        return schemaName;
+    return std::nullopt;
+}
+
+bool SqliteDb::mayJoinForReading(const QString &schemaName) const
+{
+    return !inTransaction() && !isAttached(schemaName);
 }
 
 std::optional<qint64> SqliteDb::pageCache(const QString &schemaName)
@@ -337,7 +356,10 @@ bool SqliteDb::rebuildKeys(const FileLayout &layout, const QString &externalName
 
 bool SqliteDb::beginTransaction(Lock lock)
 {
-    return exec(lock == Lock::Exclusive ? u"BEGIN EXCLUSIVE"_s : u"BEGIN IMMEDIATE"_s);
+    const QString begin = lock == Lock::Exclusive ? u"BEGIN EXCLUSIVE"_s
+                          : lock == Lock::Read    ? u"BEGIN DEFERRED"_s
+                                                  : u"BEGIN IMMEDIATE"_s;
+    return exec(begin);
 }
 
 bool SqliteDb::commitTransaction()

@@ -34,6 +34,7 @@ public:
 
     qint64 int64(int column) const override;
     QString text(int column) const override;
+    QByteArrayView utf8(int column) const override;
     int columnCount() const override;
 
 private:
@@ -93,13 +94,15 @@ public:
 
     QString tableName(const FileLayout &layout, const QString &schemaName) const override;
     QString rowColumn(const FileLayout &layout) const override;
-    QString keyTerm(const FileLayout &layout, int field) const override;
+    QString keyTerm(const FileLayout &layout, int field, const QString &alias = QString()) const override;
     QString keyValueTerm(const FileLayout &layout, int field) const override;
 
     std::optional<QString> joinFile(const FileLayout &layout, const QString &externalName) override;
     std::optional<QString> joinFileForReading(const FileLayout &layout, const QString &externalName,
                                               const QString &schemaName) override;
     void releaseFile(const QString &schemaName) override;
+    std::optional<QString> reachedAs(const QString &externalName, const QString &schemaName) const override;
+    bool mayJoinForReading(const QString &schemaName) const override;
 
     std::optional<qint64> pageCache(const QString &schemaName) override;
     bool setPageCache(const QString &schemaName, qint64 size) override;

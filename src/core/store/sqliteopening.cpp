@@ -1,5 +1,6 @@
 #include "core/store/sqliteopening.h"
 
+#include "core/store/checkrecord.h"
 #include "core/store/filemaking.h"
 #include "core/store/recordfile.h"
 #include "core/store/schema.h"
@@ -86,7 +87,7 @@ private:
 } // namespace
 
 std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QString &path,
-                                           OpenReporter &reporter)
+                                           const QString &checkRecordPath, OpenReporter &reporter)
 {
     QString errorText;
     int errorCode = 0;
@@ -149,8 +150,18 @@ std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QStri
         reporter.readOnly(path);
     }
 
-    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path);
+    // The full check where it guards against damage (FileCheckRecord): the
+    // stamp is taken before it, so that a write meanwhile shows next time.
+    FileCheckRecord checkRecord(checkRecordPath);
+    const FileStamp stamp = stampOf(path);
+    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path) &&
+                      checkRecord.needsFullCheck(path, stamp, schema::kLayoutVersion);
+    const auto forgetChecks = [&] {
+        CheckedFiles::instance().forget(path);
+        checkRecord.forget(path);
+    };
     schema::Check check = schema::check(*db, layout, deep);
+    bool rebuilt = false;
     // Another station's lock outlasted the wait. The notice comes first, with
     // this connection closed, and the file is opened again read-only, once,
     // with the same wait. In rollback-journal mode an exclusive lock keeps
@@ -159,7 +170,7 @@ std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QStri
         db.reset();
         reporter.readOnly(path);
         if (!openAs(SqliteDb::Mode::ReadOnly)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             reporter.otherFailure(path, errorText);
             return nullptr;
         }
@@ -167,18 +178,19 @@ std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QStri
     }
     if (check.state == schema::State::KeysDamaged) {
         if (!reporter.askRebuild(path)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             return nullptr;
         }
         QString rebuildError = u"the file is read-only"_s;
         if (db->isReadOnly() || !schema::rebuildKeys(*db, layout, &rebuildError)) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             reporter.rebuildFailed(path, rebuildError);
             return nullptr;
         }
+        rebuilt = true;
         check = schema::check(*db, layout, true);
         if (check.state == schema::State::KeysDamaged) {
-            CheckedFiles::instance().forget(path);
+            forgetChecks();
             reporter.rebuildFailed(path, check.detail);
             return nullptr;
         }
@@ -189,6 +201,9 @@ std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QStri
             reporter.otherFailure(path, journalError);
             break;
         }
+        // A rebuilt file has changed since its stamp: checked again next time.
+        if (deep && !rebuilt)
+            checkRecord.recordSound(path, stamp);
         return std::make_unique<RecordFile>(layout, path, std::move(db));
     case schema::State::NotOurs:
     case schema::State::Newer:
@@ -203,7 +218,7 @@ std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QStri
     case schema::State::KeysDamaged:
         break; // reported above
     }
-    CheckedFiles::instance().forget(path);
+    forgetChecks();
     return nullptr;
 }
 

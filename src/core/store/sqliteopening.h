@@ -15,8 +15,9 @@ class RecordFile;
 // alone a file another station finished first), read-only with a notice when
 // writing is refused or another station's exclusive lock outlasts the wait,
 // keys rebuilt when damaged and the user agrees, put back to rollback-journal
-// mode. nullptr when the file cannot be used; `reporter` has said why.
+// mode; the full check of its keys where `checkRecordPath` (FileCheckRecord)
+// does not vouch for it. nullptr when the file cannot be used; `reporter` has said why.
 std::unique_ptr<RecordFile> openSqliteFile(const FileLayout &layout, const QString &path,
-                                           OpenReporter &reporter);
+                                           const QString &checkRecordPath, OpenReporter &reporter);
 
 } // namespace t4e

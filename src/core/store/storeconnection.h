@@ -3,6 +3,7 @@
 #include "core/base/messageservice.h"
 #include "core/store/layouts.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,8 @@ public:
 
     virtual qint64 int64(int column) const = 0;
     virtual QString text(int column) const = 0;
+    // The column's text as the engine holds it (UTF-8), valid until the next step.
+    virtual QByteArrayView utf8(int column) const = 0;
     virtual int columnCount() const = 0;
 };
 
@@ -85,9 +88,10 @@ public:
     // number (a record's place, the order of entry among equal keys).
     virtual QString tableName(const FileLayout &layout, const QString &schemaName) const = 0;
     virtual QString rowColumn(const FileLayout &layout) const = 0;
-    // The terms a key component is ordered and compared by: the column,
-    // and a bound value ("?") as the same order sees it.
-    virtual QString keyTerm(const FileLayout &layout, int field) const = 0;
+    // The terms a key component is ordered and compared by: the column (of
+    // the table named `alias` in the statement, where given), and a bound
+    // value ("?") as the same order sees it.
+    virtual QString keyTerm(const FileLayout &layout, int field, const QString &alias = QString()) const = 0;
     virtual QString keyValueTerm(const FileLayout &layout, int field) const = 0;
 
     // Makes the file `externalName` reachable on this connection for reading
@@ -101,6 +105,14 @@ public:
     virtual std::optional<QString> joinFileForReading(const FileLayout &layout, const QString &externalName,
                                                       const QString &schemaName) = 0;
     virtual void releaseFile(const QString &schemaName) = 0;
+    // The name under which the file `externalName` is reachable on this
+    // connection already (under `schemaName` where the engine names it so),
+    // or nothing; and whether joinFileForReading() may be asked for it now
+    // (SQLite joins no file inside a transaction, nor under a name another
+    // file holds).
+    virtual std::optional<QString> reachedAs(const QString &externalName,
+                                             const QString &schemaName) const = 0;
+    virtual bool mayJoinForReading(const QString &schemaName) const = 0;
 
     // The page cache of the file under `schemaName`, in the engine's own
     // figures: the one it has (nothing where the engine keeps no such
@@ -115,7 +127,9 @@ public:
     virtual bool rebuildKeys(const FileLayout &layout, const QString &externalName, QString *error) = 0;
 
     // The transaction statements (see SqlTransaction).
-    enum class Lock { Immediate, Exclusive };
+    // Read: a snapshot of what was committed when it began, kept to its end
+    // (on SQLite the files' read locks, taken at its first read).
+    enum class Lock { Immediate, Exclusive, Read };
     virtual bool beginTransaction(Lock lock) = 0;
     virtual bool commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;

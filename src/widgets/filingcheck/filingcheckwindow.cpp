@@ -8,6 +8,7 @@
 #include "widgets/records/payerform.h"
 #include "widgets/records/slipform.h"
 #include "widgets/selection/selectionwindows.h"
+#include "widgets/services/help.h"
 #include "widgets/services/listform.h"
 #include "widgets/services/progresswindow.h"
 
@@ -29,6 +30,7 @@ FilingCheckWindow::FilingCheckWindow(const FilingCheckRequest &request, QList<Fi
 {
     setObjectName(u"FilingCheckWindow"_s);
     setWindowTitle(tr("Check T4E filing"));
+    setHelpTopic(this, u"XML_Federal.htm#check");
     m_model->setProblems(std::move(problems), request.language);
     m_sorted->setSourceModel(m_model);
     m_sorted->setSortRole(Qt::UserRole);

@@ -14,12 +14,14 @@ namespace t4e {
 namespace {
 
 // In the order of the enumeration.
-constexpr std::array<CommandInfo, 31> kCommands = {{
+constexpr std::array<CommandInfo, 33> kCommands = {{
     {Command::DataPath, u"GetDataPath"},
     {Command::Preferences, u"Preferences"},
     {Command::CopyPayerData, u"TransferWinData"},
     {Command::ImportPriorYear, u"TransferOldWinData"},
     {Command::ImportSpecialData, u"ImportSpecialData"},
+    {Command::ExportCsv, u"ExportCsvData"},
+    {Command::ImportCsv, u"ImportCsvData"},
     {Command::PrintSetup, u"PrinterSetup"},
     {Command::BrowsePayers, u"BrowsePayers"},
     {Command::BrowseSlips, u"BrowseT4Edata"},

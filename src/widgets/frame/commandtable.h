@@ -20,6 +20,8 @@ enum class Command {
     CopyPayerData,
     ImportPriorYear,
     ImportSpecialData,
+    ExportCsv,
+    ImportCsv,
     PrintSetup,
     // Browse
     BrowsePayers,

@@ -16,7 +16,7 @@ namespace t4e {
 namespace {
 
 constexpr int kMaxLength = 250;
-constexpr int kVisibleCharacters = 80;
+constexpr int kVisiblePathCharacters = 80;
 
 void showRefusal(const BilingualText &title, const BilingualText &text)
 {
@@ -38,7 +38,7 @@ DirectoryCreateDialog::DirectoryCreateDialog(const QString &shown, QWidget *pare
     m_entry = new QLineEdit;
     m_entry->setObjectName(u"directoryEntry"_s);
     m_entry->setMaxLength(kMaxLength);
-    m_entry->setMinimumWidth(m_entry->fontMetrics().averageCharWidth() * kVisibleCharacters);
+    m_entry->setMinimumWidth(m_entry->fontMetrics().averageCharWidth() * kVisiblePathCharacters);
     m_doIt = new QPushButton(u"&Do it"_s);
     m_doIt->setDefault(true);
     m_cancel = new QPushButton(u"Cancel"_s);

@@ -2,6 +2,7 @@
 // missing here shows the "not available yet" notice; the issue that brings
 // its window adds one line.
 
+#include "widgets/csv/csvdesktop.h"
 #include "widgets/filing/filingdesktop.h"
 #include "widgets/filingcheck/filingcheckwindow.h"
 #include "widgets/frame/commandtable.h"
@@ -16,6 +17,7 @@
 #include "widgets/reports/controlreportjobs.h"
 #include "widgets/services/help.h"
 #include "widgets/slips/slipjob.h"
+#include "widgets/transfer/transferdesktop.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -119,6 +121,26 @@ CommandTable defaultCommandTable()
             return nullptr;
         });
     }
+    table.set(Command::ImportPriorYear, [](const CommandContext &context) -> QWidget * {
+        runPriorYearImportOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::CopyPayerData, [](const CommandContext &context) -> QWidget * {
+        runPayerCopyOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::ImportSpecialData, [](const CommandContext &context) -> QWidget * {
+        runSpecialImportOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::ExportCsv, [](const CommandContext &context) -> QWidget * {
+        runCsvExportOnDesktop(context.frame);
+        return nullptr;
+    });
+    table.set(Command::ImportCsv, [](const CommandContext &context) -> QWidget * {
+        runCsvImportOnDesktop(context.frame);
+        return nullptr;
+    });
     return table;
 }
 

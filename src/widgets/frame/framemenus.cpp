@@ -45,6 +45,8 @@ void MainFrame::buildMenus()
     addCommand(a.file, Command::CopyPayerData, "actionCopyPayerData");
     addCommand(a.file, Command::ImportPriorYear, "actionImportPriorYear");
     addCommand(a.file, Command::ImportSpecialData, "actionImportSpecialData");
+    addCommand(a.file, Command::ExportCsv, "actionExportCsv");
+    addCommand(a.file, Command::ImportCsv, "actionImportCsv");
     a.file->addSeparator();
     addCommand(a.file, Command::PrintSetup, "actionPrintSetup");
     a.file->addSeparator();
@@ -118,6 +120,8 @@ void MainFrame::applyCaptions()
     set(Command::CopyPayerData, tr("&Copy Payer Data"));
     set(Command::ImportPriorYear, tr("&Import 2007 Data"));
     set(Command::ImportSpecialData, u"Import &Special Data"_s); // English in both languages
+    set(Command::ExportCsv, tr("&Export to CSV..."), tr("Payers or slips into a CSV file"));
+    set(Command::ImportCsv, tr("Import from CS&V..."), tr("Payers or slips from a CSV file"));
     set(Command::PrintSetup, tr("&Print Setup ..."), tr("Setup printer"));
     a.exit->setText(tr("E&xit"));
     a.exit->setStatusTip(tr("Exit this application"));

@@ -1,5 +1,6 @@
 #include "widgets/records/operatorform.h"
 
+#include "core/base/picture.h"
 #include "core/session/operators.h"
 #include "core/store/recordstore.h"
 #include "widgets/services/formrows.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kNameShown = 22;  // of the 35 characters the name holds
 constexpr int kPhoneShown = 14; // "(613) 555-1234"
-
-const QString kPhonePicture = u"P(###) ###-####PB"_s;
 
 } // namespace
 

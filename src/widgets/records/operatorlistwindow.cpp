@@ -23,8 +23,7 @@ namespace t4e {
 namespace {
 
 const QString kProcedure = u"BrowseOperators"_s;
-const QString kFormProcedure = u"UpdateOperator"_s;
-const QString kPhonePicture = u"P(###) ###-####PB"_s;
+const QString kOperatorFormProcedure = u"UpdateOperator"_s;
 
 BrowseSetup operatorListSetup(RecordFile &users)
 {
@@ -102,7 +101,7 @@ void OperatorListWindow::runOperatorForm(FormRequest request, const std::optiona
 {
     auto form = std::make_unique<OperatorForm>(m_store);
     m_form = form.get();
-    runListForm(std::move(form), request, highlighted, this, kFormProcedure, std::move(done));
+    runListForm(std::move(form), request, highlighted, this, kOperatorFormProcedure, std::move(done));
 }
 
 OperatorForm *OperatorListWindow::openForm() const

@@ -18,7 +18,7 @@ namespace t4e {
 
 namespace {
 
-const QString kFormProcedure = u"UpdatePayer"_s;
+const QString kPayerFormProcedure = u"UpdatePayer"_s;
 
 BrowseSetup payerListSetup(RecordFile &payers, FormFunction form)
 {
@@ -104,7 +104,7 @@ void PayerListWindow::runPayerForm(FormRequest request, const std::optional<Reco
     auto form = std::make_unique<PayerForm>(m_store);
     m_form = form.get();
     QPointer<PayerListWindow> self = this;
-    runListForm(std::move(form), request, highlighted, this, kFormProcedure,
+    runListForm(std::move(form), request, highlighted, this, kPayerFormProcedure,
                 [self, request, highlighted, before, done = std::move(done)](const FormResult &result) {
                     if (self)
                         self->followForm(request, highlighted, before, result);

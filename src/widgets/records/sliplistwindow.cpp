@@ -24,7 +24,7 @@ namespace t4e {
 
 namespace {
 
-const QString kFormProcedure = u"UpdateEmployee"_s;
+const QString kSlipFormProcedure = u"UpdateEmployee"_s;
 const QString kTotalsProcedure = u"ShowTotalsT4E"_s;
 constexpr int kFactsWidth = 45; // characters of a name line
 
@@ -116,7 +116,7 @@ void SlipListWindow::runSlipForm(FormRequest request, const std::optional<Record
     // The form writes its payer's counters with the slip.
     auto form = std::make_unique<SlipForm>(m_store, m_payerId);
     m_form = form.get();
-    runListForm(std::move(form), request, highlighted, this, kFormProcedure, std::move(done));
+    runListForm(std::move(form), request, highlighted, this, kSlipFormProcedure, std::move(done));
 }
 
 void SlipListWindow::showTotals()

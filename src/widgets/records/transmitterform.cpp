@@ -1,5 +1,6 @@
 #include "widgets/records/transmitterform.h"
 
+#include "core/base/picture.h"
 #include "core/records/entryrules.h"
 #include "core/records/lookupcodes.h"
 #include "core/records/transmitterrules.h"
@@ -40,7 +41,6 @@ public:
 
 namespace {
 
-const QString kPhone = u"P(###) ###-####PB"_s;
 const QString kExtension = u"@n4B"_s;
 const QString kSerial = u"@n13"_s;
 const QString kTransmitterNumber = u"P######PB"_s;
@@ -142,7 +142,7 @@ void TransmitterForm::build()
     generalLayout->addWidget(contacts);
     DropDownList *correspondence = bindLookupList(tra::LANGUAGEISFRENCH, topic::Language, 0);
     con->addRow(label({u"Language"_s, u"Langues"_s}, correspondence, contacts), correspondence);
-    QLineEdit *fax = bindField(tra::TECHFAX, kPhone);
+    QLineEdit *fax = bindField(tra::TECHFAX, kPhonePicture);
     con->addRow(label({u"Fax"_s, u"Télécopieur"_s}, fax, contacts), fax);
     QLineEdit *email = bindField(tra::TECHEMAIL);
     con->addRow(label({u"E-Mail"_s, u"Courriel"_s}, email, contacts), email);
@@ -157,14 +157,14 @@ void TransmitterForm::build()
                 sideBySide(contacts, {m_male, m_female}));
     QLineEdit *techName = bindField(tra::TECHNAME);
     con->addRow(label({u"Technical"_s, u"Technique"_s}, techName, contacts), techName);
-    QLineEdit *techPhone = bindField(tra::TECHPHONE, kPhone);
+    QLineEdit *techPhone = bindField(tra::TECHPHONE, kPhonePicture);
     QLineEdit *techExtension = bindField(tra::TECHEXTENSION, kExtension);
     auto *techExtensionLabel = label({u"Extn"_s, u"Poste"_s}, techExtension, nullptr);
     con->addRow(label({u"Telephone"_s, u"Téléphone"_s}, techPhone, contacts),
                 sideBySide(contacts, {techPhone, techExtensionLabel, techExtension}));
     QLineEdit *accountingName = bindField(tra::ACCTGNAME);
     con->addRow(label({u"Accounting"_s, u"Comptabilité"_s}, accountingName, contacts), accountingName);
-    QLineEdit *accountingPhone = bindField(tra::ACCTGPHONE, kPhone);
+    QLineEdit *accountingPhone = bindField(tra::ACCTGPHONE, kPhonePicture);
     QLineEdit *accountingExtension = bindField(tra::ACCTGEXTENSION, kExtension);
     auto *accountingExtensionLabel = label({u"Extn"_s, u"Poste"_s}, accountingExtension, nullptr);
     con->addRow(label({u"Telephone"_s, u"Téléphone"_s}, accountingPhone, contacts),

@@ -52,11 +52,12 @@ std::optional<Record> preTagCurrentPayer(RecordFile &payers, TagStore &tags, qin
 
 } // namespace
 
-PayerSelectionWindow *PayerSelectionWindow::open(qint16 job, bool preTag)
+PayerSelectionWindow *PayerSelectionWindow::open(qint16 job, bool preTag,
+                                                 RecordStore::LocationProvider listedFrom)
 {
     if (!operatorChosen())
         return nullptr;
-    std::optional<Session> session = beginSelection(job, FileLabel::Payer);
+    std::optional<Session> session = beginSelection(job, FileLabel::Payer, std::move(listedFrom));
     if (!session)
         return nullptr;
     RecordFile &payers = *session->listed;

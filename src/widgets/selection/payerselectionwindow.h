@@ -24,7 +24,9 @@ class PayerSelectionWindow : public SelectionWindow
 public:
     // Nothing when no operator is chosen ("Operator Required" has been
     // shown) or the payer file cannot be used (its message has been shown).
-    static PayerSelectionWindow *open(qint16 job, bool preTag);
+    // `listedFrom`: the files of another data directory (the copy of payer
+    // data lists the payers of the directory it copies from).
+    static PayerSelectionWindow *open(qint16 job, bool preTag, RecordStore::LocationProvider listedFrom = {});
     ~PayerSelectionWindow() override;
 
     PayerPanel *payerPanel() const { return m_panel; }

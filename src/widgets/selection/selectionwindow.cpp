@@ -136,11 +136,13 @@ bool SelectionWindow::operatorChosen()
     return false;
 }
 
-std::optional<SelectionWindow::Session> SelectionWindow::beginSelection(qint16 job, FileLabel listed)
+std::optional<SelectionWindow::Session>
+SelectionWindow::beginSelection(qint16 job, FileLabel listed, RecordStore::LocationProvider listedFrom)
 {
     setTagUser(globals().user);
     Session session;
-    session.store = std::make_unique<RecordStore>(currentStoreLocations());
+    session.store =
+        std::make_unique<RecordStore>(listedFrom ? std::move(listedFrom) : currentStoreLocations());
     session.listed = session.store->open(listed);
     if (!session.listed)
         return std::nullopt;

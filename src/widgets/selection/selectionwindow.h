@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/selection/selectiontexts.h"
+#include "core/store/recordstore.h"
 #include "widgets/services/browsewindow.h"
 
 #include <QSet>
@@ -60,8 +61,10 @@ protected:
     // A new selection of the current operator (now the tag user) for `job`:
     // a session with the listed file and the tag file open, and the
     // operator's previous picks of the job deleted. Nothing when a file
-    // cannot be used (its message has been shown).
-    static std::optional<Session> beginSelection(qint16 job, FileLabel listed);
+    // cannot be used (its message has been shown). `listedFrom` names the
+    // files of the list; empty: those of the current data directory.
+    static std::optional<Session> beginSelection(qint16 job, FileLabel listed,
+                                                 RecordStore::LocationProvider listedFrom = {});
     // `session.tags` holds the operator's picks of `job`, already cleared
     // and pre-tagged by the caller.
     SelectionWindow(BrowseSetup setup, SelectionList kind, qint16 job, Session session);

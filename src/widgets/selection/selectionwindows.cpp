@@ -36,9 +36,9 @@ qint64 waitForSelection(SelectionWindow *window, const QString &procedure)
 
 } // namespace
 
-qint64 runTagPayers(qint16 job, bool preTag)
+qint64 runTagPayers(qint16 job, bool preTag, RecordStore::LocationProvider listedFrom)
 {
-    return waitForSelection(PayerSelectionWindow::open(job, preTag), u"TagPayers"_s);
+    return waitForSelection(PayerSelectionWindow::open(job, preTag, std::move(listedFrom)), u"TagPayers"_s);
 }
 
 qint64 runTagRecipients(qint16 job)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/recordstore.h"
+
 #include <QtGlobal>
 
 namespace t4e {
@@ -14,7 +16,9 @@ namespace t4e {
 // Payers: the number of payers chosen, or for a print job (above 500) the
 // number of print-sequence rows made. `preTag` tags the current payer in
 // advance.
-qint64 runTagPayers(qint16 job, bool preTag);
+// `listedFrom` names the files of another data directory whose payers are
+// listed; empty: the current data directory's.
+qint64 runTagPayers(qint16 job, bool preTag, RecordStore::LocationProvider listedFrom = {});
 // Recipients of the current payer, for a print job: the number of
 // print-sequence rows made.
 qint64 runTagRecipients(qint16 job);

@@ -1,11 +1,11 @@
-#include "cli/fieldassignments.h"
+#include "core/records/fieldassignments.h"
 
 #include "core/forms/fieldformat.h"
 #include "core/records/entryrules.h"
 
 using namespace Qt::StringLiterals;
 
-namespace t4e::cli {
+namespace t4e {
 
 namespace {
 
@@ -47,15 +47,18 @@ std::optional<AssignmentError> parseAssignments(const QStringList &arguments, co
     return std::nullopt;
 }
 
-std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
-                                           RecordFile *lookup)
+namespace {
+
+std::optional<AssignmentError> storeValue(Record &record, const Assignment &assignment, Language language,
+                                          RecordFile *lookup)
 {
     const FieldDef &field = record.layout().fields.at(std::size_t(assignment.index));
-    const QString name = record.layout().qualifiedField(assignment.index);
+    // The field's name only when a refusal needs it (an import stores it for every cell).
+    const auto name = [&] { return record.layout().qualifiedField(assignment.index); };
     const QString &value = assignment.value;
     const EntryRule *rule = entryRule(record.label(), assignment.index);
     const auto refusedAs = [&](const BilingualText &why) {
-        return refused(language, name + u": "_s + why.english, name + u" : "_s + why.french);
+        return refused(language, name() + u": "_s + why.english, name() + u" : "_s + why.french);
     };
 
     // A check box, radio buttons or a drop-down list: one of their values.
@@ -74,8 +77,8 @@ std::optional<AssignmentError> assignValue(Record &record, const Assignment &ass
         if (const auto why = textRefusal(value, rules))
             return refusedAs(*why);
         if (value.size() > field.size)
-            return refused(language, u"%1 takes at most %2 characters"_s.arg(name).arg(field.size),
-                           u"%1 accepte au plus %2 caractères"_s.arg(name).arg(field.size));
+            return refused(language, u"%1 takes at most %2 characters"_s.arg(name()).arg(field.size),
+                           u"%1 accepte au plus %2 caractères"_s.arg(name()).arg(field.size));
         record.setText(assignment.index, value);
         return std::nullopt;
     }
@@ -96,15 +99,15 @@ std::optional<AssignmentError> assignValue(Record &record, const Assignment &ass
     const ParsedMoney parsed = Money::parse(value, width, options);
     const auto outOfRange = [&] {
         return refused(
-            language, u"%1 takes a whole number from %2 to %3"_s.arg(name).arg(lowest).arg(field.maximum()),
-            u"%1 accepte un nombre entier de %2 à %3"_s.arg(name).arg(lowest).arg(field.maximum()));
+            language, u"%1 takes a whole number from %2 to %3"_s.arg(name()).arg(lowest).arg(field.maximum()),
+            u"%1 accepte un nombre entier de %2 à %3"_s.arg(name()).arg(lowest).arg(field.maximum()));
     };
     if (!parsed.value) {
         if (!amount)
             return outOfRange();
         return refused(language,
-                       name + u": "_s + Money::describe(parsed.error, width, options, Language::English),
-                       name + u" : "_s + Money::describe(parsed.error, width, options, Language::French));
+                       name() + u": "_s + Money::describe(parsed.error, width, options, Language::English),
+                       name() + u" : "_s + Money::describe(parsed.error, width, options, Language::French));
     }
     const bool stored = amount ? record.setAmount(assignment.index, *parsed.value)
                                : record.setNumber(assignment.index, parsed.value->wholeUnits());
@@ -113,22 +116,34 @@ std::optional<AssignmentError> assignValue(Record &record, const Assignment &ass
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
+                                           RecordFile *lookup)
+{
+    std::optional<AssignmentError> error = storeValue(record, assignment, language, lookup);
+    if (error)
+        error->field = assignment.index;
+    return error;
+}
+
+QString fieldValueText(const Record &record, int field)
+{
+    const FieldDef &def = record.layout().fields.at(std::size_t(field));
+    if (def.isText())
+        return record.clippedText(field);
+    if (def.isAmount())
+        return record.amount(field).toPlainString(def.places);
+    return QString::number(record.number(field));
+}
+
 QStringList describeRecord(const Record &record)
 {
     QStringList lines;
     const FileLayout &layout = record.layout();
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        const FieldDef &field = layout.fields[i];
-        QString value;
-        if (field.isText())
-            value = record.clippedText(int(i));
-        else if (field.isAmount())
-            value = record.amount(int(i)).toPlainString(field.places);
-        else
-            value = QString::number(record.number(int(i)));
-        lines << field.name.toString() + u'=' + value;
-    }
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        lines << layout.fields[i].name.toString() + u'=' + fieldValueText(record, int(i));
     return lines;
 }
 
-} // namespace t4e::cli
+} // namespace t4e

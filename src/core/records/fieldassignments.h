@@ -7,13 +7,12 @@
 #include <QStringList>
 
 namespace t4e {
+
 class RecordFile;
-}
 
-namespace t4e::cli {
-
-// One FIELD=VALUE of the command line. FIELD is a field of the record's
-// layout without its prefix, in any letter case.
+// A value given as text for one field: a FIELD=VALUE of the command line,
+// or a cell of an imported file. FIELD is a field of the record's layout
+// without its prefix, in any letter case.
 struct Assignment
 {
     QString field;  // as typed
@@ -25,6 +24,7 @@ struct AssignmentError
 {
     bool usage = false; // malformed or unknown field (exit 2), else a refused value (exit 1)
     QString text;
+    int field = -1; // the field refused, when the error concerns one
 };
 
 // Splits the assignments; `extraNames` are names the command accepts that
@@ -45,8 +45,13 @@ std::optional<AssignmentError> parseAssignments(const QStringList &arguments, co
 std::optional<AssignmentError> assignValue(Record &record, const Assignment &assignment, Language language,
                                            RecordFile *lookup = nullptr);
 
+// One field's value as text: text without its padding, amounts in plain
+// decimal notation with a point, numbers in digits. assignValue() reads it
+// back unchanged.
+QString fieldValueText(const Record &record, int field);
+
 // Every field of a record as FIELD=VALUE lines (text without its padding,
 // amounts in plain decimal notation).
 QStringList describeRecord(const Record &record);
 
-} // namespace t4e::cli
+} // namespace t4e
