@@ -623,10 +623,9 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
     constexpr int kPayers = 20;
     constexpr int kEach = 2'000;
 
-    // The files are made once and copied for each case; a database is made
-    // again for each.
-    const bool copied = test::testEngine() == test::TestEngine::Sqlite;
-    if (!m_cascadeFiles || !copied) {
+    // The records are written once and copied for each case: the files, or
+    // on the server the database, which the server copies.
+    if (!m_cascadeFiles) {
         QStringList names;
         for (int p = 0; p < kPayers; ++p)
             names << u"Payer %1"_s.arg(p + 1);
@@ -635,14 +634,12 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
         for (qint64 id : m_cascadeIds)
             addRecipients(id, kEach, u"R%1"_s.arg(id));
         QVERIFY(m_presenter->shown.isEmpty());
-        if (copied) {
-            m_cascadeFiles = std::move(m_folders);
-            m_folders = std::make_unique<test::StoreFolders>();
-        }
+        m_cascadeFiles = std::move(m_folders);
     }
+    m_folders = std::make_unique<test::StoreFolders>(m_cascadeFiles.get());
     const QList<qint64> ids = m_cascadeIds;
     QCOMPARE(ids.size(), kPayers);
-    if (copied) {
+    if (test::testEngine() == test::TestEngine::Sqlite) {
         for (FileLabel label : {FileLabel::Payer, FileLabel::Employee})
             QVERIFY(QFile::copy(externalName(label, m_cascadeFiles->locations), pathOf(label)));
     }
@@ -691,8 +688,11 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
 
 // A station killed during one batch of inserts: the file holds all of the
 // batch or none of it, and the batch's records are complete when it is there.
-// The batch is larger than the page cache, so that from about half-way on
-// the file itself has been changed (and grown) before the commit.
+// On SQLite the batch is larger than the page cache, so that from about
+// half-way on the file itself has been changed (and grown) before the
+// commit; the server keeps a transaction's rows apart from the committed
+// ones whatever its size, and its batch is smaller (each record is a few
+// round trips there).
 void TestStations::killedBulkInsertLeavesAllOrNothing_data()
 {
     QTest::addColumn<QString>("waitFor");
@@ -710,13 +710,13 @@ void TestStations::killedBulkInsertLeavesAllOrNothing()
     QFETCH(QString, waitFor);
     QFETCH(int, delayMs);
     constexpr int kBefore = 100;
-    constexpr int kBatch = 30'000;
+    const int batchSize = test::testEngine() == test::TestEngine::Sqlite ? 30'000 : 8'000;
 
     const QList<qint64> ids = addPayers({u"Bulk"_s});
     QCOMPARE(ids.size(), 1);
     addRecipients(ids[0], kBefore, u"Old"_s);
 
-    Probe station({u"bulk-insert"_s, root(), QString::number(ids[0]), QString::number(kBatch), u"New"_s});
+    Probe station({u"bulk-insert"_s, root(), QString::number(ids[0]), QString::number(batchSize), u"New"_s});
     bool committed = false;
     if (waitFor.isEmpty()) {
         QVERIFY2(station.finish() == 0, qPrintable(station.transcript()));
@@ -738,10 +738,10 @@ void TestStations::killedBulkInsertLeavesAllOrNothing()
     QVERIFY(recipients);
     QCOMPARE(integrityOf(*recipients), QStringList{u"ok"_s});
     const qint64 count = recipients->count();
-    QVERIFY2(count == kBefore || count == kBefore + kBatch, qPrintable(u"%1 records"_s.arg(count)));
+    QVERIFY2(count == kBefore || count == kBefore + batchSize, qPrintable(u"%1 records"_s.arg(count)));
     qInfo("after reopening: %s of the batch", count == kBefore ? "none" : "all");
     if (committed)
-        QCOMPARE(count, kBefore + kBatch);
+        QCOMPARE(count, kBefore + batchSize);
     const std::map<qint64, qint64> names =
         query(*recipients, u"SELECT CAST(\"NAME_01\" LIKE 'New-%' AS INTEGER), count(*) FROM %T "
                            u"GROUP BY CAST(\"NAME_01\" LIKE 'New-%' AS INTEGER)"_s);

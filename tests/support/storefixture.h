@@ -42,11 +42,13 @@ inline QString testServerUri(QString *reason)
     return lines.at(1);
 }
 
-// A database of its own on the test server for one test, dropped with it.
+// A database of its own on the test server for one test, dropped with it;
+// a copy of `original` (which no session may be connected to then), made by
+// the server itself, where given.
 class TestDatabase
 {
 public:
-    TestDatabase()
+    explicit TestDatabase(const TestDatabase *original = nullptr)
     {
         static std::atomic<int> counter{0};
         m_serverUri = testServerUri(&m_failure);
@@ -54,7 +56,10 @@ public:
             return;
         m_name = QStringLiteral("t4e_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
         std::unique_ptr<PgConnection> server = PgConnection::connect(m_serverUri, &m_failure);
-        if (!server || !server->exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(m_name))) {
+        QString create = QStringLiteral("CREATE DATABASE \"%1\"").arg(m_name);
+        if (original)
+            create += QStringLiteral(" TEMPLATE \"%1\"").arg(original->m_name);
+        if (!server || !server->exec(create)) {
             m_failure = server ? server->errorText() : m_failure;
             m_name.clear();
         }
@@ -86,14 +91,16 @@ private:
 };
 
 // A working folder and a data directory of their own for one test; on
-// the PostgreSQL engine the data directory names a database of its own.
+// the PostgreSQL engine the data directory names a database of its own,
+// a copy of the database of `original` where given (the SQLite files are
+// the test's to copy).
 struct StoreFolders
 {
     QTemporaryDir dir;
     StoreLocations locations;
     std::unique_ptr<TestDatabase> database;
 
-    StoreFolders()
+    explicit StoreFolders(const StoreFolders *original = nullptr)
     {
         QDir(dir.path()).mkpath(QStringLiteral("work"));
         QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -104,7 +111,7 @@ struct StoreFolders
         locations.lookupFileName = QStringLiteral("English.TPS");
         locations.importFolder = dir.filePath(QStringLiteral("import/"));
         if (testEngine() == TestEngine::Postgres) {
-            database = std::make_unique<TestDatabase>();
+            database = std::make_unique<TestDatabase>(original ? original->database.get() : nullptr);
             if (!database->isReady())
                 qFatal("%s", qPrintable(database->failure()));
             QFile connection(dir.filePath(QStringLiteral("data/")) + QLatin1StringView(kServerFileName));
