@@ -7,6 +7,7 @@
 #include "support/storefixture.h"
 #include "support/testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -54,6 +55,7 @@ private slots:
     void insertWithoutANumberTakesTheNext();
     void openIsCountedAndNamesResolveAtOpen();
     void secondViewsAreIndependent();
+    void readAcrossFilesLeavesLaterWritesApart();
 
 private:
     std::unique_ptr<test::StoreFolders> m_folders;
@@ -821,6 +823,42 @@ void TestRecordStore::secondViewsAreIndependent()
     QCOMPARE(view1->page({.key = key, .range = {id}, .limit = 2}).size(), 2);
     QCOMPARE(view2->page({.key = key, .range = {id}, .limit = 30}).size(), 5);
     QCOMPARE(view1->recordsRead(), qint64(2));
+}
+
+// A read of several files as of one moment reaches the tags from the
+// payers' connection for its length only: afterwards a write of the payers
+// goes ahead at once while another station holds the tags for a batch.
+void TestRecordStore::readAcrossFilesLeavesLaterWritesApart()
+{
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    QVERIFY(payers);
+    {
+        const std::unique_ptr<RecordStore::Read> read =
+            m_store->beginRead({FileLabel::Payer, FileLabel::TagFile, FileLabel::Employee});
+        QVERIFY(read);
+        QCOMPARE(read->file(FileLabel::TagFile)->count(), 0);
+    }
+
+    RecordStore station(m_folders->provider());
+    RecordFile *theirTags = station.open(FileLabel::TagFile);
+    QVERIFY(theirTags);
+    const std::unique_ptr<RecordFile::Batch> theirBatch = theirTags->beginBatch();
+    QVERIFY(theirBatch);
+
+    QElapsedTimer waited;
+    waited.start();
+    const std::unique_ptr<RecordStore::Transaction> transaction =
+        m_store->beginTransaction({FileLabel::Payer});
+    QVERIFY2(transaction, qPrintable(m_presenter->shown.value(0).text));
+    Record payer(payers->layout());
+    applyStartingValues(payer, u"2008"_s);
+    payer.setText(pyr::SLIPNAME_01, u"Written"_s);
+    QVERIFY(payers->insert(payer));
+    QVERIFY(transaction->commit());
+    QVERIFY2(waited.elapsed() < kStationLockWaitMs / 2, qPrintable(u"%1 ms"_s.arg(waited.elapsed())));
+    QVERIFY(theirBatch->finish());
+    QCOMPARE(payers->count(), 1);
+    QVERIFY(m_presenter->shown.isEmpty());
 }
 
 T4E_TEST_GUILESS_MAIN(TestRecordStore)

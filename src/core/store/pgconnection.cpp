@@ -425,45 +425,58 @@ void PgConnection::addFile(const QString &schemaName, bool readOnly)
     m_files.insert(schemaName, readOnly);
 }
 
+bool PgConnection::holdsFile(const QString &schemaName)
+{
+    const QByteArray utf8 = schemaName.toUtf8();
+    const char *values[] = {utf8.constData()};
+    PGresult *result = PQexecParams(m_conn, "SELECT count(*) FROM t4e.files WHERE schema_name = $1", 1,
+                                    nullptr, values, nullptr, nullptr, 0);
+    if (!takeResult(result))
+        return false;
+    const bool known = QByteArray(PQgetvalue(result, 0, 0)).toLongLong() > 0;
+    PQclear(result);
+    if (!known)
+        m_errorText = u"the database has no file %1"_s.arg(schemaName);
+    return known;
+}
+
 std::optional<QString> PgConnection::joinFile(const FileLayout &, const QString &externalName)
 {
     // Every file of the office is in the one database: the schema is there
     // once the file has been opened; its lock joins the transactions.
     const QString schemaName = pgSchemaOf(externalName);
     if (!m_files.contains(schemaName)) {
-        const char *values[] = {nullptr};
-        const QByteArray utf8 = schemaName.toUtf8();
-        values[0] = utf8.constData();
-        PGresult *result = PQexecParams(m_conn, "SELECT count(*) FROM t4e.files WHERE schema_name = $1", 1,
-                                        nullptr, values, nullptr, nullptr, 0);
-        if (!takeResult(result))
+        if (!holdsFile(schemaName))
             return std::nullopt;
-        const bool known = QByteArray(PQgetvalue(result, 0, 0)).toLongLong() > 0;
-        PQclear(result);
-        if (!known) {
-            m_errorText = u"the database has no file %1"_s.arg(schemaName);
-            return std::nullopt;
-        }
         m_files.insert(schemaName, false);
     }
     return schemaName;
 }
 
-std::optional<QString> PgConnection::joinFileForReading(const FileLayout &layout, const QString &externalName,
+std::optional<QString> PgConnection::joinFileForReading(const FileLayout &, const QString &externalName,
                                                         const QString &)
 {
-    return joinFile(layout, externalName);
+    // Read in the connection's own snapshot; its lock stays out of the
+    // connection's write transactions, since nothing here writes it.
+    const QString schemaName = pgSchemaOf(externalName);
+    if (!m_files.contains(schemaName) && !m_readFiles.contains(schemaName) && !holdsFile(schemaName))
+        return std::nullopt;
+    ++m_readFiles[schemaName];
+    return schemaName;
 }
 
-void PgConnection::releaseFile(const QString &)
+void PgConnection::releaseFile(const QString &schemaName)
 {
-    // The file stays reachable: nothing was attached for the statement.
+    // Nothing was attached: the file is only no longer counted as read here.
+    const auto it = m_readFiles.find(schemaName);
+    if (it != m_readFiles.end() && --it.value() <= 0)
+        m_readFiles.erase(it);
 }
 
 std::optional<QString> PgConnection::reachedAs(const QString &externalName, const QString &) const
 {
     const QString schemaName = pgSchemaOf(externalName);
-    if (m_files.contains(schemaName))
+    if (m_files.contains(schemaName) || m_readFiles.contains(schemaName))
         return schemaName;
     return std::nullopt;
 }

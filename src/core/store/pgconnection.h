@@ -123,10 +123,14 @@ public:
 private:
     explicit PgConnection(PGconn *conn) : m_conn(conn) {}
     bool run(const QByteArray &sql);
+    // Whether the database holds the file of schema `schemaName` (else the
+    // reason is kept for errorText()).
+    bool holdsFile(const QString &schemaName);
 
     PGconn *m_conn;
     QHash<QString, std::shared_ptr<PgStatement>> m_statements;
-    QHash<QString, bool> m_files; // schema: read-only
+    QHash<QString, bool> m_files;    // schema: read-only
+    QHash<QString, int> m_readFiles; // joined for reading only: how many times
     int m_nextStatement = 0;
     QString m_errorText;
     QByteArray m_sqlState;
