@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config lld
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 postgresql libpq-dev
     libxml2-utils libxml2-dev poppler-utils strace clang-format
     fonts-liberation2 iso-codes
     xvfb xauth

@@ -7,8 +7,10 @@
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "core/store/storeengine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -61,10 +63,50 @@ int showStatus(const QStringList &arguments)
 // opened, which also checks them. A working folder without its lookup files
 // is not ready: the start has said which file could not be installed and
 // why. A data directory that is not there is made, as the working folder is.
+// Why a connection file could not be written, in the user's language.
+BilingualText serverFileRefusal(ServerFileOutcome outcome, const QString &detail)
+{
+    switch (outcome) {
+    case ServerFileOutcome::Unreadable:
+        return {u"The connection string cannot be read: %1"_s.arg(detail),
+                u"La chaîne de connexion est illisible : %1"_s.arg(detail)};
+    case ServerFileOutcome::HoldsPassword:
+        return {
+            u"The connection string holds a password. Keep the password in the PostgreSQL password file "
+            u"(~/.pgpass) or a service file instead: it is not stored in the data directory."_s,
+            u"La chaîne de connexion contient un mot de passe. Gardez-le plutôt dans le fichier de mots de "
+            u"passe de PostgreSQL (~/.pgpass) ou un fichier de service : il n'est pas conservé dans le "
+            u"répertoire de données."_s};
+    case ServerFileOutcome::OtherServer:
+        return {
+            u"The data directory already keeps its records on another database: %1"_s.arg(detail),
+            u"Le répertoire de données conserve déjà ses dossiers dans une autre base : %1"_s.arg(detail)};
+    case ServerFileOutcome::HoldsFiles:
+        return {u"The data directory already holds records in %1. Prepare an empty data directory on the "
+                u"server and move the records there with store copy."_s.arg(detail),
+                u"Le répertoire de données contient déjà des dossiers dans %1. Préparez un répertoire de "
+                u"données vide sur le serveur et déplacez-y les dossiers avec store copy."_s.arg(detail)};
+    case ServerFileOutcome::WriteFailed:
+        return {u"The connection file cannot be written: %1"_s.arg(detail),
+                u"Le fichier de connexion ne peut être écrit : %1"_s.arg(detail)};
+    case ServerFileOutcome::Written:
+    case ServerFileOutcome::Unchanged:
+        break;
+    }
+    return {};
+}
+
 int initialize(const QStringList &arguments, const StartupResult &started)
 {
-    if (!arguments.isEmpty()) {
-        printCliMessage({}, u"init takes no arguments"_s);
+    QString server;
+    if (arguments.size() == 2 && arguments[0] == u"--store") {
+        server = arguments[1].trimmed();
+    } else if (!arguments.isEmpty()) {
+        printCliMessage({}, u"init takes no arguments but --store URI"_s);
+        return UsageError;
+    }
+    if (arguments.size() == 2 && server.isEmpty()) {
+        printCliMessage({}, u"--store needs a connection URI"_s);
         return UsageError;
     }
     if (!started.notInstalled.isEmpty())
@@ -78,14 +120,39 @@ int initialize(const QStringList &arguments, const StartupResult &started)
         printCliMessage({}, uncreatable.in(g.language()));
         return StoreError;
     }
+    ServerFileOutcome written = ServerFileOutcome::Unchanged;
+    const QString connectionFile = QDir(g.dataPath).filePath(QLatin1StringView(kServerFileName));
+    if (!server.isEmpty()) {
+        QString detail;
+        written = writeServerFile(QDir(g.dataPath).absolutePath() + u'/', server, &detail);
+        if (written != ServerFileOutcome::Written && written != ServerFileOutcome::Unchanged) {
+            printCliMessage({}, serverFileRefusal(written, detail).in(g.language()));
+            return written == ServerFileOutcome::WriteFailed ? StoreError : Refused;
+        }
+        // Tried before anything else opens it, so that a refused login or
+        // a missing right is told plainly and the data directory stays as
+        // it was.
+        if (const QString refusal = reachServer(server); !refusal.isEmpty()) {
+            if (written == ServerFileOutcome::Written)
+                QFile::remove(connectionFile);
+            const BilingualText unreachable{u"The database cannot be used: %1"_s.arg(refusal),
+                                            u"La base de données ne peut être utilisée : %1"_s.arg(refusal)};
+            printCliMessage({}, unreachable.in(g.language()));
+            return StoreError;
+        }
+    }
     RecordStore store(currentStoreLocations());
     QTextStream out(stdout);
     for (FileLabel label : allFileLabels()) {
         if (!layoutOf(label).mayCreate)
             continue;
         RecordFile *file = store.open(label);
-        if (!file)
+        if (!file) {
+            // A server that refused leaves the data directory as it was.
+            if (written == ServerFileOutcome::Written)
+                QFile::remove(connectionFile);
             return StoreError;
+        }
         out << file->externalName() << '\n';
         store.close(label);
     }

@@ -38,7 +38,10 @@ Common options:
 
 Commands:
   status            the folders, files, defaults and preferences the start-up set
-  init              create the working folder and the data directory's files
+  init [--store URI]
+                    create the working folder and the data directory's files; with
+                    --store (a libpq connection URI) the data directory keeps its
+                    records on that PostgreSQL database
   demo              fill the working folder with a synthetic data set
   operator, transmitter, payer, recipient, totals
                     keep operators, the transmitter, payers and slips
@@ -73,6 +76,9 @@ Commands:
                     integrity of every store file, slips without a payer, counters
                     that differ from the slips, tags naming unknown records;
                     --repair recounts the counters
+  store copy --to DIR
+                    the data directory's payers and recipients into the empty data
+                    directory DIR (either engine)
   import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]
                     last year's payers and recipients (T4EP070.TPS, T4EC070.TPS in DIR)
                     added to the data directory; the flags turn off the moves of the

@@ -12,6 +12,7 @@
 #include "core/selection/jobnumbers.h"
 #include "core/selection/selectiontexts.h"
 #include "core/selection/tagstore.h"
+#include "core/session/datapath.h"
 #include "core/session/globals.h"
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
@@ -167,7 +168,7 @@ int copyCommand(const QStringList &arguments)
         MessageService::instance().show(operatorRequiredMessage(values.language()));
         return Refused;
     }
-    if (!QFileInfo::exists(payerFileIn(from))) {
+    if (!holdsPayerFile(from)) {
         MessageService::instance().show(noDataAvailableMessage(values.language()));
         return Refused;
     }

@@ -27,7 +27,7 @@ private slots:
     void frenchRunUsesTheFrenchTexts();
     void usageErrors_data();
     void usageErrors();
-    void commandsNotBuiltYet();
+    void helpNamesTheCommands();
     void configFolderFromEnvironment();
     void relativeFoldersAreTakenFromWhereItStarted();
     void initCreatesTheStoreFiles();
@@ -186,6 +186,11 @@ void TestCli::usageErrors_data()
     QTest::newRow("bad language") << QStringList{u"--lang"_s, u"de"_s, u"status"_s}
                                   << u"--lang takes en or fr"_s;
     QTest::newRow("status with arguments") << QStringList{u"status"_s, u"x"_s} << u"no arguments"_s;
+    // store copy runs in tst_cliserver; without its target it is refused here.
+    QTest::newRow("store copy without its target")
+        << QStringList{u"store"_s, u"copy"_s} << u"store copy --to DIR"_s;
+    QTest::newRow("store copy with another option")
+        << QStringList{u"store"_s, u"copy"_s, u"--into"_s, u"x"_s} << u"store copy --to DIR"_s;
 }
 
 void TestCli::usageErrors()
@@ -197,22 +202,18 @@ void TestCli::usageErrors()
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
 }
 
-void TestCli::commandsNotBuiltYet()
+void TestCli::helpNamesTheCommands()
 {
-    const Run result =
-        run({u"--workdir"_s, m_work, u"--config"_s, m_config, u"store"_s, u"copy"_s, u"--to"_s, m_config});
-    QCOMPARE(result.exitCode, 2);
-    QCOMPARE(result.err, u"t4e-cli: store copy is not available yet\n"_s);
-
     const Run help = run({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(u"Usage: t4e-cli"_s));
     QVERIFY(help.out.contains(
         u"slips (--payers IDS or --recipients IDS) --copies LIST (--pdf FILE or --printer NAME)"_s));
-    for (const QString &transfer :
-         {u"import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]"_s,
+    for (const QString &command :
+         {u"init [--store URI]"_s, u"store copy --to DIR"_s,
+          u"import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]"_s,
           u"import special [--payer ID] [FILE]"_s, u"copy --from DIR --to DIR --payers IDS"_s})
-        QVERIFY2(help.out.contains(transfer), qPrintable(transfer));
+        QVERIFY2(help.out.contains(command), qPrintable(command));
 }
 
 void TestCli::configFolderFromEnvironment()

@@ -7,7 +7,9 @@
 #include "support/storefixture.h"
 #include "support/testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTest>
 #include <sqlite3.h>
@@ -53,6 +55,7 @@ private slots:
     void insertWithoutANumberTakesTheNext();
     void openIsCountedAndNamesResolveAtOpen();
     void secondViewsAreIndependent();
+    void readAcrossFilesLeavesLaterWritesApart();
 
 private:
     std::unique_ptr<test::StoreFolders> m_folders;
@@ -120,9 +123,29 @@ void TestRecordStore::createdFilesAreReadableBySqlite()
     QFETCH(FileLabel, label);
     QFETCH(QString, fileName);
     QFETCH(QString, table);
-    QVERIFY(m_store->open(label));
-    m_store->close(label);
+    RecordFile *file = m_store->open(label);
+    QVERIFY(file);
     QVERIFY(m_presenter->shown.isEmpty());
+    QStringList expected;
+    for (const FieldDef &field : layoutOf(label).fields)
+        expected << field.name.toString();
+    if (test::testEngine() == test::TestEngine::Postgres) {
+        // On the server: the file's schema holds its table, the row first.
+        StoreStatement *statement = file->connection().prepare(
+            u"SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ? "
+            u"ORDER BY ordinal_position"_s);
+        QVERIFY(statement);
+        statement->bind(1, QFileInfo(fileName).fileName());
+        statement->bind(2, table);
+        QStringList columns;
+        while (statement->step() == StoreStatement::Step::Row)
+            columns << statement->text(0);
+        statement->reset();
+        QCOMPARE(columns, QStringList{u"rowid"_s} + expected);
+        m_store->close(label);
+        return;
+    }
+    m_store->close(label);
 
     // Any SQLite reader sees one table named after the label, one column per field.
     sqlite3 *db = nullptr;
@@ -136,9 +159,6 @@ void TestRecordStore::createdFilesAreReadableBySqlite()
     while (sqlite3_step(statement) == SQLITE_ROW)
         columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
-    QStringList expected;
-    for (const FieldDef &field : layoutOf(label).fields)
-        expected << field.name.toString();
     QCOMPARE(columns, expected);
     sqlite3_stmt *version = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
@@ -157,9 +177,10 @@ void TestRecordStore::textIsStoredClippedAndReadPadded()
     QCOMPARE(read->text(pyr::SLIPNAME_01), u"Acme Ltée"_s.leftJustified(30, u' '));
     QCOMPARE(read->clippedText(pyr::SLIPNAME_01), u"Acme Ltée"_s);
 
-    SqliteDb &db = payers->database();
-    SqlStatement *raw = db.prepare(u"SELECT SLIPNAME_01, length(SLIPNAME_02) FROM Payer"_s);
-    QCOMPARE(raw->step(), SqlStatement::Step::Row);
+    StoreStatement *raw = payers->connection().prepare(
+        u"SELECT \"SLIPNAME_01\", length(\"SLIPNAME_02\") FROM "_s + payers->qualifiedTable());
+    QVERIFY(raw);
+    QCOMPARE(raw->step(), StoreStatement::Step::Row);
     QCOMPARE(raw->text(0), u"Acme Ltée"_s);
     QCOMPARE(raw->int64(1), qint64(0));
     raw->reset();
@@ -450,14 +471,20 @@ void TestRecordStore::walkThatCannotReadFails()
     r.setNumber(emp::PAYERAUTOINC, 1);
     QVERIFY(recipients->insert(r));
     // Another program takes the table away: the next read cannot be made.
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(m_folders->locations.fileChild.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                             nullptr),
-             SQLITE_OK);
-    QVERIFY(collation::registerCollations(db));
-    QCOMPARE(sqlite3_exec(db, "ALTER TABLE Employee RENAME TO Elsewhere", nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(db);
+    if (test::testEngine() == test::TestEngine::Postgres) {
+        RecordStore other(m_folders->provider());
+        RecordFile *theirs = other.open(FileLabel::Employee);
+        QVERIFY(theirs->connection().exec(u"DROP TABLE "_s + theirs->qualifiedTable() + u" CASCADE"_s));
+    } else {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(m_folders->locations.fileChild.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QVERIFY(collation::registerCollations(db));
+        QCOMPARE(sqlite3_exec(db, "ALTER TABLE Employee RENAME TO Elsewhere", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+    }
     int visits = 0;
     QVERIFY(!recipients->walk(*recipients->layout().key(u"KeyPayer"), {1}, [&visits](const Record &) {
         ++visits;
@@ -649,6 +676,8 @@ void TestRecordStore::refusedChangesInsideABatchKeepTheBatch()
     QVERIFY(users->fetchNumber(second.rowId())->sameValues(renamed));
     // The refused duplicate left no entry behind in any key.
     QCOMPARE(users->page({.key = users->layout().key(u"KeyUserName"), .limit = 30}).size(), 2);
+    if (test::testEngine() != test::TestEngine::Sqlite)
+        return; // the server checks its indexes itself
     SqlStatement *check = users->database().prepare(u"PRAGMA integrity_check"_s);
     QCOMPARE(check->step(), SqlStatement::Step::Row);
     QCOMPARE(check->text(0), u"ok"_s);
@@ -679,6 +708,8 @@ void TestRecordStore::primedRecordsOfADroppedBatchAreGone()
 
 void TestRecordStore::batchGivesBackTheCacheSizeItFound()
 {
+    if (test::testEngine() != test::TestEngine::Sqlite)
+        QSKIP("the server keeps its page cache for every session");
     RecordFile *tags = m_store->open(FileLabel::TagFile);
     const auto cacheSize = [tags] { return tags->database().scalar(u"PRAGMA cache_size"_s).toLongLong(); };
     const qint64 ordinary = cacheSize();
@@ -792,6 +823,42 @@ void TestRecordStore::secondViewsAreIndependent()
     QCOMPARE(view1->page({.key = key, .range = {id}, .limit = 2}).size(), 2);
     QCOMPARE(view2->page({.key = key, .range = {id}, .limit = 30}).size(), 5);
     QCOMPARE(view1->recordsRead(), qint64(2));
+}
+
+// A read of several files as of one moment reaches the tags from the
+// payers' connection for its length only: afterwards a write of the payers
+// goes ahead at once while another station holds the tags for a batch.
+void TestRecordStore::readAcrossFilesLeavesLaterWritesApart()
+{
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    QVERIFY(payers);
+    {
+        const std::unique_ptr<RecordStore::Read> read =
+            m_store->beginRead({FileLabel::Payer, FileLabel::TagFile, FileLabel::Employee});
+        QVERIFY(read);
+        QCOMPARE(read->file(FileLabel::TagFile)->count(), 0);
+    }
+
+    RecordStore station(m_folders->provider());
+    RecordFile *theirTags = station.open(FileLabel::TagFile);
+    QVERIFY(theirTags);
+    const std::unique_ptr<RecordFile::Batch> theirBatch = theirTags->beginBatch();
+    QVERIFY(theirBatch);
+
+    QElapsedTimer waited;
+    waited.start();
+    const std::unique_ptr<RecordStore::Transaction> transaction =
+        m_store->beginTransaction({FileLabel::Payer});
+    QVERIFY2(transaction, qPrintable(m_presenter->shown.value(0).text));
+    Record payer(payers->layout());
+    applyStartingValues(payer, u"2008"_s);
+    payer.setText(pyr::SLIPNAME_01, u"Written"_s);
+    QVERIFY(payers->insert(payer));
+    QVERIFY(transaction->commit());
+    QVERIFY2(waited.elapsed() < kStationLockWaitMs / 2, qPrintable(u"%1 ms"_s.arg(waited.elapsed())));
+    QVERIFY(theirBatch->finish());
+    QCOMPARE(payers->count(), 1);
+    QVERIFY(m_presenter->shown.isEmpty());
 }
 
 T4E_TEST_GUILESS_MAIN(TestRecordStore)

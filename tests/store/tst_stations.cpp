@@ -74,9 +74,14 @@ public:
     Probe(const Probe &) = delete;
     Probe &operator=(const Probe &) = delete;
 
+    // How long a station may take to print its next line: longer on the
+    // server, where a batch's records take a round trip each (30,000 of
+    // them took over a minute with the whole suite running beside them).
+    static int stepWaitMs() { return test::testEngine() == test::TestEngine::Postgres ? 240'000 : 60'000; }
+
     // Waits until `condition` holds for the lines printed, or the process
     // has ended without it.
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60'000)
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = stepWaitMs())
     {
         QElapsedTimer timer;
         timer.start();
@@ -89,7 +94,7 @@ public:
             m_process.waitForReadyRead(50);
         }
     }
-    bool waitForLine(const QString &line, int timeoutMs = 60'000)
+    bool waitForLine(const QString &line, int timeoutMs = stepWaitMs())
     {
         return waitFor([&] { return m_lines.contains(line); }, timeoutMs);
     }
@@ -103,7 +108,7 @@ public:
     }
 
     // The exit status, or -1 when the process did not end by itself.
-    int finish(int timeoutMs = 120'000)
+    int finish(int timeoutMs = 2 * stepWaitMs())
     {
         const bool ended = m_process.waitForFinished(timeoutMs);
         collect();
@@ -169,6 +174,27 @@ private:
 
 QStringList integrityOf(RecordFile &file)
 {
+    if (test::testEngine() == test::TestEngine::Postgres) {
+        // The server's own check of every index of the file against its table.
+        StoreConnection &db = file.connection();
+        if (!db.exec(u"CREATE EXTENSION IF NOT EXISTS amcheck"_s))
+            return {db.errorText()};
+        StoreStatement *check =
+            db.prepare(u"SELECT count(bt_index_check(c.oid, true)) FROM pg_index i JOIN pg_class c ON c.oid "
+                       u"= i.indexrelid "
+                       u"JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ?"_s);
+        if (!check)
+            return {db.errorText()};
+        check->bind(1, file.schemaName());
+        const StoreStatement::Step step = check->step();
+        const qint64 indexes = check->int64(0);
+        check->reset();
+        if (step != StoreStatement::Step::Row)
+            return {db.errorText()};
+        if (indexes == 0)
+            return {u"no index checked"_s};
+        return {u"ok"_s};
+    }
     QStringList rows;
     SqlStatement *check = file.database().prepare(u"PRAGMA integrity_check"_s);
     if (!check)
@@ -179,14 +205,16 @@ QStringList integrityOf(RecordFile &file)
     return rows;
 }
 
-// The values of a one- or two-column query, as a map from the first column.
+// The values of a one- or two-column query, as a map from the first column;
+// "%T" in the SQL is the file's table.
 std::map<qint64, qint64> query(RecordFile &file, const QString &sql)
 {
     std::map<qint64, qint64> rows;
-    SqlStatement *statement = file.database().prepare(sql);
+    QString text = sql;
+    StoreStatement *statement = file.connection().prepare(text.replace(u"%T"_s, file.qualifiedTable()));
     if (!statement)
         return rows;
-    while (statement->step() == SqlStatement::Step::Row)
+    while (statement->step() == StoreStatement::Step::Row)
         rows[statement->int64(0)] = statement->columnCount() > 1 ? statement->int64(1) : 0;
     statement->reset();
     return rows;
@@ -231,6 +259,8 @@ private:
     QString root() const { return m_folders->dir.path(); }
     QString dataFolder() const { return m_folders->dir.filePath(u"data"_s); }
     QString pathOf(FileLabel label) const { return externalName(label, m_folders->locations); }
+    // Whether the store has made the file: on disk, or in the database.
+    bool holds(FileLabel label) const;
 
     // Set-up in this process, through the store; its files are closed again.
     QList<qint64> addPayers(const QStringList &names);
@@ -242,6 +272,22 @@ private:
     std::unique_ptr<test::StoreFolders> m_cascadeFiles; // payers with their recipients, before any delete
     QList<qint64> m_cascadeIds;
 };
+
+bool TestStations::holds(FileLabel label) const
+{
+    if (test::testEngine() == test::TestEngine::Sqlite)
+        return QFile::exists(pathOf(label));
+    QString error;
+    const std::unique_ptr<PgConnection> db = PgConnection::connect(m_folders->database->uri(), &error);
+    StoreStatement *statement =
+        db ? db->prepare(u"SELECT count(*) FROM t4e.files WHERE schema_name = ?"_s) : nullptr;
+    if (!statement)
+        return false;
+    statement->bind(1, pgSchemaOf(pathOf(label)));
+    const bool found = statement->step() == StoreStatement::Step::Row && statement->int64(0) == 1;
+    statement->reset();
+    return found;
+}
 
 void TestStations::init()
 {
@@ -332,7 +378,7 @@ void TestStations::simultaneousRecipientsGetNumbersOfTheirOwn()
         const qint64 payer = 1;
         if (fileExists) {
             addRecipients(payer, 0, {});
-            QVERIFY(QFile::exists(pathOf(FileLabel::Employee)));
+            QVERIFY(holds(FileLabel::Employee));
         }
 
         std::vector<std::unique_ptr<Probe>> probes;
@@ -577,7 +623,8 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
     constexpr int kPayers = 20;
     constexpr int kEach = 2'000;
 
-    // The files are made once and copied for each case.
+    // The records are written once and copied for each case: the files, or
+    // on the server the database, which the server copies.
     if (!m_cascadeFiles) {
         QStringList names;
         for (int p = 0; p < kPayers; ++p)
@@ -588,12 +635,14 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
             addRecipients(id, kEach, u"R%1"_s.arg(id));
         QVERIFY(m_presenter->shown.isEmpty());
         m_cascadeFiles = std::move(m_folders);
-        m_folders = std::make_unique<test::StoreFolders>();
     }
+    m_folders = std::make_unique<test::StoreFolders>(m_cascadeFiles.get());
     const QList<qint64> ids = m_cascadeIds;
     QCOMPARE(ids.size(), kPayers);
-    for (FileLabel label : {FileLabel::Payer, FileLabel::Employee})
-        QVERIFY(QFile::copy(externalName(label, m_cascadeFiles->locations), pathOf(label)));
+    if (test::testEngine() == test::TestEngine::Sqlite) {
+        for (FileLabel label : {FileLabel::Payer, FileLabel::Employee})
+            QVERIFY(QFile::copy(externalName(label, m_cascadeFiles->locations), pathOf(label)));
+    }
 
     Probe station({u"cascade-loop"_s, root()});
     QVERIFY2(station.waitForLine(u"ready"_s), qPrintable(station.transcript()));
@@ -617,7 +666,7 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
 
     // The payers go lowest number first: those gone are the ones reported,
     // and perhaps the one whose commit the kill cut off from its report.
-    const std::map<qint64, qint64> left = query(*payers, u"SELECT AUTOINC FROM Payer"_s);
+    const std::map<qint64, qint64> left = query(*payers, u"SELECT \"AUTOINC\" FROM %T"_s);
     const qint64 gone = kPayers - qint64(left.size());
     qInfo("after reopening: %lld payers gone", gone);
     QVERIFY2(gone == reported.size() || gone == reported.size() + 1,
@@ -627,7 +676,7 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
         QCOMPARE(left.count(ids[i]) == 1, i >= gone);
 
     const std::map<qint64, qint64> perPayer =
-        query(*recipients, u"SELECT PAYERAUTOINC, count(*) FROM Employee GROUP BY PAYERAUTOINC"_s);
+        query(*recipients, u"SELECT \"PAYERAUTOINC\", count(*) FROM %T GROUP BY \"PAYERAUTOINC\""_s);
     for (const auto &[payer, count] : perPayer) {
         QVERIFY2(left.count(payer) == 1,
                  qPrintable(u"%1 recipients of deleted payer %2"_s.arg(count).arg(payer)));
@@ -639,8 +688,11 @@ void TestStations::killedCascadeDeleteLeavesWholePayers()
 
 // A station killed during one batch of inserts: the file holds all of the
 // batch or none of it, and the batch's records are complete when it is there.
-// The batch is larger than the page cache, so that from about half-way on
-// the file itself has been changed (and grown) before the commit.
+// On SQLite the batch is larger than the page cache, so that from about
+// half-way on the file itself has been changed (and grown) before the
+// commit; the server keeps a transaction's rows apart from the committed
+// ones whatever its size, and its batch is smaller (each record is a few
+// round trips there).
 void TestStations::killedBulkInsertLeavesAllOrNothing_data()
 {
     QTest::addColumn<QString>("waitFor");
@@ -658,13 +710,13 @@ void TestStations::killedBulkInsertLeavesAllOrNothing()
     QFETCH(QString, waitFor);
     QFETCH(int, delayMs);
     constexpr int kBefore = 100;
-    constexpr int kBatch = 30'000;
+    const int batchSize = test::testEngine() == test::TestEngine::Sqlite ? 30'000 : 8'000;
 
     const QList<qint64> ids = addPayers({u"Bulk"_s});
     QCOMPARE(ids.size(), 1);
     addRecipients(ids[0], kBefore, u"Old"_s);
 
-    Probe station({u"bulk-insert"_s, root(), QString::number(ids[0]), QString::number(kBatch), u"New"_s});
+    Probe station({u"bulk-insert"_s, root(), QString::number(ids[0]), QString::number(batchSize), u"New"_s});
     bool committed = false;
     if (waitFor.isEmpty()) {
         QVERIFY2(station.finish() == 0, qPrintable(station.transcript()));
@@ -686,12 +738,13 @@ void TestStations::killedBulkInsertLeavesAllOrNothing()
     QVERIFY(recipients);
     QCOMPARE(integrityOf(*recipients), QStringList{u"ok"_s});
     const qint64 count = recipients->count();
-    QVERIFY2(count == kBefore || count == kBefore + kBatch, qPrintable(u"%1 records"_s.arg(count)));
+    QVERIFY2(count == kBefore || count == kBefore + batchSize, qPrintable(u"%1 records"_s.arg(count)));
     qInfo("after reopening: %s of the batch", count == kBefore ? "none" : "all");
     if (committed)
-        QCOMPARE(count, kBefore + kBatch);
-    const std::map<qint64, qint64> names = query(
-        *recipients, u"SELECT NAME_01 LIKE 'New-%', count(*) FROM Employee GROUP BY NAME_01 LIKE 'New-%'"_s);
+        QCOMPARE(count, kBefore + batchSize);
+    const std::map<qint64, qint64> names =
+        query(*recipients, u"SELECT CAST(\"NAME_01\" LIKE 'New-%' AS INTEGER), count(*) FROM %T "
+                           u"GROUP BY CAST(\"NAME_01\" LIKE 'New-%' AS INTEGER)"_s);
     QCOMPARE(names.at(0), kBefore);
     QCOMPARE(names.count(1) ? names.at(1) : 0, count - kBefore);
     QVERIFY(m_presenter->shown.isEmpty());

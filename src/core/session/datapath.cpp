@@ -3,6 +3,7 @@
 #include "core/session/globals.h"
 #include "core/session/inifile.h"
 #include "core/session/startup.h"
+#include "core/store/storeengine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +49,8 @@ std::optional<QString> createDirectoryLevels(const QString &entry)
 
 bool holdsPayerFile(const QString &directory)
 {
-    return QFileInfo::exists(withTrailingSlash(directory) + u"T4EP080.TPS"_s);
+    const QString path = withTrailingSlash(directory);
+    return QFileInfo::exists(path + u"T4EP080.TPS"_s) || !serverOfDataDirectory(path).isEmpty();
 }
 
 bool switchDataPath(const QString &directory, QString *error)

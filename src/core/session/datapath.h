@@ -22,7 +22,8 @@ bool isCreatableDirectoryEntry(const QString &entry);
 // nothing when it could not be made.
 std::optional<QString> createDirectoryLevels(const QString &entry);
 
-// Whether `directory` (ending with "/") holds the payer file "T4EP080.TPS".
+// Whether `directory` (ending with "/") holds the payer file "T4EP080.TPS",
+// or is a data directory whose records are on a server (its connection file).
 bool holdsPayerFile(const QString &directory);
 
 // Makes `directory` the data directory: "DataPathT4E08" is written first,

@@ -1,6 +1,5 @@
 #include "core/store/filehealth.h"
 
-#include "core/store/collation.h"
 #include "core/store/recordfile.h"
 #include "core/store/schema.h"
 #include "core/store/sqlitedb.h"
@@ -24,12 +23,10 @@ std::unique_ptr<RecordFile> openFileByPath(const QString &path, const FileLayout
                                            QString *error)
 {
     int code = 0;
-    std::unique_ptr<SqliteDb> db =
-        SqliteDb::open(path, forWriting ? SqliteDb::Mode::ReadWrite : SqliteDb::Mode::ReadOnly, error, &code);
+    std::unique_ptr<SqliteDb> db = openStoreConnection(
+        path, forWriting ? SqliteDb::Mode::ReadWrite : SqliteDb::Mode::ReadOnly, error, &code);
     if (!db)
         return nullptr;
-    collation::registerCollations(db->handle());
-    db->setBusyTimeout(kStationLockWaitMs);
     return std::make_unique<RecordFile>(layout, path, std::move(db));
 }
 
@@ -42,11 +39,9 @@ FileHealth checkFileHealth(const QString &path, const FileLayout &layout)
 
     QString error;
     int code = 0;
-    std::unique_ptr<SqliteDb> db = SqliteDb::open(path, SqliteDb::Mode::ReadOnly, &error, &code);
+    std::unique_ptr<SqliteDb> db = openStoreConnection(path, SqliteDb::Mode::ReadOnly, &error, &code);
     if (!db)
         return unreadable(error);
-    collation::registerCollations(db->handle());
-    db->setBusyTimeout(kStationLockWaitMs);
 
     FileHealth health;
     const schema::Check check = schema::check(*db, layout, false);

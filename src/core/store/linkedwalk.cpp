@@ -3,9 +3,7 @@
 #include "core/base/messageservice.h"
 #include "core/store/recordfile.h"
 #include "core/store/schema.h"
-#include "core/store/sqlitedb.h"
-
-#include <sqlite3.h>
+#include "core/store/storeconnection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,68 +16,83 @@ QString linkedSchemaName(FileLabel label)
 
 namespace {
 
-// "<alias>.rowid, <alias>.<column>, ..." of a layout's fields.
-QString aliasedColumns(const FileLayout &layout, const QString &alias)
+// "<alias>.<row>, <alias>.<column>, ..." of a layout's fields, as `db` names them.
+QString aliasedColumns(const StoreConnection &db, const FileLayout &layout, const QString &alias)
 {
-    QStringList columns{alias + u".rowid"_s};
+    QStringList columns{alias + u'.' + db.rowColumn(layout)};
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
-        columns << alias + u'.' + schema::columnName(layout, int(i));
+        columns << alias + u'.' + schema::quotedColumn(layout, int(i));
     return columns.join(u", "_s);
+}
+
+// "<key term> = <value term>" of a range's components, as `db` orders and
+// compares them, for the table named `alias` where given.
+QStringList rangeConditions(const StoreConnection &db, const FileLayout &layout, const KeyDef &key,
+                            qsizetype rangeSize, const QString &alias)
+{
+    QStringList conditions;
+    for (qsizetype i = 0; i < rangeSize; ++i) {
+        const int field = key.components[std::size_t(i)];
+        conditions << db.keyTerm(layout, field, alias) + u" = "_s + db.keyValueTerm(layout, field);
+    }
+    return conditions;
 }
 
 QString linkedSql(const RecordFile &file, const QString &fileSchema, const KeyDef &key, qsizetype rangeSize,
                   int link, const RecordFile &linked)
 {
+    const StoreConnection &db = linked.connection();
     const FileLayout &layout = file.layout();
-    QStringList conditions;
-    for (qsizetype i = 0; i < rangeSize; ++i)
-        conditions << u"f."_s + schema::columnName(layout, key.components[std::size_t(i)]) + u" = ?"_s;
+    const QStringList conditions = rangeConditions(db, layout, key, rangeSize, u"f"_s);
     QStringList order;
     for (int field : key.components)
-        order << u"f."_s + schema::columnName(layout, field);
-    order << u"f.rowid"_s;
-    QString sql = u"SELECT %1, %2 FROM \"%3\".%4 AS f JOIN %5 AS l ON l.rowid = f.%6"_s.arg(
-        aliasedColumns(layout, u"f"_s), aliasedColumns(linked.layout(), u"l"_s), fileSchema,
-        schema::quotedTable(layout), linked.qualifiedTable(), schema::columnName(layout, link));
+        order << db.keyTerm(layout, field, u"f"_s);
+    order << u"f."_s + db.rowColumn(layout);
+    QString sql = u"SELECT %1, %2 FROM %3 AS f JOIN %4 AS l ON l.%5 = f.%6"_s.arg(
+        aliasedColumns(db, layout, u"f"_s), aliasedColumns(db, linked.layout(), u"l"_s),
+        db.tableName(layout, fileSchema), linked.qualifiedTable(), db.rowColumn(linked.layout()),
+        schema::quotedColumn(layout, link));
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
     return sql + u" ORDER BY "_s + order.join(u", "_s);
 }
 
 // Where `file` is seen from `linked`'s connection for the length of a joined
-// read: its own schema there, a Read's attachment, or one made for this
-// read and dropped with it. Nothing when the connection cannot see it (the
-// caller reads one linked record at a time) or attaching failed (`failed`).
+// read: its own schema there, where a Read made it reachable, or joined
+// for this read and released with it. Nothing when the connection cannot
+// see it now (the caller reads one linked record at a time) or joining
+// failed (`failed`).
 class LinkedSchema
 {
 public:
-    LinkedSchema(RecordFile &file, RecordFile &linked) : m_db(linked.database())
+    LinkedSchema(RecordFile &file, RecordFile &linked) : m_db(linked.connection())
     {
         if (file.sharedDatabase() == linked.sharedDatabase()) {
             m_name = file.schemaName();
             return;
         }
         const QString name = linkedSchemaName(file.layout().label);
-        if (m_db.holds(name, file.externalName())) {
-            m_name = name;
+        if (const std::optional<QString> reached = m_db.reachedAs(file.externalName(), name)) {
+            m_name = *reached;
             return;
         }
-        // No attachment inside a transaction.
-        if (m_db.inTransaction() || m_db.isAttached(name))
+        if (!m_db.mayJoinForReading(name))
             return;
-        if (!m_db.attachReadOnly(file.externalName(), name)) {
+        const std::optional<QString> joined =
+            m_db.joinFileForReading(file.layout(), file.externalName(), name);
+        if (!joined) {
             m_failed = true;
             MessageService::instance().raise(MessageId::ReadError,
                                              {.file = file.externalName(), .errorText = m_db.errorText()});
             return;
         }
-        m_name = name;
-        m_attachedHere = true;
+        m_name = *joined;
+        m_joinedHere = true;
     }
     ~LinkedSchema()
     {
-        if (m_attachedHere)
-            m_db.detach(m_name);
+        if (m_joinedHere)
+            m_db.releaseFile(m_name);
     }
     LinkedSchema(const LinkedSchema &) = delete;
     LinkedSchema &operator=(const LinkedSchema &) = delete;
@@ -88,16 +101,16 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    SqliteDb &m_db;
+    StoreConnection &m_db;
     QString m_name;
-    bool m_attachedHere = false;
+    bool m_joinedHere = false;
     bool m_failed = false;
 };
 
-void reportFailure(const RecordFile &file, SqliteDb &db)
+void reportFailure(const RecordFile &file, const StoreConnection &db)
 {
-    MessageService::instance().raise(db.errorCode() == SQLITE_BUSY ? MessageId::HeldByOther
-                                                                   : MessageId::ReadError,
+    MessageService::instance().raise(db.lastFailure() == StoreFailure::Busy ? MessageId::HeldByOther
+                                                                            : MessageId::ReadError,
                                      {.file = file.externalName(), .errorText = db.errorText()});
 }
 
@@ -111,8 +124,8 @@ bool stepLinked(RecordFile &file, const QString &fileSchema, const KeyDef &key, 
                 int link, RecordFile &linked,
                 const std::function<bool(const RecordRow &, const RecordRow &)> &visit)
 {
-    SqliteDb &db = linked.database();
-    SqlStatement *statement = db.prepare(linkedSql(file, fileSchema, key, range.size(), link, linked));
+    StoreConnection &db = linked.connection();
+    StoreStatement *statement = db.prepare(linkedSql(file, fileSchema, key, range.size(), link, linked));
     if (!statement) {
         reportFailure(file, db);
         return false;
@@ -121,14 +134,14 @@ bool stepLinked(RecordFile &file, const QString &fileSchema, const KeyDef &key, 
         statement->bind(i + 1, range[i]);
     const RecordRow row(file.layout(), *statement);
     const RecordRow linkedRow(linked.layout(), *statement, int(file.layout().fields.size()) + 1);
-    SqlStatement::Step step = SqlStatement::Step::Done;
+    StoreStatement::Step step = StoreStatement::Step::Done;
     bool stopped = false;
-    while (!stopped && (step = statement->step()) == SqlStatement::Step::Row)
+    while (!stopped && (step = statement->step()) == StoreStatement::Step::Row)
         stopped = !visit(row, linkedRow);
-    if (step == SqlStatement::Step::Error)
+    if (step == StoreStatement::Step::Error)
         reportFailure(file, db);
     statement->reset();
-    return !stopped && step == SqlStatement::Step::Done;
+    return !stopped && step == StoreStatement::Step::Done;
 }
 
 } // namespace
@@ -182,17 +195,17 @@ qint64 countLinked(RecordFile &file, const KeyDef &key, const QVariantList &rang
         });
         return walked ? count : -1;
     }
-    SqliteDb &db = linked.database();
+    StoreConnection &db = linked.connection();
     const QString sql = u"SELECT count(*) FROM ("_s +
-                        linkedSql(file, schema.name(), key, range.size(), link, linked) + u")"_s;
-    SqlStatement *statement = db.prepare(sql);
+                        linkedSql(file, schema.name(), key, range.size(), link, linked) + u") AS walk"_s;
+    StoreStatement *statement = db.prepare(sql);
     if (!statement) {
         reportFailure(file, db);
         return -1;
     }
     for (int i = 0; i < range.size(); ++i)
         statement->bind(i + 1, range[i]);
-    const bool read = statement->step() == SqlStatement::Step::Row;
+    const bool read = statement->step() == StoreStatement::Step::Row;
     const qint64 count = read ? statement->int64(0) : -1;
     if (!read)
         reportFailure(file, db);
@@ -206,7 +219,7 @@ qint64 copyLinkedFields(RecordFile &file, const KeyDef &key, const QVariantList 
     const LinkedSchema schema(linked, file);
     if (schema.failed())
         return -1;
-    SqliteDb &db = file.database();
+    StoreConnection &db = file.connection();
     if (schema.name().isEmpty()) {
         MessageService::instance().raise(
             MessageId::UpdateError,
@@ -215,12 +228,13 @@ qint64 copyLinkedFields(RecordFile &file, const KeyDef &key, const QVariantList 
     }
     const FileLayout &layout = file.layout();
     const FileLayout &source = linked.layout();
-    const QString from = u"FROM \"%1\".%2 AS l WHERE l.rowid = %3.%4"_s.arg(
-        schema.name(), schema::quotedTable(source), file.qualifiedTable(), schema::columnName(layout, link));
+    const QString from =
+        u"FROM %1 AS l WHERE l.%2 = %3.%4"_s.arg(db.tableName(source, schema.name()), db.rowColumn(source),
+                                                 file.qualifiedTable(), schema::quotedColumn(layout, link));
     QStringList assignments;
     for (const auto &[field, sourceField] : fields) {
-        const QString column = schema::columnName(layout, field);
-        QString value = u"l."_s + schema::columnName(source, sourceField);
+        const QString column = schema::quotedColumn(layout, field);
+        QString value = u"l."_s + schema::quotedColumn(source, sourceField);
         if (layout.fields.at(std::size_t(field)).isText()) {
             const int width = std::min(layout.fields.at(std::size_t(field)).size,
                                        source.fields.at(std::size_t(sourceField)).size);
@@ -230,18 +244,16 @@ qint64 copyLinkedFields(RecordFile &file, const KeyDef &key, const QVariantList 
         }
         assignments << u"%1 = coalesce((SELECT %2 %3), %1)"_s.arg(column, value, from);
     }
-    QStringList conditions;
-    for (qsizetype i = 0; i < range.size(); ++i)
-        conditions << schema::columnName(layout, key.components[std::size_t(i)]) + u" = ?"_s;
+    const QStringList conditions = rangeConditions(db, layout, key, range.size(), QString());
     QString sql = u"UPDATE %1 SET %2"_s.arg(file.qualifiedTable(), assignments.join(u", "_s));
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
-    SqlStatement *statement = db.prepare(sql);
+    StoreStatement *statement = db.prepare(sql);
     bool done = statement != nullptr;
     if (done) {
         for (int i = 0; i < range.size(); ++i)
             statement->bind(i + 1, range[i]);
-        done = statement->step() == SqlStatement::Step::Done;
+        done = statement->step() == StoreStatement::Step::Done;
     }
     const QString errorText = db.errorText();
     if (statement)
@@ -251,7 +263,7 @@ qint64 copyLinkedFields(RecordFile &file, const KeyDef &key, const QVariantList 
                                          {.file = file.externalName(), .errorText = errorText});
         return -1;
     }
-    return sqlite3_changes(db.handle());
+    return db.changedRows();
 }
 
 } // namespace t4e

@@ -2,22 +2,14 @@
 
 #include "core/base/cp1252.h"
 #include "core/base/messageservice.h"
-#include "core/store/collation.h"
 #include "core/store/schema.h"
 #include "core/store/sqlitedb.h"
-
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
 namespace t4e {
 
 namespace {
-
-// Page cache sizes of a connection (negative: in KiB): SQLite's ordinary
-// one, and the one of a quick scan or a batch.
-constexpr qint64 kOrdinaryCacheSize = -2000;
-constexpr qint64 kLargeCacheSize = -65536;
 
 // A number taken by another station between our read and our insert is
 // tried again; this bounds the loop should something keep answering so.
@@ -28,38 +20,45 @@ QString insertSql(const FileLayout &layout, const QString &table)
     QStringList marks;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         marks << u"?"_s;
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, schema::columnList(layout), marks.join(u", "_s));
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, schema::quotedColumnList(layout),
+                                                    marks.join(u", "_s));
 }
 
-QString updateSql(const FileLayout &layout, const QString &table)
+QString updateSql(const FileLayout &layout, const QString &table, const QString &row)
 {
     QStringList assignments;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
-        assignments << schema::columnName(layout, int(i)) + u" = ?"_s;
-    return u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(table, assignments.join(u", "_s));
+        assignments << schema::quotedColumn(layout, int(i)) + u" = ?"_s;
+    return u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(table, assignments.join(u", "_s), row);
 }
 
 } // namespace
 
-RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<SqliteDb> db,
+RecordFile::RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<StoreConnection> db,
                        QString schemaName)
     : m_layout(layout), m_externalName(std::move(externalName)), m_db(std::move(db)),
-      m_schema(std::move(schemaName)), m_table(u"\"%1\".%2"_s.arg(m_schema, schema::quotedTable(layout))),
-      m_selectSql(u"SELECT rowid, %1 FROM %2"_s.arg(schema::columnList(layout), m_table)),
-      m_selectRowSql(m_selectSql + u" WHERE rowid = ?"_s), m_insertSql(insertSql(layout, m_table)),
-      m_updateSql(updateSql(layout, m_table)),
-      m_nextNumberSql(u"SELECT coalesce(max(rowid), 0) + 1 FROM "_s + m_table)
+      m_schema(std::move(schemaName)), m_table(m_db->tableName(layout, m_schema)),
+      m_row(m_db->rowColumn(layout)),
+      m_selectSql(u"SELECT %1, %2 FROM %3"_s.arg(m_row, schema::quotedColumnList(layout), m_table)),
+      m_selectRowSql(m_selectSql + u" WHERE %1 = ?"_s.arg(m_row)), m_insertSql(insertSql(layout, m_table)),
+      m_updateSql(updateSql(layout, m_table, m_row)),
+      m_nextNumberSql(u"SELECT coalesce(max(%1), 0) + 1 FROM %2"_s.arg(m_row, m_table))
 {
 }
 
 RecordFile::~RecordFile() = default;
+
+SqliteDb &RecordFile::database()
+{
+    return dynamic_cast<SqliteDb &>(*m_db);
+}
 
 bool RecordFile::isReadOnly() const
 {
     return m_db->isReadOnly(m_schema);
 }
 
-void RecordFile::bindRecord(SqlStatement &statement, const Record &record, int firstPosition) const
+void RecordFile::bindRecord(StoreStatement &statement, const Record &record, int firstPosition) const
 {
     for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
         const FieldDef &field = m_layout.fields[i];
@@ -80,6 +79,11 @@ QString RecordFile::unencodableField(const Record &record) const
             return m_layout.qualifiedField(int(i));
     }
     return {};
+}
+
+QString RecordFile::keyEquals(int field) const
+{
+    return m_db->keyTerm(m_layout, field) + u" = "_s + m_db->keyValueTerm(m_layout, field);
 }
 
 std::optional<Record> RecordFile::keptRead(QStringView name, const QVariantList &values,
@@ -104,7 +108,7 @@ std::optional<Record> RecordFile::keptRead(QStringView name, const QVariantList 
 
 std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList &values)
 {
-    SqlStatement *statement = m_db->prepare(sql);
+    StoreStatement *statement = m_db->prepare(sql);
     if (!statement) {
         m_readFailed = true;
         MessageService::instance().raise(MessageId::ReadError,
@@ -114,15 +118,15 @@ std::optional<Record> RecordFile::readOne(const QString &sql, const QVariantList
     for (int i = 0; i < values.size(); ++i)
         statement->bind(i + 1, values[i]);
     switch (statement->step()) {
-    case SqlStatement::Step::Row: {
+    case StoreStatement::Step::Row: {
         Record record = recordFromRow(*statement);
         ++m_recordsRead;
         statement->reset();
         return record;
     }
-    case SqlStatement::Step::Done:
+    case StoreStatement::Step::Done:
         return std::nullopt;
-    case SqlStatement::Step::Error:
+    case StoreStatement::Step::Error:
         break;
     }
     m_readFailed = true;
@@ -150,7 +154,7 @@ std::optional<Record> RecordFile::fetch(const KeyDef &key, const QVariantList &v
     return keptRead(key.name, values, [&] {
         QStringList conditions;
         for (int field : key.components)
-            conditions << schema::columnName(m_layout, field) + u" = ?"_s;
+            conditions << keyEquals(field);
         return readOne(m_selectSql + u" WHERE "_s + conditions.join(u" AND "_s) + u" LIMIT 1"_s, values);
     });
 }
@@ -170,20 +174,21 @@ QList<Record> RecordFile::page(const PageRequest &request)
     QStringList conditions;
     QVariantList values;
     for (qsizetype i = 0; i < request.range.size(); ++i) {
-        conditions << schema::columnName(m_layout, components[std::size_t(i)]) + u" = ?"_s;
+        conditions << keyEquals(components[std::size_t(i)]);
         values << request.range[i];
     }
     if (!request.from.isEmpty()) {
         QStringList columns;
         QStringList marks;
         for (qsizetype i = 0; i < request.from.size(); ++i) {
-            columns << schema::columnName(m_layout, components[std::size_t(request.range.size() + i)]);
-            marks << u"?"_s;
+            const int field = components[std::size_t(request.range.size() + i)];
+            columns << m_db->keyTerm(m_layout, field);
+            marks << m_db->keyValueTerm(m_layout, field);
             values << request.from[i];
         }
         if (request.afterRow) {
             Q_ASSERT(request.range.size() + request.from.size() == qsizetype(components.size()));
-            columns << u"rowid"_s;
+            columns << m_row;
             marks << u"?"_s;
             values << *request.afterRow;
         }
@@ -199,7 +204,7 @@ QList<Record> RecordFile::page(const PageRequest &request)
 
     QList<Record> records;
     m_pageFailed = false;
-    SqlStatement *statement = m_db->prepare(sql);
+    StoreStatement *statement = m_db->prepare(sql);
     if (!statement) {
         m_pageFailed = true;
         MessageService::instance().raise(MessageId::ReadError,
@@ -208,12 +213,12 @@ QList<Record> RecordFile::page(const PageRequest &request)
     }
     for (int i = 0; i < values.size(); ++i)
         statement->bind(i + 1, values[i]);
-    SqlStatement::Step step;
-    while ((step = statement->step()) == SqlStatement::Step::Row) {
+    StoreStatement::Step step;
+    while ((step = statement->step()) == StoreStatement::Step::Row) {
         records << recordFromRow(*statement);
         ++m_recordsRead;
     }
-    if (step == SqlStatement::Step::Error) {
+    if (step == StoreStatement::Step::Error) {
         m_pageFailed = true;
         reportReadFailure();
     }
@@ -226,8 +231,8 @@ QString RecordFile::orderBy(const KeyDef &key, bool backward) const
     QStringList order;
     const QString direction = backward ? u" DESC"_s : QString();
     for (int field : key.components)
-        order << schema::columnName(m_layout, field) + direction;
-    order << u"rowid"_s + direction; // records equal under a duplicate key, in order of entry
+        order << m_db->keyTerm(m_layout, field) + direction;
+    order << m_row + direction; // records equal under a duplicate key, in order of entry
     return u" ORDER BY "_s + order.join(u", "_s);
 }
 
@@ -237,7 +242,7 @@ const QString &RecordFile::rangeSql(const KeyDef &key, qsizetype rangeSize)
     if (sql.isEmpty()) {
         QStringList conditions;
         for (qsizetype i = 0; i < rangeSize; ++i)
-            conditions << schema::columnName(m_layout, key.components[std::size_t(i)]) + u" = ?"_s;
+            conditions << keyEquals(key.components[std::size_t(i)]);
         sql = m_selectSql;
         if (!conditions.isEmpty())
             sql += u" WHERE "_s + conditions.join(u" AND "_s);
@@ -249,7 +254,7 @@ const QString &RecordFile::rangeSql(const KeyDef &key, qsizetype rangeSize)
 void RecordFile::reportReadFailure()
 {
     const MessageId message =
-        m_db->errorCode() == SQLITE_BUSY ? MessageId::HeldByOther : MessageId::ReadError;
+        m_db->lastFailure() == StoreFailure::Busy ? MessageId::HeldByOther : MessageId::ReadError;
     MessageService::instance().raise(message, {.file = m_externalName, .errorText = m_db->errorText()});
 }
 
@@ -257,7 +262,7 @@ bool RecordFile::walkRows(const KeyDef &key, const QVariantList &range,
                           const std::function<bool(const RecordRow &)> &visit)
 {
     Q_ASSERT(range.size() <= qsizetype(key.components.size()));
-    SqlStatement *statement = m_db->prepare(rangeSql(key, range.size()));
+    StoreStatement *statement = m_db->prepare(rangeSql(key, range.size()));
     if (!statement) {
         MessageService::instance().raise(MessageId::ReadError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -266,18 +271,18 @@ bool RecordFile::walkRows(const KeyDef &key, const QVariantList &range,
     for (int i = 0; i < range.size(); ++i)
         statement->bind(i + 1, range[i]);
     const RecordRow row(m_layout, *statement);
-    SqlStatement::Step step;
-    while ((step = statement->step()) == SqlStatement::Step::Row) {
+    StoreStatement::Step step;
+    while ((step = statement->step()) == StoreStatement::Step::Row) {
         ++m_recordsRead;
         if (!visit(row)) {
             statement->reset();
             return false;
         }
     }
-    if (step == SqlStatement::Step::Error)
+    if (step == StoreStatement::Step::Error)
         reportReadFailure();
     statement->reset();
-    return step == SqlStatement::Step::Done;
+    return step == StoreStatement::Step::Done;
 }
 
 bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
@@ -319,15 +324,8 @@ bool RecordFile::walk(const KeyDef &key, const QVariantList &range,
 bool RecordFile::reportDuplicateOrFailure(MessageId failureMessage)
 {
     const QString errorText = m_db->errorText();
-    if (m_db->errorCode() == SQLITE_CONSTRAINT) {
-        // "UNIQUE constraint failed: Users.USERNAME": the columns name the key.
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
-        const qsizetype colon = message.indexOf(u':');
-        QStringList columns;
-        for (const QString &part : message.mid(colon + 1).split(u',')) {
-            const QString column = part.trimmed();
-            columns << column.mid(column.indexOf(u'.') + 1);
-        }
+    if (m_db->lastFailure() == StoreFailure::Constraint) {
+        const QStringList columns = m_db->duplicatedColumns();
         for (const KeyDef &key : m_layout.keys) {
             QStringList keyColumns;
             for (int field : key.components)
@@ -362,7 +360,7 @@ bool RecordFile::insert(Record &record)
             {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
         return false;
     }
-    SqlStatement *statement = m_db->prepare(m_insertSql);
+    StoreStatement *statement = m_db->prepare(m_insertSql);
     if (!statement)
         return reportDuplicateOrFailure(MessageId::InsertError);
     bindRecord(*statement, record, 1);
@@ -373,12 +371,12 @@ bool RecordFile::insert(Record &record)
     const bool numbered = autoField >= 0 && record.number(autoField) == 0;
     if (numbered)
         statement->bindNull(autoField + 1);
-    if (statement->step() != SqlStatement::Step::Done) {
+    if (statement->step() != StoreStatement::Step::Done) {
         const bool result = reportDuplicateOrFailure(MessageId::InsertError);
         statement->reset();
         return result;
     }
-    record.setRowId(sqlite3_last_insert_rowid(m_db->handle()));
+    record.setRowId(m_db->lastInsertRow());
     if (numbered)
         record.setNumber(autoField, record.rowId());
     statement->reset();
@@ -403,14 +401,14 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
                 break;
             }
             record.setNumber(autoField, next.toLongLong());
-            SqlStatement *statement = m_db->prepare(m_insertSql);
+            StoreStatement *statement = m_db->prepare(m_insertSql);
             if (!statement) {
                 errorText = m_db->errorText();
                 break;
             }
             bindRecord(*statement, record, 1);
-            const bool inserted = statement->step() == SqlStatement::Step::Done;
-            const int code = m_db->extendedErrorCode();
+            const bool inserted = statement->step() == StoreStatement::Step::Done;
+            const StoreFailure failure = m_db->lastFailure();
             errorText = m_db->errorText();
             statement->reset();
             if (inserted) {
@@ -424,7 +422,7 @@ std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
             // Only a number another station took meanwhile is tried again; any
             // other refusal (another provisional record holding the same
             // blank unique name) goes to the user.
-            if (code != SQLITE_CONSTRAINT_PRIMARYKEY)
+            if (failure != StoreFailure::RowNumberTaken)
                 break;
         }
         if (isReadOnly()) {
@@ -466,21 +464,21 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     }
 
     // Written only if the stored record is still the one the form read.
-    SqlStatement *read = m_db->prepare(m_selectRowSql);
+    StoreStatement *read = m_db->prepare(m_selectRowSql);
     if (!read) {
         MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         return {UpdateOutcome::Failed, std::nullopt};
     }
     read->bind(1, original.rowId());
-    const SqlStatement::Step step = read->step();
-    if (step == SqlStatement::Step::Error) {
+    const StoreStatement::Step step = read->step();
+    if (step == StoreStatement::Step::Error) {
         MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
         read->reset();
         return {UpdateOutcome::Failed, std::nullopt};
     }
-    if (step == SqlStatement::Step::Done) {
+    if (step == StoreStatement::Step::Done) {
         read->reset();
         MessageService::instance().raise(
             MessageId::Vanished, {.file = m_externalName, .errorText = u"the record is no longer on file"_s});
@@ -495,7 +493,7 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
         return {UpdateOutcome::ChangedByOther, stored};
     }
 
-    SqlStatement *write = m_db->prepare(m_updateSql);
+    StoreStatement *write = m_db->prepare(m_updateSql);
     if (!write) {
         MessageService::instance().raise(MessageId::UpdateError,
                                          {.file = m_externalName, .errorText = m_db->errorText()});
@@ -503,8 +501,8 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
     }
     bindRecord(*write, changed, 1);
     write->bind(int(m_layout.fields.size()) + 1, original.rowId());
-    if (write->step() != SqlStatement::Step::Done) {
-        const bool duplicate = m_db->errorCode() == SQLITE_CONSTRAINT;
+    if (write->step() != StoreStatement::Step::Done) {
+        const bool duplicate = m_db->lastFailure() == StoreFailure::Constraint;
         reportDuplicateOrFailure(MessageId::UpdateError);
         write->reset();
         return {duplicate ? UpdateOutcome::Duplicate : UpdateOutcome::Failed, std::nullopt};
@@ -521,14 +519,14 @@ UpdateResult RecordFile::update(const Record &original, const Record &changed, C
 bool RecordFile::remove(const Record &record, const QString &fileForMessages)
 {
     const QString file = fileForMessages.isEmpty() ? m_externalName : fileForMessages;
-    SqlStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(m_table));
+    StoreStatement *statement = m_db->prepare(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(m_table, m_row));
     if (!statement) {
         MessageService::instance().raise(MessageId::DeleteError,
                                          {.file = file, .errorText = m_db->errorText()});
         return false;
     }
     statement->bind(1, record.rowId());
-    const bool done = statement->step() == SqlStatement::Step::Done;
+    const bool done = statement->step() == StoreStatement::Step::Done;
     if (!done)
         MessageService::instance().raise(MessageId::DeleteError,
                                          {.file = file, .errorText = m_db->errorText()});
@@ -541,16 +539,16 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
     Q_ASSERT(range.size() <= qsizetype(key.components.size()));
     QStringList conditions;
     for (qsizetype i = 0; i < range.size(); ++i)
-        conditions << schema::columnName(m_layout, key.components[std::size_t(i)]) + u" = ?"_s;
+        conditions << keyEquals(key.components[std::size_t(i)]);
     QString sql = u"DELETE FROM "_s + m_table;
     if (!conditions.isEmpty())
         sql += u" WHERE "_s + conditions.join(u" AND "_s);
-    SqlStatement *statement = m_db->prepare(sql);
+    StoreStatement *statement = m_db->prepare(sql);
     bool done = statement != nullptr;
     if (done) {
         for (qsizetype i = 0; i < range.size(); ++i)
             statement->bind(int(i) + 1, range[i]);
-        done = statement->step() == SqlStatement::Step::Done;
+        done = statement->step() == StoreStatement::Step::Done;
     }
     if (!done) {
         MessageService::instance().raise(MessageId::DeleteError,
@@ -560,7 +558,7 @@ qint64 RecordFile::removeRange(const KeyDef &key, const QVariantList &range)
         return -1;
     }
     statement->reset();
-    return sqlite3_changes(m_db->handle());
+    return m_db->changedRows();
 }
 
 qint64 RecordFile::count()
@@ -579,13 +577,13 @@ bool RecordFile::addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> 
     QStringList assignments;
     for (const auto &[field, delta] : deltas) {
         Q_ASSERT(m_layout.fields[std::size_t(field)].isWholeNumber());
-        const QString column = schema::columnName(m_layout, field);
+        const QString column = schema::quotedColumn(m_layout, field);
         assignments << u"%1 = %1 + ?"_s.arg(column);
     }
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate, SqlTransaction::Nesting::Join);
-    SqlStatement *statement =
+    StoreStatement *statement =
         transaction.isActive()
-            ? m_db->prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(m_table, assignments.join(u", "_s)))
+            ? m_db->prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(m_table, assignments.join(u", "_s), m_row))
             : nullptr;
     bool done = statement != nullptr;
     if (done) {
@@ -593,7 +591,7 @@ bool RecordFile::addToNumbers(qint64 rowId, const QList<std::pair<int, qint64>> 
         for (const auto &[field, delta] : deltas)
             statement->bind(position++, delta);
         statement->bind(position, rowId);
-        done = statement->step() == SqlStatement::Step::Done;
+        done = statement->step() == StoreStatement::Step::Done;
         statement->reset();
     }
     if (!done || !transaction.commit()) {
@@ -621,17 +619,9 @@ bool RecordFile::empty()
 
 bool RecordFile::rebuildKeys()
 {
-    // On a connection of its own: the rebuild may replace the file's pages,
-    // which it does on the connection's main database.
     QString error;
-    int code = 0;
-    std::unique_ptr<SqliteDb> own = SqliteDb::open(m_externalName, SqliteDb::Mode::ReadWrite, &error, &code);
-    if (own) {
-        collation::registerCollations(own->handle());
-        own->setBusyTimeout(kStationLockWaitMs);
-        if (schema::rebuildKeys(*own, m_layout, &error))
-            return true;
-    }
+    if (m_db->rebuildKeys(m_layout, m_externalName, &error))
+        return true;
     MessageService::instance().raise(MessageId::KeyBuildError, {.file = m_externalName, .errorText = error});
     return false;
 }
@@ -642,10 +632,10 @@ RecordFile::Batch::Batch(RecordFile &file) : m_file(file)
                                                      SqlTransaction::Nesting::Join);
     if (!m_transaction->isActive())
         return;
-    const QString pragma = u"PRAGMA \"%1\".cache_size"_s.arg(file.m_schema);
-    const QVariant cacheSize = file.m_db->scalar(pragma);
-    if (cacheSize.isValid() && cacheSize.toLongLong() != kLargeCacheSize &&
-        file.m_db->exec(pragma + u" = %1"_s.arg(kLargeCacheSize)))
+    StoreConnection &db = *file.m_db;
+    const qint64 large = db.pageCacheSize(StoreConnection::PageCache::Large);
+    const std::optional<qint64> cacheSize = db.pageCache(file.m_schema);
+    if (cacheSize && *cacheSize != large && db.setPageCache(file.m_schema, large))
         m_cacheSize = cacheSize;
 }
 
@@ -657,10 +647,9 @@ RecordFile::Batch::~Batch()
 
 void RecordFile::Batch::restoreCache()
 {
-    if (m_cacheSize.isValid())
-        m_file.m_db->exec(
-            u"PRAGMA \"%1\".cache_size = %2"_s.arg(m_file.m_schema).arg(m_cacheSize.toLongLong()));
-    m_cacheSize = QVariant();
+    if (m_cacheSize)
+        m_file.m_db->setPageCache(m_file.m_schema, *m_cacheSize);
+    m_cacheSize.reset();
 }
 
 bool RecordFile::Batch::finish()
@@ -710,8 +699,8 @@ std::unique_ptr<RecordFile::Batch> RecordFile::beginBatch()
 void RecordFile::setQuickScan(bool on)
 {
     // A large page cache lets a long pass in key order read ahead.
-    m_db->exec(
-        u"PRAGMA \"%1\".cache_size = %2"_s.arg(m_schema).arg(on ? kLargeCacheSize : kOrdinaryCacheSize));
+    using PageCache = StoreConnection::PageCache;
+    m_db->setPageCache(m_schema, m_db->pageCacheSize(on ? PageCache::Large : PageCache::Ordinary));
 }
 
 } // namespace t4e

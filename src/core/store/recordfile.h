@@ -18,6 +18,8 @@ namespace t4e {
 
 class SqliteDb;
 class SqlTransaction;
+class StoreConnection;
+class StoreStatement;
 
 // One page of a walk over a key: the components of `range` are held fixed
 // (for example the payer of a recipient list), the walk starts at `from`
@@ -68,7 +70,7 @@ enum class ConflictReport { Plain, ShowTheirs };
 class RecordFile
 {
 public:
-    RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<SqliteDb> db,
+    RecordFile(const FileLayout &layout, QString externalName, std::shared_ptr<StoreConnection> db,
                QString schemaName = QStringLiteral("main"));
     ~RecordFile();
     RecordFile(const RecordFile &) = delete;
@@ -158,7 +160,7 @@ public:
         void restoreCache();
         RecordFile &m_file;
         std::unique_ptr<SqlTransaction> m_transaction;
-        QVariant m_cacheSize; // the connection's own, while the batch has raised it
+        std::optional<qint64> m_cacheSize; // the connection's own, while the batch has raised it
     };
     std::unique_ptr<Batch> beginBatch();
     // A batch only when the file's lock can be had within `lockWaitMs`;
@@ -192,22 +194,28 @@ public:
 
     // The connection, for the few operations that span two files, and the
     // name the file has on it ("main", or the name it is attached under).
-    SqliteDb &database() { return *m_db; }
-    const std::shared_ptr<SqliteDb> &sharedDatabase() const { return m_db; }
+    StoreConnection &connection() { return *m_db; }
+    const StoreConnection &connection() const { return *m_db; }
+    const std::shared_ptr<StoreConnection> &sharedDatabase() const { return m_db; }
     const QString &schemaName() const { return m_schema; }
     // The file's table as SQL on the connection names it: "main"."Payer".
     const QString &qualifiedTable() const { return m_table; }
+    // The SQLite connection under a file of that engine, for tests and
+    // tools that look at the file itself (std::bad_cast on another engine).
+    SqliteDb &database();
 
     // A record from the current row of a statement that selected
-    // "rowid, <columnList>".
-    Record recordFromRow(const class SqlStatement &statement) const
+    // "<row>, <columnList>".
+    Record recordFromRow(const StoreStatement &statement) const
     {
         return RecordRow(m_layout, statement).record();
     }
-    void bindRecord(class SqlStatement &statement, const Record &record, int firstPosition) const;
+    void bindRecord(StoreStatement &statement, const Record &record, int firstPosition) const;
 
 private:
     std::optional<Record> readOne(const QString &sql, const QVariantList &values);
+    // "<key term> = <value term>": one key component held to a bound value.
+    QString keyEquals(int field) const;
     // " ORDER BY" the key's components and the row, forward or backward.
     QString orderBy(const KeyDef &key, bool backward) const;
     // The select of a key range of `rangeSize` components in key order, made once.
@@ -222,7 +230,7 @@ private:
 
     const FileLayout &m_layout;
     QString m_externalName;
-    std::shared_ptr<SqliteDb> m_db;
+    std::shared_ptr<StoreConnection> m_db;
     const QString m_schema;
     const QString m_table;
     qint64 m_recordsRead = 0;
@@ -231,7 +239,8 @@ private:
     // The records a ReadSnapshot has fetched, by statement and values.
     std::unique_ptr<QHash<QString, std::optional<Record>>> m_snapshotReads;
     // The texts of the statements every record goes through, made once.
-    const QString m_selectSql; // "SELECT rowid, <columns> FROM <table>"
+    const QString m_row;       // the row number's column on the connection
+    const QString m_selectSql; // "SELECT <row>, <columns> FROM <table>"
     const QString m_selectRowSql;
     const QString m_insertSql;
     const QString m_updateSql;

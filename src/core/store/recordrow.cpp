@@ -1,7 +1,7 @@
 #include "core/store/recordrow.h"
 
 #include "core/base/cp1252.h"
-#include "core/store/sqlitedb.h"
+#include "core/store/storeconnection.h"
 
 namespace t4e {
 

@@ -7,7 +7,7 @@
 
 namespace t4e {
 
-class SqlStatement;
+class StoreStatement;
 
 // A text field as the file stores it: its UTF-8 bytes, without the padding,
 // and the width the field has in a record.
@@ -20,7 +20,7 @@ struct StoredText
     QString padded() const;
 };
 
-// The record at the current row of a statement that selected "rowid,
+// The record at the current row of a statement that selected "<row>,
 // <columnList>" (from `firstColumn` on), read field by field where the
 // statement holds it: for a long pass that needs a few fields of each
 // record, without a Record's copy of every field. Valid until the
@@ -28,7 +28,7 @@ struct StoredText
 class RecordRow
 {
 public:
-    RecordRow(const FileLayout &layout, const SqlStatement &statement, int firstColumn = 0)
+    RecordRow(const FileLayout &layout, const StoreStatement &statement, int firstColumn = 0)
         : m_layout(layout), m_statement(statement), m_first(firstColumn)
     {
     }
@@ -48,7 +48,7 @@ private:
     int column(int field) const { return m_first + 1 + field; }
 
     const FileLayout &m_layout;
-    const SqlStatement &m_statement;
+    const StoreStatement &m_statement;
     int m_first;
 };
 

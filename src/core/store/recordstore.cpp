@@ -1,21 +1,15 @@
 #include "core/store/recordstore.h"
 
 #include "core/base/messageservice.h"
-#include "core/store/checkrecord.h"
-#include "core/store/collation.h"
-#include "core/store/filemaking.h"
 #include "core/store/linkedwalk.h"
 #include "core/store/relations.h"
 #include "core/store/schema.h"
-#include "core/store/sqlitedb.h"
+#include "core/store/sqliteopening.h"
+#include "core/store/storeconnection.h"
+#include "core/store/storeengine.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QScopeGuard>
-#include <QSet>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,72 +26,6 @@ std::optional<FileLabel> partnerOf(FileLabel label)
         return FileLabel::Payer;
     return std::nullopt;
 }
-
-// A commit over several files is all-or-nothing only in rollback-journal
-// mode; another tool may have switched a file to write-ahead logging, which
-// lives in the file. Such a file is put back, or refused with the reason.
-bool keepRollbackJournal(SqliteDb &db, QString *errorText)
-{
-    SqlStatement *mode = db.prepare(u"PRAGMA journal_mode"_s);
-    if (!mode || mode->step() != SqlStatement::Step::Row) {
-        *errorText = db.errorText();
-        return false;
-    }
-    const QString current = mode->text(0);
-    mode->reset();
-    if (current.compare(u"wal"_s, Qt::CaseInsensitive) != 0)
-        return true;
-    SqlStatement *back = db.isReadOnly() ? nullptr : db.prepare(u"PRAGMA journal_mode = DELETE"_s);
-    const bool changed = back && back->step() == SqlStatement::Step::Row &&
-                         back->text(0).compare(u"delete"_s, Qt::CaseInsensitive) == 0;
-    if (back)
-        back->reset();
-    if (!changed)
-        *errorText =
-            u"the file is in write-ahead-log journal mode and could not be put back to rollback-journal "
-            u"mode (%1)"_s.arg(db.errorText());
-    return changed;
-}
-
-// The full check of a file's keys reads all of it; up to this size it costs
-// tens of milliseconds. Larger files get the check of their key definitions
-// only, and a damaged page shows when an operation reads it.
-constexpr qint64 kFullCheckBytes = 32 * 1024 * 1024;
-
-bool fullCheckAffordable(const QString &path)
-{
-    return QFileInfo(path).size() <= kFullCheckBytes;
-}
-
-// The full check of the key entries reads the whole file: it is done the
-// first time the process opens a file, and again after a failed open.
-class CheckedFiles
-{
-public:
-    static CheckedFiles &instance()
-    {
-        static CheckedFiles files;
-        return files;
-    }
-    bool firstOpen(const QString &path)
-    {
-        QMutexLocker lock(&m_mutex);
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (m_seen.contains(canonical))
-            return false;
-        m_seen.insert(canonical);
-        return true;
-    }
-    void forget(const QString &path)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_seen.remove(QFileInfo(path).canonicalFilePath());
-    }
-
-private:
-    QMutex m_mutex;
-    QSet<QString> m_seen;
-};
 
 } // namespace
 
@@ -139,147 +67,14 @@ RecordStore::~RecordStore() = default;
 
 std::unique_ptr<RecordFile> RecordStore::openFile(FileLabel label)
 {
-    const FileLayout &layout = layoutOf(label);
-    const QString path = externalName(label, m_locations());
-    QString errorText;
-    int errorCode = 0;
-    std::unique_ptr<SqliteDb> db;
-
-    // The making itself happens under the file's lock and leaves alone a file
-    // that another station finished first.
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        if (!layout.mayCreate) {
-            m_reporter->missing(path);
-            return nullptr;
-        }
-        bool madeByOther = false;
-        db = SqliteDb::open(path, SqliteDb::Mode::Create, &errorText, &errorCode);
-        if (db) {
-            collation::registerCollations(db->handle());
-            db->setBusyTimeout(kStationLockWaitMs);
-            if (!schema::create(*db, layout, &madeByOther, &errorText))
-                db.reset();
-        }
-        if (!db) {
-            // Never leave a half-made file behind, and never remove one that
-            // another station has made meanwhile.
-            if (QFileInfo(path).size() == 0)
-                QFile::remove(path);
-            m_reporter->creationFailed(path, errorText);
-            return nullptr;
-        }
-        if (!madeByOther) {
-            CheckedFiles::instance().firstOpen(path); // just made: nothing to check
-            return std::make_unique<RecordFile>(layout, path, std::move(db));
-        }
-        db.reset(); // made by another station: opened below as any existing file
+    const StoreLocations locations = m_locations();
+    const QString path = externalName(label, locations);
+    if (serverKeeps(label)) {
+        const QString dataDirectory = QFileInfo(locations.fileParent).absolutePath() + u'/';
+        if (const QString server = serverOfDataDirectory(dataDirectory); !server.isEmpty())
+            return openServerFile(layoutOf(label), server, path, *m_reporter);
     }
-
-    // Another station may be making the file at this moment (also one that
-    // appeared between the look above and now): it exists from its first
-    // open but holds no byte until its tables are written, under the file's
-    // lock. An empty file is waited for; one still empty when no station is
-    // making it was cut to nothing, and is damaged.
-    if (const QFileInfo found(path); found.exists() && found.size() == 0) {
-        waitForFileMaker(path);
-        const QFileInfo after(path);
-        if (after.exists() && after.size() == 0) {
-            m_reporter->invalidFile(path, u"the file is empty (0 bytes)"_s);
-            return nullptr;
-        }
-    }
-
-    // Shared for reading and writing; read-only, with a notice, where writing
-    // is refused (a read-only file, folder or medium).
-    const auto openAs = [&](SqliteDb::Mode mode) {
-        db = SqliteDb::open(path, mode, &errorText, &errorCode);
-        if (!db)
-            return false;
-        collation::registerCollations(db->handle());
-        db->setBusyTimeout(kStationLockWaitMs);
-        return true;
-    };
-    if (QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-        openAs(SqliteDb::Mode::ReadWrite);
-    if (!db || db->isReadOnly()) {
-        if (!openAs(SqliteDb::Mode::ReadOnly)) {
-            m_reporter->otherFailure(path, errorText);
-            return nullptr;
-        }
-        m_reporter->readOnly(path);
-    }
-
-    // The full check where it guards against damage (FileCheckRecord): the
-    // stamp is taken before it, so that a write meanwhile shows next time.
-    FileCheckRecord checkRecord(m_locations().checkRecord);
-    const FileStamp stamp = stampOf(path);
-    const bool deep = CheckedFiles::instance().firstOpen(path) && fullCheckAffordable(path) &&
-                      checkRecord.needsFullCheck(path, stamp, schema::kLayoutVersion);
-    const auto forgetChecks = [&] {
-        CheckedFiles::instance().forget(path);
-        checkRecord.forget(path);
-    };
-    schema::Check check = schema::check(*db, layout, deep);
-    bool rebuilt = false;
-    // Another station's lock outlasted the wait. The notice comes first, with
-    // this connection closed, and the file is opened again read-only, once,
-    // with the same wait. In rollback-journal mode an exclusive lock keeps
-    // readers out as well, so that open fails too while the lock lasts.
-    if (check.state == schema::State::Unreadable && check.code == SQLITE_BUSY && !db->isReadOnly()) {
-        db.reset();
-        m_reporter->readOnly(path);
-        if (!openAs(SqliteDb::Mode::ReadOnly)) {
-            forgetChecks();
-            m_reporter->otherFailure(path, errorText);
-            return nullptr;
-        }
-        check = schema::check(*db, layout, deep);
-    }
-    if (check.state == schema::State::KeysDamaged) {
-        if (!m_reporter->askRebuild(path)) {
-            forgetChecks();
-            return nullptr;
-        }
-        QString rebuildError = u"the file is read-only"_s;
-        if (db->isReadOnly() || !schema::rebuildKeys(*db, layout, &rebuildError)) {
-            forgetChecks();
-            m_reporter->rebuildFailed(path, rebuildError);
-            return nullptr;
-        }
-        rebuilt = true;
-        check = schema::check(*db, layout, true);
-        if (check.state == schema::State::KeysDamaged) {
-            forgetChecks();
-            m_reporter->rebuildFailed(path, check.detail);
-            return nullptr;
-        }
-    }
-    switch (check.state) {
-    case schema::State::Ok:
-        if (QString journalError; !keepRollbackJournal(*db, &journalError)) {
-            m_reporter->otherFailure(path, journalError);
-            break;
-        }
-        // A rebuilt file has changed since its stamp: checked again next time.
-        if (deep && !rebuilt)
-            checkRecord.recordSound(path, stamp);
-        return std::make_unique<RecordFile>(layout, path, std::move(db));
-    case schema::State::NotOurs:
-    case schema::State::Newer:
-        m_reporter->invalidFile(path, check.detail);
-        break;
-    case schema::State::Unreadable:
-        if (check.code == SQLITE_NOTADB || check.code == SQLITE_CORRUPT)
-            m_reporter->invalidFile(path, check.detail);
-        else
-            m_reporter->otherFailure(path, check.detail);
-        break;
-    case schema::State::KeysDamaged:
-        break; // reported above
-    }
-    forgetChecks();
-    return nullptr;
+    return openSqliteFile(layoutOf(label), path, locations.checkRecord, *m_reporter);
 }
 
 RecordFile *RecordStore::open(FileLabel label)
@@ -304,19 +99,17 @@ std::unique_ptr<RecordFile> RecordStore::joinPartner(std::unique_ptr<RecordFile>
     if (it == m_open.end() || !it->second.file)
         return file; // the first of the two: its connection is the one the other joins
     RecordFile &other = *it->second.file;
-    SqliteDb &db = other.database();
-    // An attachment cannot be made inside a transaction, and a file attached
-    // to a read-only connection could not be written: such a file keeps its
-    // own connection, and a transaction over both is refused.
+    StoreConnection &db = other.connection();
+    // A file cannot join inside a transaction, and a file joined to a
+    // read-only connection could not be written: such a file keeps its own
+    // connection, and a transaction over both is refused.
     if (db.inTransaction() || db.isReadOnly(other.schemaName()) != file->isReadOnly())
         return file;
     const QString path = file->externalName();
-    QString schemaName = schema::attachedName(file->layout().label);
-    if (db.holds(u"main"_s, path))
-        schemaName = u"main"_s; // it was the connection's own file, opened first and closed since
-    else if (!db.attach(path, schemaName))
-        return file; // another data directory's file is attached there, or attaching failed
-    return std::make_unique<RecordFile>(file->layout(), path, other.sharedDatabase(), schemaName);
+    const std::optional<QString> schemaName = db.joinFile(file->layout(), path);
+    if (!schemaName)
+        return file; // another data directory's file is there, or joining failed
+    return std::make_unique<RecordFile>(file->layout(), path, other.sharedDatabase(), *schemaName);
 }
 
 void RecordStore::close(FileLabel label)
@@ -356,9 +149,8 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
             cascades.push_back(&relation);
     }
 
-    // The parent's connection sees every child file attached, so that one
-    // transaction covers them all: in rollback-journal mode SQLite commits
-    // attached files atomically.
+    // The parent's connection reaches every child file, so that one
+    // transaction covers them all.
     RecordFile *parent = open(parentLabel);
     if (!parent)
         return false;
@@ -367,7 +159,7 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         for (FileLabel label : opened)
             close(label);
     });
-    SqliteDb &db = parent->database();
+    StoreConnection &db = parent->connection();
     struct Child
     {
         QString table; // as the parent's connection names it
@@ -383,15 +175,13 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
             children[relation->child] = {child->qualifiedTable(), child->externalName()};
             continue;
         }
-        const QString schemaName = schema::attachedName(relation->child);
-        if (!db.attach(child->externalName(), schemaName)) {
+        const std::optional<QString> schemaName = db.joinFile(child->layout(), child->externalName());
+        if (!schemaName) {
             messages.raise(MessageId::TransactionError,
                            {.file = parent->externalName(), .errorText = db.errorText()});
             return false;
         }
-        children[relation->child] = {
-            u"\"%1\".%2"_s.arg(schemaName, schema::quotedTable(layoutOf(relation->child))),
-            child->externalName()};
+        children[relation->child] = {db.tableName(child->layout(), *schemaName), child->externalName()};
     }
 
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
@@ -410,9 +200,10 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
         const FileLayout &childLayout = layoutOf(relation->child);
         QStringList conditions;
         for (const auto &[parentField, childField] : relation->links)
-            conditions << schema::columnName(childLayout, childField) + u" = ?"_s;
+            conditions << db.keyTerm(childLayout, childField) + u" = "_s +
+                              db.keyValueTerm(childLayout, childField);
         const Child &child = children[relation->child];
-        SqlStatement *removeChildren =
+        StoreStatement *removeChildren =
             db.prepare(u"DELETE FROM %1 WHERE %2"_s.arg(child.table, conditions.join(u" AND "_s)));
         if (!removeChildren)
             return failed(child.file);
@@ -423,17 +214,18 @@ bool RecordStore::deleteRecord(const Record &record, bool askFirst)
             else
                 removeChildren->bind(position++, record.number(parentField));
         }
-        const bool gone = removeChildren->step() == SqlStatement::Step::Done;
+        const bool gone = removeChildren->step() == StoreStatement::Step::Done;
         removeChildren->reset();
         if (!gone)
             return failed(child.file);
     }
 
-    SqlStatement *remove = db.prepare(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(parent->qualifiedTable()));
+    StoreStatement *remove = db.prepare(
+        u"DELETE FROM %1 WHERE %2 = ?"_s.arg(parent->qualifiedTable(), db.rowColumn(parent->layout())));
     if (!remove)
         return failed(parent->externalName());
     remove->bind(1, record.rowId());
-    const bool removed = remove->step() == SqlStatement::Step::Done;
+    const bool removed = remove->step() == StoreStatement::Step::Done;
     remove->reset();
     if (!removed || !transaction.commit())
         return failed(parent->externalName());
@@ -461,11 +253,11 @@ std::unique_ptr<RecordStore::Transaction> RecordStore::beginTransaction(const QL
     }
     Q_ASSERT(first);
     transaction->m_transaction =
-        std::make_unique<SqlTransaction>(first->database(), SqlTransaction::Kind::Immediate);
+        std::make_unique<SqlTransaction>(first->connection(), SqlTransaction::Kind::Immediate);
     if (!transaction->m_transaction->isActive()) {
         MessageService::instance().raise(
             MessageId::TransactionError,
-            {.file = first->externalName(), .errorText = first->database().errorText()});
+            {.file = first->externalName(), .errorText = first->connection().errorText()});
         return nullptr;
     }
     return transaction;
@@ -490,7 +282,7 @@ bool RecordStore::Transaction::commit()
 {
     if (m_transaction->commit())
         return true;
-    SqliteDb &db = m_files.begin()->second->database();
+    StoreConnection &db = m_files.begin()->second->connection();
     const QString errorText = db.errorText();
     const QString file = m_files.begin()->second->externalName();
     m_transaction->rollback(); // nothing is kept, and the lock goes before the message
@@ -509,25 +301,30 @@ std::unique_ptr<RecordStore::Read> RecordStore::beginRead(const QList<FileLabel>
     }
     Q_ASSERT(!labels.isEmpty());
     RecordFile &first = *read->m_files.at(labels.first());
-    SqliteDb &db = first.database();
-    // Attachments first: SQLite makes none inside a transaction.
+    // Each file on another connection is made reachable on the first one,
+    // for the statements there that join it (walkLinked); before the read
+    // begins, since SQLite attaches no file inside a transaction.
+    StoreConnection &db = first.connection();
     for (const auto &[label, file] : read->m_files) {
         const QString name = linkedSchemaName(label);
-        if (file->sharedDatabase() == first.sharedDatabase() || db.inTransaction() || db.isAttached(name))
+        if (file->sharedDatabase() == first.sharedDatabase() || !db.mayJoinForReading(name) ||
+            db.reachedAs(file->externalName(), name))
             continue;
-        if (!db.attachReadOnly(file->externalName(), name)) {
+        const std::optional<QString> joined =
+            db.joinFileForReading(file->layout(), file->externalName(), name);
+        if (!joined) {
             MessageService::instance().raise(MessageId::ReadError,
                                              {.file = file->externalName(), .errorText = db.errorText()});
             return nullptr;
         }
-        read->m_attached.emplace_back(first.sharedDatabase(), name);
+        read->m_joined.emplace_back(first.sharedDatabase(), *joined);
     }
-    std::vector<SqliteDb *> connections{&db};
+    std::vector<StoreConnection *> connections{&first.connection()};
     for (const auto &[label, file] : read->m_files) {
-        if (std::find(connections.begin(), connections.end(), &file->database()) == connections.end())
-            connections.push_back(&file->database());
+        if (std::find(connections.begin(), connections.end(), &file->connection()) == connections.end())
+            connections.push_back(&file->connection());
     }
-    for (SqliteDb *connection : connections) {
+    for (StoreConnection *connection : connections) {
         auto transaction = std::make_unique<SqlTransaction>(*connection, SqlTransaction::Kind::Read,
                                                             SqlTransaction::Nesting::Join);
         if (!transaction->isActive()) {
@@ -547,8 +344,8 @@ RecordStore::Read::~Read()
 {
     // Nothing was written: the end of each read gives its locks back.
     m_transactions.clear();
-    for (const auto &[db, name] : m_attached)
-        db->detach(name);
+    for (const auto &[db, name] : m_joined)
+        db->releaseFile(name);
     for (const auto &[label, file] : m_files)
         m_store.close(label);
 }

@@ -12,7 +12,7 @@
 
 namespace t4e {
 
-class SqliteDb;
+class StoreConnection;
 class SqlTransaction;
 
 // Where the files of the data model are, at the moment a file is opened.
@@ -99,11 +99,13 @@ public:
     // all (the filing's selection and its slips): a read transaction on each
     // connection the files use, which also spares each statement its own
     // file locks. A file on another connection than the first file's is also
-    // attached read-only to that one for the read's length, so that a
-    // statement there can join it (walkLinked). Other stations' commits wait
-    // for its end (at most their lock wait), so it spans one pass and never
-    // a question to the user; the store's notices raised meanwhile are shown
-    // after it. The files are opened for its length.
+    // made reachable on that one for the read's length (SQLite attaches it
+    // read-only), so that a statement there can join it (walkLinked). On
+    // SQLite other stations' commits wait for its end (at most their lock
+    // wait); a server's read is a snapshot that keeps no writer out. Either
+    // way it spans one pass and never a question to the user; the store's
+    // notices raised meanwhile are shown after it. The files are opened for
+    // its length.
     class Read
     {
     public:
@@ -117,7 +119,9 @@ public:
         explicit Read(RecordStore &store);
         RecordStore &m_store;
         std::map<FileLabel, RecordFile *> m_files;
-        std::vector<std::pair<std::shared_ptr<SqliteDb>, QString>> m_attached;
+        // The files made reachable on the first file's connection, by the
+        // names they are reached under there.
+        std::vector<std::pair<std::shared_ptr<StoreConnection>, QString>> m_joined;
         std::vector<std::unique_ptr<SqlTransaction>> m_transactions;
     };
     // Nothing, with the store's message shown, when a file cannot be opened

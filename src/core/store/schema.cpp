@@ -15,15 +15,25 @@ namespace {
 
 QString quoted(const QString &identifier)
 {
-    QString text = identifier;
-    return u'"' + text.replace(u'"', u"\"\""_s) + u'"';
+    return quotedName(identifier);
 }
 
 } // namespace
 
+QString quotedName(const QString &identifier)
+{
+    QString text = identifier;
+    return u'"' + text.replace(u'"', u"\"\""_s) + u'"';
+}
+
 QString columnName(const FileLayout &layout, int field)
 {
     return layout.fields.at(std::size_t(field)).name.toString();
+}
+
+QString quotedColumn(const FileLayout &layout, int field)
+{
+    return quoted(columnName(layout, field));
 }
 
 QString quotedTable(const FileLayout &layout)
@@ -36,6 +46,14 @@ QString columnList(const FileLayout &layout)
     QStringList columns;
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         columns << columnName(layout, int(i));
+    return columns.join(u", "_s);
+}
+
+QString quotedColumnList(const FileLayout &layout)
+{
+    QStringList columns;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        columns << quotedColumn(layout, int(i));
     return columns.join(u", "_s);
 }
 
@@ -248,10 +266,9 @@ bool rebuildByCopy(SqliteDb &db, const FileLayout &layout, QString *error)
     const auto removeCopy = qScopeGuard([&] { QFile::remove(copyPath); });
 
     int code = 0;
-    std::unique_ptr<SqliteDb> copy = SqliteDb::open(copyPath, SqliteDb::Mode::Create, error, &code);
+    std::unique_ptr<SqliteDb> copy = openStoreConnection(copyPath, SqliteDb::Mode::Create, error, &code);
     if (!copy)
         return false;
-    collation::registerCollations(copy->handle());
     bool madeByOther = false;
     QString createError;
     if (!create(*copy, layout, &madeByOther, &createError)) {

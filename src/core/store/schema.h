@@ -19,11 +19,19 @@ inline constexpr int kLayoutVersion = 1;
 // Marks a database file as one of this program's record files.
 inline constexpr int kApplicationId = 0x54344538; // "T4E8"
 
+// A name as SQL quotes it: "Payer", "T4EP080.TPS".
+QString quotedName(const QString &identifier);
 QString columnName(const FileLayout &layout, int field);
+// The column as the store's statements write it, quoted so that a field
+// named like a word of the SQL of one engine or another ("USER", "DESC")
+// stays a column on both: "SLIPNAME_01".
+QString quotedColumn(const FileLayout &layout, int field);
 // The file's table name as SQL writes it: "Payer".
 QString quotedTable(const FileLayout &layout);
-// Columns in field order, as a select list: "AUTOINC", "USER_ID", ...
+// Columns in field order, as a select list: AUTOINC, USER_ID, ...; quoted
+// by quotedColumnList().
 QString columnList(const FileLayout &layout);
+QString quotedColumnList(const FileLayout &layout);
 // The collation text columns of a key compare with.
 QString collationOf(const FileLayout &layout, int field);
 

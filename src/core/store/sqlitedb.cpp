@@ -1,8 +1,10 @@
 #include "core/store/sqlitedb.h"
 
+#include "core/store/collation.h"
+#include "core/store/schema.h"
+
 #include <QFileInfo>
 #include <QUrl>
-#include <atomic>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -34,14 +36,6 @@ void SqlStatement::bind(int position, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(m_statement, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void SqlStatement::bind(int position, const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        bind(position, value.toString());
-    else
-        bind(position, value.toLongLong());
 }
 
 SqlStatement::Step SqlStatement::step()
@@ -147,16 +141,6 @@ bool SqliteDb::exec(const QString &sql)
     return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-QVariant SqliteDb::scalar(const QString &sql)
-{
-    SqlStatement *statement = prepare(sql);
-    if (!statement || statement->step() != SqlStatement::Step::Row)
-        return {};
-    const QVariant value = statement->int64(0);
-    statement->reset();
-    return value;
-}
-
 QString SqliteDb::errorText() const
 {
     return u"%1 (%2)"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(sqlite3_extended_errcode(m_db));
@@ -239,67 +223,180 @@ void SqliteDb::setBusyTimeout(int milliseconds)
     sqlite3_busy_timeout(m_db, milliseconds);
 }
 
-SqlTransaction::SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting) : m_db(db)
+StoreFailure SqliteDb::lastFailure() const
 {
-    static std::atomic<int> counter{0};
-    m_nested = db.inTransaction();
-    if (m_nested && nesting == Nesting::Join) {
-        m_joined = true;
-        m_active = true;
-    } else if (m_nested) {
-        m_savepoint = u"t4e_%1"_s.arg(++counter);
-        m_active = db.exec(u"SAVEPOINT "_s + m_savepoint);
-    } else {
-        m_deferral.emplace();
-        const QString begin = kind == Kind::Exclusive ? u"BEGIN EXCLUSIVE"_s
-                              : kind == Kind::Read    ? u"BEGIN DEFERRED"_s
-                                                      : u"BEGIN IMMEDIATE"_s;
-        m_active = db.exec(begin);
-        if (!m_active)
-            m_deferral.reset();
+    const int extended = sqlite3_extended_errcode(m_db);
+    switch (extended & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return StoreFailure::None;
+    case SQLITE_BUSY:
+        return StoreFailure::Busy;
+    case SQLITE_CONSTRAINT:
+        return extended == SQLITE_CONSTRAINT_PRIMARYKEY ? StoreFailure::RowNumberTaken
+                                                        : StoreFailure::Constraint;
+    default:
+        return StoreFailure::Other;
     }
 }
 
-SqlTransaction::~SqlTransaction()
+QStringList SqliteDb::duplicatedColumns() const
 {
-    if (m_active)
-        rollback();
-}
-
-bool SqlTransaction::commit()
-{
-    if (!m_active)
-        return false;
-    if (m_joined) {
-        m_active = false; // the caller's transaction commits
-        return true;
+    if (errorCode() != SQLITE_CONSTRAINT)
+        return {};
+    // "UNIQUE constraint failed: Users.USERNAME": the columns name the key.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const qsizetype colon = message.indexOf(u':');
+    if (colon < 0)
+        return {};
+    QStringList columns;
+    for (const QString &part : message.mid(colon + 1).split(u',')) {
+        const QString column = part.trimmed();
+        columns << column.mid(column.indexOf(u'.') + 1);
     }
-    if (!m_db.exec(m_nested ? u"RELEASE "_s + m_savepoint : u"COMMIT"_s))
-        return false; // still open: the caller rolls back, then reports
-    end();
-    return true;
+    return columns;
 }
 
-void SqlTransaction::rollback()
+qint64 SqliteDb::lastInsertRow() const
 {
-    if (!m_active)
-        return;
-    if (m_joined) {
-        // Nothing of ours to undo: the one write statement failed (SQLite
-        // undid it) or was never run.
-    } else if (m_nested) {
-        m_db.exec(u"ROLLBACK TO "_s + m_savepoint);
-        m_db.exec(u"RELEASE "_s + m_savepoint);
-    } else {
-        m_db.exec(u"ROLLBACK"_s);
-    }
-    end();
+    return sqlite3_last_insert_rowid(m_db);
 }
 
-void SqlTransaction::end()
+qint64 SqliteDb::changedRows() const
 {
-    m_active = false;
-    m_deferral.reset(); // the notices held back during the transaction are shown now
+    return sqlite3_changes64(m_db);
+}
+
+QString SqliteDb::tableName(const FileLayout &layout, const QString &schemaName) const
+{
+    return u"\"%1\".%2"_s.arg(schemaName, schema::quotedTable(layout));
+}
+
+QString SqliteDb::rowColumn(const FileLayout &) const
+{
+    return u"rowid"_s;
+}
+
+QString SqliteDb::keyTerm(const FileLayout &layout, int field, const QString &alias) const
+{
+    // The column's own collation orders it (declared with the table).
+    const QString column = schema::quotedColumn(layout, field);
+    return alias.isEmpty() ? column : alias + u'.' + column;
+}
+
+QString SqliteDb::keyValueTerm(const FileLayout &, int) const
+{
+    return u"?"_s;
+}
+
+std::optional<QString> SqliteDb::joinFile(const FileLayout &layout, const QString &externalName)
+{
+    if (holds(u"main"_s, externalName))
+        return u"main"_s; // the connection's own file
+    const QString schemaName = schema::attachedName(layout.label);
+    if (!attach(externalName, schemaName))
+        return std::nullopt; // another data directory's file is attached there, or attaching failed
+    return schemaName;
+}
+
+std::optional<QString> SqliteDb::joinFileForReading(const FileLayout &, const QString &externalName,
+                                                    const QString &schemaName)
+{
+    if (!attachReadOnly(externalName, schemaName))
+        return std::nullopt;
+    return schemaName;
+}
+
+void SqliteDb::releaseFile(const QString &schemaName)
+{
+    detach(schemaName);
+}
+
+std::optional<QString> SqliteDb::reachedAs(const QString &externalName, const QString &schemaName) const
+{
+    if (holds(schemaName, externalName))
+        return schemaName;
+    return std::nullopt;
+}
+
+bool SqliteDb::mayJoinForReading(const QString &schemaName) const
+{
+    return !inTransaction() && !isAttached(schemaName);
+}
+
+std::optional<qint64> SqliteDb::pageCache(const QString &schemaName)
+{
+    const QVariant size = scalar(u"PRAGMA \"%1\".cache_size"_s.arg(schemaName));
+    if (!size.isValid())
+        return std::nullopt;
+    return size.toLongLong();
+}
+
+bool SqliteDb::setPageCache(const QString &schemaName, qint64 size)
+{
+    return exec(u"PRAGMA \"%1\".cache_size = %2"_s.arg(schemaName).arg(size));
+}
+
+qint64 SqliteDb::pageCacheSize(PageCache kind) const
+{
+    // Negative: in KiB. SQLite's ordinary cache, and one that lets a long
+    // pass read ahead and a long batch keep its pages until its commit.
+    return kind == PageCache::Large ? -65536 : -2000;
+}
+
+bool SqliteDb::rebuildKeys(const FileLayout &layout, const QString &externalName, QString *error)
+{
+    // On a connection of its own: the rebuild may replace the file's pages,
+    // which it does on the connection's main database.
+    int code = 0;
+    std::unique_ptr<SqliteDb> own = openStoreConnection(externalName, Mode::ReadWrite, error, &code);
+    return own && schema::rebuildKeys(*own, layout, error);
+}
+
+bool SqliteDb::beginTransaction(Lock lock)
+{
+    const QString begin = lock == Lock::Exclusive ? u"BEGIN EXCLUSIVE"_s
+                          : lock == Lock::Read    ? u"BEGIN DEFERRED"_s
+                                                  : u"BEGIN IMMEDIATE"_s;
+    return exec(begin);
+}
+
+bool SqliteDb::commitTransaction()
+{
+    return exec(u"COMMIT"_s);
+}
+
+void SqliteDb::rollbackTransaction()
+{
+    exec(u"ROLLBACK"_s);
+}
+
+bool SqliteDb::savepoint(const QString &name)
+{
+    return exec(u"SAVEPOINT "_s + name);
+}
+
+bool SqliteDb::releaseSavepoint(const QString &name)
+{
+    return exec(u"RELEASE "_s + name);
+}
+
+void SqliteDb::rollbackToSavepoint(const QString &name)
+{
+    exec(u"ROLLBACK TO "_s + name);
+    exec(u"RELEASE "_s + name);
+}
+
+std::unique_ptr<SqliteDb> openStoreConnection(const QString &path, SqliteDb::Mode mode, QString *errorText,
+                                              int *errorCode)
+{
+    std::unique_ptr<SqliteDb> db = SqliteDb::open(path, mode, errorText, errorCode);
+    if (!db)
+        return nullptr;
+    collation::registerCollations(db->handle());
+    db->setBusyTimeout(kStationLockWaitMs);
+    return db;
 }
 
 } // namespace t4e

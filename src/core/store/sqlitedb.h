@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/messageservice.h"
+#include "core/store/storeconnection.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,41 +14,36 @@ struct sqlite3_stmt;
 
 namespace t4e {
 
-// How long an operation waits for another station's lock on a file.
-inline constexpr int kStationLockWaitMs = 10'000;
-
 // A prepared statement of a SqliteDb. Reset before each use by the
 // connection's cache; values are bound by position from 1.
-class SqlStatement
+class SqlStatement final : public StoreStatement
 {
 public:
     explicit SqlStatement(sqlite3_stmt *statement) : m_statement(statement) {}
-    ~SqlStatement();
+    ~SqlStatement() override;
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
 
-    void reset();
-    void bind(int position, qint64 value);
-    void bindNull(int position);
-    void bind(int position, const QString &text);
-    void bind(int position, const QVariant &value); // qint64-like or text
+    using StoreStatement::bind;
+    void reset() override;
+    void bind(int position, qint64 value) override;
+    void bindNull(int position) override;
+    void bind(int position, const QString &text) override;
 
-    enum class Step { Row, Done, Error };
-    Step step();
+    Step step() override;
 
-    qint64 int64(int column) const;
-    QString text(int column) const;
-    // The column's text as SQLite holds it (UTF-8), valid until the next step.
-    QByteArrayView utf8(int column) const;
-    int columnCount() const;
+    qint64 int64(int column) const override;
+    QString text(int column) const override;
+    QByteArrayView utf8(int column) const override;
+    int columnCount() const override;
 
 private:
     sqlite3_stmt *m_statement;
 };
 
-// One connection to one database file. All SQL of the program runs through
-// this class and the store built on it, with bound values only.
-class SqliteDb
+// The SQLite engine: one connection to one database file, a record file of
+// its own, with the files attached to it that a transaction must cover.
+class SqliteDb final : public StoreConnection
 {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
@@ -56,30 +51,25 @@ public:
     // Opens `path`; nullptr on failure, with the error in `errorText` and the
     // SQLite result code in `errorCode`.
     static std::unique_ptr<SqliteDb> open(const QString &path, Mode mode, QString *errorText, int *errorCode);
-    ~SqliteDb();
+    ~SqliteDb() override;
     SqliteDb(const SqliteDb &) = delete;
     SqliteDb &operator=(const SqliteDb &) = delete;
 
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
-    // Whether the connection may not write to the file it opened ("main") or
-    // to the one attached under `schemaName`.
-    bool isReadOnly(const QString &schemaName = QStringLiteral("main")) const;
-    bool inTransaction() const;
+    bool isReadOnly(const QString &schemaName = QStringLiteral("main")) const override;
+    bool inTransaction() const override;
 
-    // A statement from the connection's cache, reset and ready to bind;
-    // nullptr when SQLite refused the text (see errorText()).
-    SqlStatement *prepare(const QString &sql);
-    // Runs SQL without results (schema, transactions, pragmas).
-    bool exec(const QString &sql);
-    // The first column of the first row of a query, or an invalid QVariant.
-    QVariant scalar(const QString &sql);
+    SqlStatement *prepare(const QString &sql) override;
+    bool exec(const QString &sql) override;
 
-    // The store's error text of the last failure: SQLite's message and its
-    // result code, "database is locked (5)".
-    QString errorText() const;
+    QString errorText() const override;
     int errorCode() const; // primary result code
     int extendedErrorCode() const;
+    StoreFailure lastFailure() const override;
+    QStringList duplicatedColumns() const override;
+    qint64 lastInsertRow() const override;
+    qint64 changedRows() const override;
 
     // Another file seen by this connection under `schemaName`, for the few
     // statements that read one file while writing another. Read-only, so
@@ -100,8 +90,32 @@ public:
     bool holds(const QString &schemaName, const QString &path) const;
     bool detach(const QString &schemaName);
 
-    // Milliseconds to wait for another station's lock before giving up.
-    void setBusyTimeout(int milliseconds);
+    void setBusyTimeout(int milliseconds) override;
+
+    QString tableName(const FileLayout &layout, const QString &schemaName) const override;
+    QString rowColumn(const FileLayout &layout) const override;
+    QString keyTerm(const FileLayout &layout, int field, const QString &alias = QString()) const override;
+    QString keyValueTerm(const FileLayout &layout, int field) const override;
+
+    std::optional<QString> joinFile(const FileLayout &layout, const QString &externalName) override;
+    std::optional<QString> joinFileForReading(const FileLayout &layout, const QString &externalName,
+                                              const QString &schemaName) override;
+    void releaseFile(const QString &schemaName) override;
+    std::optional<QString> reachedAs(const QString &externalName, const QString &schemaName) const override;
+    bool mayJoinForReading(const QString &schemaName) const override;
+
+    std::optional<qint64> pageCache(const QString &schemaName) override;
+    bool setPageCache(const QString &schemaName, qint64 size) override;
+    qint64 pageCacheSize(PageCache kind) const override;
+
+    bool rebuildKeys(const FileLayout &layout, const QString &externalName, QString *error) override;
+
+    bool beginTransaction(Lock lock) override;
+    bool commitTransaction() override;
+    void rollbackTransaction() override;
+    bool savepoint(const QString &name) override;
+    bool releaseSavepoint(const QString &name) override;
+    void rollbackToSavepoint(const QString &name) override;
 
 private:
     SqliteDb(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
@@ -111,45 +125,10 @@ private:
     QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
 };
 
-// A transaction on one connection, rolled back unless committed. Inside an
-// open transaction it nests as a savepoint, so a store operation can run
-// inside a caller's batch. The store's notices raised while the outermost
-// one is open are shown only once it has ended (MessageService::Deferral).
-class SqlTransaction
-{
-public:
-    // Read: a snapshot that takes the files' read locks at its first read and
-    // keeps them to its end (other stations' commits wait for it).
-    enum class Kind { Immediate, Exclusive, Read };
-    // How it nests inside an open transaction: as a savepoint of its own,
-    // or by joining the caller's transaction, whose end then commits or
-    // rolls back its writes too. An operation whose only write is one
-    // statement joins: SQLite undoes a failed statement by itself, so the
-    // outcome is the same without the cost of a savepoint per record (its
-    // statement journal) in a long batch; so does a batch begun inside a
-    // caller's transaction.
-    enum class Nesting { Savepoint, Join };
-    SqlTransaction(SqliteDb &db, Kind kind, Nesting nesting = Nesting::Savepoint);
-    ~SqlTransaction();
-    SqlTransaction(const SqlTransaction &) = delete;
-    SqlTransaction &operator=(const SqlTransaction &) = delete;
-
-    bool isActive() const { return m_active; }
-    // Whether this transaction joined one that was open already, which
-    // commits or rolls back for it.
-    bool isJoined() const { return m_joined; }
-    bool commit();
-    void rollback();
-
-private:
-    void end();
-
-    SqliteDb &m_db;
-    bool m_nested = false;
-    bool m_joined = false; // nested without a savepoint of its own
-    bool m_active = false;
-    QString m_savepoint;
-    std::optional<MessageService::Deferral> m_deferral; // the outermost transaction's
-};
+// A SQLite connection on `path` as the store uses it: the program's
+// collations known and the station lock wait set; nullptr with the error
+// and SQLite's result code when it cannot be opened.
+std::unique_ptr<SqliteDb> openStoreConnection(const QString &path, SqliteDb::Mode mode, QString *errorText,
+                                              int *errorCode);
 
 } // namespace t4e

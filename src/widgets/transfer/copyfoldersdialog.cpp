@@ -1,6 +1,7 @@
 #include "widgets/transfer/copyfoldersdialog.h"
 
 #include "core/base/messageservice.h"
+#include "core/session/datapath.h"
 #include "core/session/globals.h"
 #include "core/session/startup.h"
 #include "core/transfer/transferfolders.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ void CopyFoldersDialog::tryContinue()
 {
     const CopyFolders chosen = folders();
     const Language language = globals().language();
-    if (!QFileInfo::exists(payerFileIn(chosen.from))) {
+    if (!holdsPayerFile(chosen.from)) {
         QApplication::beep();
         MessageService::instance().show(noDataAvailableMessage(language));
         m_fromBrowse->setFocus();
