@@ -3,7 +3,7 @@
 // size, a fixed data directory, fresh settings.
 //
 //   t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png
-//   t4e-screenshot --lang en|fr --window WINDOW [--topic TOPIC] --out FILE.png
+//   t4e-screenshot --lang en|fr --window WINDOW [--topic TOPIC] [--data DIR] --out FILE.png
 //
 // WINDOW is one of payers, slip, preview; datapath, preferences, operators,
 // transmitter, help (on TOPIC, by default the data directory's), filing;
@@ -136,18 +136,21 @@ int drawWindow(MainFrame &frame, const QString &which, const QString &outPath)
         return 3;
     child->resize(980, 430);
     list->pager().nextRecord();
-    int status = 3;
-    QTimer::singleShot(0, [&] {
-        if (SlipForm *form = list->openForm()) {
-            QWidget *window = form->parentWidget();
-            window->move(120, 40);
-            window->resize(window->sizeHint());
-            QApplication::processEvents();
-            status = savePicture(frame.grab(), outPath) ? 0 : 3;
-            form->cancel();
-        }
-    });
+    // The form opens beside the list, without a loop of its own.
     list->trigger(BrowseButton::Change);
+    QApplication::processEvents();
+    SlipForm *form = list->openForm();
+    if (!form)
+        return 3;
+    QWidget *window = form->parentWidget();
+    window->move(120, 40);
+    window->resize(window->sizeHint());
+    QApplication::processEvents();
+    const int status = savePicture(frame.grab(), outPath) ? 0 : 3;
+    // The windows go before the store they read.
+    form->cancel();
+    frame.mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }
 
@@ -236,7 +239,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption out(u"out"_s, {}, u"FILE"_s);
     const QCommandLineOption window(u"window"_s, {}, u"payers|slip|preview"_s);
     const QCommandLineOption topic(u"topic"_s, {}, u"TOPIC"_s, u"Datapath.htm"_s);
-    parser.addOptions({lang, menuPath, itemName, out, window, topic});
+    // An existing data directory instead of a new one (a server's, say): the
+    // demonstration set is added to its records.
+    const QCommandLineOption data(u"data"_s, {}, u"DIR"_s);
+    parser.addOptions({lang, menuPath, itemName, out, window, topic, data});
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fputs("usage: t4e-screenshot --lang en|fr --menu MENU[/SUBMENU] --item ITEM --out FILE.png\n",
@@ -248,8 +254,10 @@ int main(int argc, char *argv[])
     const QString outPath = QFileInfo(parser.value(out)).absoluteFilePath();
     QTemporaryDir dir;
     // The windows need a data directory that exists; the frame alone shows a fixed one.
-    const QString dataDir = parser.isSet(window) ? dir.filePath(u"office"_s) : u"/srv/t4e/office"_s;
-    if (parser.isSet(window))
+    const QString dataDir = parser.isSet(data)     ? QFileInfo(parser.value(data)).absoluteFilePath()
+                            : parser.isSet(window) ? dir.filePath(u"office"_s)
+                                                   : u"/srv/t4e/office"_s;
+    if (parser.isSet(window) && !parser.isSet(data))
         QDir().mkpath(dataDir);
     if (!startProgram({dir.filePath(u"work"_s), dir.filePath(u"config"_s), dataDir}).ok)
         return 3;

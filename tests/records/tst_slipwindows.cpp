@@ -91,6 +91,7 @@ private slots:
     void countersFollowTheForms();
     void slipAndCountersAreWrittenTogether();
     void formsOfTwoListsEndInAnyOrder();
+    void formGoesWithItsList();
     void slipOfADeletedPayerIsNotSaved();
     void slipDeletedByAnotherStation();
     void totalsRecountTheCounters_data();
@@ -519,6 +520,23 @@ void TestSlipWindows::formsOfTwoListsEndInAnyOrder()
     QCOMPARE(second->pager().currentRecord()->clippedText(emp::SURNAME_1), u"Aubé"_s);
     QCOMPARE(countersOf(otherPayer), std::make_pair(qint64(1), qint64(0)));
     QCOMPARE(countersOf(m_payerId), std::make_pair(qint64(1), qint64(1)));
+}
+
+// A list destroyed while its form is open (the frame closing down, not a
+// close the form could refuse) takes the form with it: the form reads
+// through the list's session, which goes with the list.
+void TestSlipWindows::formGoesWithItsList()
+{
+    auto list = openList();
+    QVERIFY(list);
+    QVERIFY(list->trigger(BrowseButton::Insert));
+    QPointer<SlipForm> form = list->openForm();
+    QVERIFY(form);
+    typeAndLeave(form->editorFor(emp::SURNAME_1), u"Roy"_s);
+    list.reset();
+    QVERIFY(!form);
+    RecordStore store(currentStoreLocations());
+    QCOMPARE(store.open(FileLabel::Employee)->count(), qint64(0));
 }
 
 void TestSlipWindows::slipOfADeletedPayerIsNotSaved()

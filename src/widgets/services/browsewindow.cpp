@@ -3,6 +3,8 @@
 #include "core/forms/browsepager.h"
 #include "core/store/recordfile.h"
 #include "widgets/services/browsemodel.h"
+#include "widgets/services/listform.h"
+#include "widgets/services/listform.h"
 #include "widgets/services/windowpositions.h"
 
 #include <QBoxLayout>
@@ -165,6 +167,7 @@ BrowseWindow::BrowseWindow(BrowseSetup setup, QWidget *parent) : QWidget(parent)
 
 BrowseWindow::~BrowseWindow()
 {
+    destroyWindowBesideList(this);
     // A window deleted while shown is hidden by QWidget's destructor, after
     // the pager is gone: from here on the list neither reads the pager (its
     // resizes) nor asks the model for rows.

@@ -23,9 +23,10 @@ class BesideList : public QObject
 public:
     BesideList(QWidget *content, QWidget *window, QWidget *list, QWidget *listWindow, QMdiArea *area,
                std::function<void()> onEnded)
-        : m_content(content), m_window(window), m_list(list), m_listWindow(listWindow), m_area(area),
-          m_onEnded(std::move(onEnded))
+        : QObject(list), m_content(content), m_window(window), m_list(list), m_listWindow(listWindow),
+          m_area(area), m_onEnded(std::move(onEnded))
     {
+        setObjectName(kObjectName);
         m_listWindow->installEventFilter(this);
         // Gone without ending (its window closed by the frame): the list is
         // given back all the same.
@@ -52,6 +53,19 @@ public:
             m_listWindow->deleteLater();
         deleteLater();
     }
+
+    // The list is being destroyed: its window goes at once, unread, while
+    // the session it reads through is still there.
+    void destroyWithList()
+    {
+        m_ended = true;
+        if (m_listWindow)
+            m_listWindow->removeEventFilter(this);
+        delete m_window.data();
+        delete this;
+    }
+
+    static constexpr const char *kObjectName = "t4e_beside_list";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -103,6 +117,15 @@ FormResult deleteThroughForm(EntryForm &form, const std::optional<Record> &highl
 }
 
 } // namespace
+
+void destroyWindowBesideList(QWidget *list)
+{
+    const QList<QObject *> children = list->children();
+    for (QObject *child : children) {
+        if (child->objectName() == QLatin1StringView(BesideList::kObjectName))
+            static_cast<BesideList *>(child)->destroyWithList();
+    }
+}
 
 void runBesideList(std::unique_ptr<QWidget> content, QWidget *list, const QString &procedure,
                    const std::function<void(const std::function<void()> &end)> &connectEnd,

@@ -38,4 +38,10 @@ void runBesideList(std::unique_ptr<QWidget> content, QWidget *list, const QStrin
                    const std::function<void(const std::function<void()> &end)> &connectEnd,
                    std::function<void()> onEnded = {});
 
+// Destroys at once the window shown beside `list`, if one is, without
+// reading it: a list destroyed while its form is open (the frame closing
+// down) takes the form with it, for the form reads through the list's
+// session, which goes with the list.
+void destroyWindowBesideList(QWidget *list);
+
 } // namespace t4e
