@@ -220,7 +220,23 @@ bool SqliteDb::detach(const QString &schemaName)
 
 void SqliteDb::setBusyTimeout(int milliseconds)
 {
-    sqlite3_busy_timeout(m_db, milliseconds);
+    // Tries again every millisecond up to the limit. SQLite's own wait
+    // sleeps ever longer between tries, up to a tenth of a second, so that a
+    // station behind a neighbour writing record after record found the lock
+    // taken at nearly every try and gave up while the neighbour never waited.
+    m_lockWait->limitMs = milliseconds;
+    sqlite3_busy_handler(
+        m_db,
+        [](void *context, int tries) {
+            auto *wait = static_cast<LockWait *>(context);
+            if (tries == 0)
+                wait->started.start();
+            if (wait->started.elapsed() >= wait->limitMs)
+                return 0;
+            sqlite3_sleep(1);
+            return 1;
+        },
+        m_lockWait.get());
 }
 
 StoreFailure SqliteDb::lastFailure() const

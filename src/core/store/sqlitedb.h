@@ -3,6 +3,7 @@
 #include "core/store/storeconnection.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -123,6 +124,14 @@ private:
     sqlite3 *m_db;
     QString m_path;
     QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
+    // How long this connection waits for another station's lock, and since
+    // when the present wait lasts.
+    struct LockWait
+    {
+        int limitMs = 0;
+        QElapsedTimer started;
+    };
+    std::unique_ptr<LockWait> m_lockWait = std::make_unique<LockWait>();
 };
 
 // A SQLite connection on `path` as the store uses it: the program's
