@@ -4,7 +4,6 @@
 #include "core/store/recordfile.h"
 #include "widgets/services/browsemodel.h"
 #include "widgets/services/listform.h"
-#include "widgets/services/listform.h"
 #include "widgets/services/windowpositions.h"
 
 #include <QBoxLayout>
