@@ -1,5 +1,6 @@
 #include "core/report/fontglyphs.h"
 
+#include "core/base/cp1252.h"
 #include "core/report/reportfonts.h"
 
 #include <QRawFont>
@@ -15,7 +16,7 @@ namespace {
 // only where a line breaks, the no-break space is a space of its own width).
 constexpr bool leftToLayout(char16_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xa0 || c == 0xad;
+    return cp1252::isControlCharacter(c) || c == 0xa0 || c == 0xad;
 }
 
 std::unique_ptr<FontGlyphs> readGlyphs(const ReportFont &font)

@@ -11,16 +11,11 @@ namespace t4e {
 
 namespace {
 
-QByteArray glyphHex(quint32 glyph)
-{
-    return QByteArray::number(glyph, 16).rightJustified(4, '0').toUpper();
-}
-
 QByteArray utf16Hex(const QString &text)
 {
     QByteArray hex;
     for (const QChar c : text)
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        hex += pdf::hex16(c.unicode());
     return hex;
 }
 
@@ -47,7 +42,7 @@ QByteArray toUnicodeCMap(const std::map<quint32, QString> &characters)
         QByteArray block;
         int count = 0;
         for (; entry != characters.end() && count < 100; ++entry, ++count) // at most 100 a block
-            block += '<' + glyphHex(entry->first) + "><" + utf16Hex(entry->second) + ">\n";
+            block += '<' + pdf::hex16(entry->first) + "><" + utf16Hex(entry->second) + ">\n";
         map += QByteArray::number(count) + " beginbfchar\n" + block + "endbfchar\n";
     }
     map += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
@@ -61,7 +56,7 @@ PdfFont::PdfFont(const ReportFont &font, QByteArray resourceName, int object, in
       m_raw(QRawFont::fromFont(reportQFont(font)))
 {
     for (std::size_t c = 0; c < 256; ++c) {
-        const QByteArray hex = glyphHex(m_table.glyphs[c]);
+        const QByteArray hex = pdf::hex16(m_table.glyphs[c]);
         std::copy(hex.begin(), hex.end(), m_tableHex[c].begin());
     }
 }

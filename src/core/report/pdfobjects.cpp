@@ -109,11 +109,16 @@ QByteArray reference(int object)
     return QByteArray::number(object) + " 0 R";
 }
 
+QByteArray hex16(quint32 value)
+{
+    return QByteArray::number(value, 16).rightJustified(4, '0').toUpper();
+}
+
 QByteArray textString(const QString &text)
 {
     QByteArray hex = "<FEFF";
     for (const QChar c : text)
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        hex += hex16(c.unicode());
     return hex + '>';
 }
 

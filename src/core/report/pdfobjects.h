@@ -47,6 +47,8 @@ namespace pdf {
 QByteArray number(qreal value);
 // "N 0 R"
 QByteArray reference(int object);
+// A 16-bit value as four hex digits: a glyph number, a UTF-16 code unit.
+QByteArray hex16(quint32 value);
 // A text string in UTF-16 with its byte order mark, as hex: <FEFF...>.
 QByteArray textString(const QString &text);
 // A name with the characters PDF names may not hold written as #xx.

@@ -1,5 +1,6 @@
 #include "core/report/pdfpage.h"
 
+#include "core/base/cp1252.h"
 #include "core/report/pdfobjects.h"
 #include "core/report/reportfonts.h"
 
@@ -125,7 +126,7 @@ private:
             const QString character = text[i] == u'\t' ? u" "_s : text.mid(i, length);
             i += length - 1;
             const char32_t code = character.toUcs4().value(0);
-            if (code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0xad)
+            if (cp1252::isControlCharacter(code) || code == 0xad)
                 continue;
             quint32 glyph = 0;
             int count = 1;
@@ -139,7 +140,7 @@ private:
         place(alignedTextStart(item, width), baseline);
         m_out += '<';
         for (const quint32 glyph : glyphs)
-            m_out += QByteArray::number(glyph, 16).rightJustified(4, '0');
+            m_out += pdf::hex16(glyph);
         m_out += ">Tj\n";
     }
 
