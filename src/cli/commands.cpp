@@ -67,6 +67,9 @@ int showStatus(const QStringList &arguments)
 BilingualText serverFileRefusal(ServerFileOutcome outcome, const QString &detail)
 {
     switch (outcome) {
+    case ServerFileOutcome::NoClientLibrary:
+        return {u"The PostgreSQL client library cannot be loaded: %1"_s.arg(detail),
+                u"La bibliothèque cliente de PostgreSQL ne peut pas être chargée : %1"_s.arg(detail)};
     case ServerFileOutcome::Unreadable:
         return {u"The connection string cannot be read: %1"_s.arg(detail),
                 u"La chaîne de connexion est illisible : %1"_s.arg(detail)};

@@ -27,6 +27,7 @@ private slots:
     void init();
     void cleanup();
 
+    void serverClientIsLoadedOnlyForAServer();
     void createdFilesAreReadableBySqlite_data();
     void createdFilesAreReadableBySqlite();
     void textIsStoredClippedAndReadPadded();
@@ -101,6 +102,20 @@ Record TestRecordStore::addRecipient(qint64 payer, const QString &name)
     recipients->update(*provisional, recipient);
     m_store->close(FileLabel::Employee);
     return recipient;
+}
+
+// libpq and its chain of libraries are loaded when a data directory on a
+// server is opened, never for SQLite files (they cost most of every
+// command's start). First in the program, so that on SQLite nothing else
+// could have loaded it.
+void TestRecordStore::serverClientIsLoadedOnlyForAServer()
+{
+    const auto libpqMapped = [] {
+        QFile maps(u"/proc/self/maps"_s);
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libpq.so");
+    };
+    QVERIFY(m_store->open(FileLabel::Payer));
+    QCOMPARE(libpqMapped(), test::testEngine() == test::TestEngine::Postgres);
 }
 
 void TestRecordStore::createdFilesAreReadableBySqlite_data()

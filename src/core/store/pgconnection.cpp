@@ -1,6 +1,7 @@
 #include "core/store/pgconnection.h"
 
 #include "core/store/collationorder.h"
+#include "core/store/libpqloading.h"
 #include "core/store/schema.h"
 
 #include <QFileInfo>
@@ -247,6 +248,8 @@ int PgStatement::columnCount() const
 
 std::unique_ptr<PgConnection> PgConnection::connect(const QString &connectionString, QString *errorText)
 {
+    if (!loadLibpq(errorText))
+        return nullptr;
     PGconn *conn = PQconnectdb(connectionString.toUtf8().constData());
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         if (errorText)

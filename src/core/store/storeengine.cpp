@@ -1,5 +1,6 @@
 #include "core/store/storeengine.h"
 
+#include "core/store/libpqloading.h"
 #include "core/store/pgconnection.h"
 #include "core/store/pgschema.h"
 #include "core/store/recordfile.h"
@@ -29,6 +30,8 @@ QString serverOfDataDirectory(const QString &directory)
 
 ServerFileOutcome writeServerFile(const QString &directory, const QString &connection, QString *detail)
 {
+    if (!loadLibpq(detail))
+        return ServerFileOutcome::NoClientLibrary;
     char *parseError = nullptr;
     PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
     if (!options) {

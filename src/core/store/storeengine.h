@@ -26,9 +26,11 @@ QString serverOfDataDirectory(const QString &directory);
 // when it holds a password (libpq takes that from its password or service
 // file, so that no secret lies in the data directory), when the directory
 // names another server already, or when it holds SQLite store files (their
-// records would be left behind unseen: `store copy` moves them).
+// records would be left behind unseen: `store copy` moves them), or when
+// the PostgreSQL client library cannot be loaded.
 enum class ServerFileOutcome {
     Written,
+    NoClientLibrary,
     Unchanged,
     Unreadable,
     HoldsPassword,
