@@ -172,7 +172,23 @@ const QStringList &knownCommands()
     return commands;
 }
 
-int runCommand(const QString &command, const QStringList &arguments, const StartupResult &started)
+namespace {
+
+int runPageCommand(const std::function<int(const QStringList &)> &command, const QStringList &arguments)
+{
+    if (!command) {
+        // t4e-cli hands such command lines to the page program before it
+        // gets here; a program without the page commands cannot run them.
+        printCliMessage({}, u"this program does not draw pages: run t4e-cli-pages"_s);
+        return UsageError;
+    }
+    return command(arguments);
+}
+
+} // namespace
+
+int runCommand(const QString &command, const QStringList &arguments, const StartupResult &started,
+               const PageCommands &pages)
 {
     if (command == u"status")
         return showStatus(arguments);
@@ -191,15 +207,15 @@ int runCommand(const QString &command, const QStringList &arguments, const Start
     if (command == u"demo")
         return demoCommand(arguments);
     if (command == u"file")
-        return fileCommand(arguments);
+        return fileCommand(arguments, pages.filingReports);
     if (command == u"store")
         return storeCommand(arguments);
     if (command == u"report")
-        return reportCommand(arguments);
+        return runPageCommand(pages.report, arguments);
     if (command == u"slips")
-        return slipsCommand(arguments);
+        return runPageCommand(pages.slips, arguments);
     if (command == u"labels")
-        return labelsCommand(arguments);
+        return runPageCommand(pages.labels, arguments);
     if (command == u"check")
         return checkCommand(arguments);
     if (command == u"import")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/pagecommands.h"
+
 #include <QStringList>
 
 namespace t4e {
@@ -18,8 +20,10 @@ enum ExitCode : int {
 
 // Runs one command with its arguments after the common options and the
 // start of the program have been dealt with; `started` is what the start
-// left (its messages already shown).
-int runCommand(const QString &command, const QStringList &arguments, const StartupResult &started);
+// left (its messages already shown), `pages` the commands that draw pages
+// where this program has them.
+int runCommand(const QString &command, const QStringList &arguments, const StartupResult &started,
+               const PageCommands &pages);
 
 // The commands t4e-cli knows, built or not.
 const QStringList &knownCommands();

@@ -1,13 +1,11 @@
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
-#include "cli/outputoptions.h"
 #include "cli/selectionoptions.h"
+#include "cli/startfolder.h"
 #include "cli/stderrprogress.h"
 #include "core/filing/filingjob.h"
 #include "core/filing/filingmessages.h"
-#include "core/filingreports/filingreports.h"
-#include "core/report/displaystrings.h"
 #include "core/selection/jobnumbers.h"
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
@@ -39,7 +37,7 @@ std::optional<qint64> wholeNumber(const QString &text)
 
 // The filing job as the menu item runs it, with the window's choices given
 // as options: the file name's numbers, the payers of the selection.
-int fileCommand(const QStringList &arguments)
+int fileCommand(const QStringList &arguments, const decltype(PageCommands::filingReports) &printReports)
 {
     std::optional<RecordChoice> payers;
     SubmissionChoice choice{drawRandomNumber(), 1};
@@ -93,14 +91,12 @@ int fileCommand(const QStringList &arguments)
     // The three reports into the one PDF, where the desktop prints them.
     int reportsExit = Done;
     if (!reportsPdf.isEmpty()) {
+        if (!printReports) {
+            printCliMessage({}, u"this program does not draw pages: run t4e-cli-pages"_s);
+            return UsageError;
+        }
         steps.printReports = [&](const FilingJobResult &made) {
-            StderrProgress progress(filingProgressTitle().in(language));
-            reportsExit =
-                printTo({reportsPdf, {}, 1}, {u"T4E filing reports"_s, 265, kFilingReportStrings},
-                        [&](PageSink &sink) {
-                            return printFilingReports(store, filingReportRequest(made.summaryRecords), sink,
-                                                      progress) == JobEnd::Finished;
-                        });
+            reportsExit = printReports(reportsPdf, store, made);
         };
     }
     const FilingJobResult result = runFilingJob(store, steps);

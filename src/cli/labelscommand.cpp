@@ -1,7 +1,7 @@
 #include "cli/clipresenter.h"
-#include "cli/commandhandlers.h"
 #include "cli/commands.h"
 #include "cli/outputoptions.h"
+#include "cli/pagecommandhandlers.h"
 #include "cli/recordcommand.h"
 #include "cli/selectionoptions.h"
 #include "cli/stderrprogress.h"

@@ -17,13 +17,6 @@ namespace t4e::cli {
 
 namespace {
 
-// The folder noteStartFolder() saw.
-QString &noted()
-{
-    static QString folder;
-    return folder;
-}
-
 // Passes a run's pages on to the target and counts them, so that a run
 // that made no page is told from a target that refused the first one. The
 // target of a run without pages is not finished: no empty file, no job.
@@ -96,21 +89,6 @@ std::optional<OutputOptions> takeOutputOptions(QStringList &arguments, QString *
     options.printerName = printer.value_or(QString());
     arguments = rest;
     return options;
-}
-
-void noteStartFolder()
-{
-    noted() = QDir::currentPath();
-}
-
-QString startFolder()
-{
-    return noted().isEmpty() ? QDir::currentPath() : noted();
-}
-
-QString fromStartFolder(const QString &path)
-{
-    return QDir(startFolder()).absoluteFilePath(path);
 }
 
 int printTo(const OutputOptions &options, const PrintJob &job, const std::function<bool(PageSink &)> &print)

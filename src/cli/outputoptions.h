@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/startfolder.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -29,15 +31,6 @@ inline constexpr QStringView kOutputUsage = u"(--pdf FILE or --printer NAME [--c
 // Nothing, with the reason in `problem` (the user's language), when they
 // are missing, repeated, both given or without their value.
 std::optional<OutputOptions> takeOutputOptions(QStringList &arguments, QString *problem);
-
-// The folder the command was started in. The start makes the working folder
-// current, so main() notes this folder first; a relative --pdf path is
-// taken from it, as a user typing it expects.
-void noteStartFolder();
-QString startFolder();
-// A file or folder named on the command line, a relative one taken from
-// the folder the command was started in.
-QString fromStartFolder(const QString &path);
 
 // What a command prints: the name of the PDF's title and of the print job,
 // the paper bin of the command's settings (265, "Auto select", when it has

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void helpNamesTheCommands();
+    void onlyCommandsThatDrawPagesLoadQtGraphics_data();
+    void onlyCommandsThatDrawPagesLoadQtGraphics();
     void configFolderFromEnvironment();
     void relativeFoldersAreTakenFromWhereItStarted();
     void initCreatesTheStoreFiles();
@@ -214,6 +217,38 @@ void TestCli::helpNamesTheCommands()
           u"import prior-year --from DIR [--keep-year] [--keep-money] [--keep-empty]"_s,
           u"import special [--payer ID] [FILE]"_s, u"copy --from DIR --to DIR --payers IDS"_s})
         QVERIFY2(help.out.contains(command), qPrintable(command));
+}
+
+// The data commands start on QtCore alone; a command line that draws pages
+// is handed to the page program, which loads Qt's graphics and prints. The
+// dynamic loader's own account (LD_DEBUG) says which libraries each loaded.
+void TestCli::onlyCommandsThatDrawPagesLoadQtGraphics_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<bool>("drawsPages");
+    QTest::newRow("status") << QStringList{u"status"_s} << false;
+    QTest::newRow("payer list") << QStringList{u"payer"_s, u"list"_s} << false;
+    QTest::newRow("check") << QStringList{u"check"_s, u"--payers"_s, u"all"_s} << false;
+    QTest::newRow("report test-page")
+        << QStringList{u"report"_s, u"test-page"_s, u"--pdf"_s, u"page.pdf"_s} << true;
+}
+
+void TestCli::onlyCommandsThatDrawPagesLoadQtGraphics()
+{
+    QFETCH(QStringList, command);
+    QFETCH(bool, drawsPages);
+    const QStringList folders{u"--workdir"_s, m_work, u"--config"_s, m_config};
+    QCOMPARE(run(folders + QStringList{u"init"_s}).exitCode, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LD_DEBUG"_s, u"libs"_s);
+    const Run result = run(folders + command, env, m_dir->path());
+    QVERIFY2(result.exitCode <= 1, qPrintable(result.err.right(2000)));
+    QCOMPARE(result.err.contains(u"libQt6Gui.so"_s), drawsPages);
+    QCOMPARE(result.err.contains(u"libQt6PrintSupport.so"_s), drawsPages);
+    if (drawsPages) {
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFileInfo(m_dir->filePath(u"page.pdf"_s)).size() > 0);
+    }
 }
 
 void TestCli::configFolderFromEnvironment()

@@ -53,6 +53,11 @@ check_programs() {
     for file in English.TPS French.TPS; do
         cmp -s "$share$file" "$home/data/t4e/$file" || fail "$label: $file not installed into the working folder"
     done
+    # A command that draws pages, which t4e-cli hands to the installed page
+    # program beside it (with the same lookup files).
+    "${env[@]}" "$bin/t4e-cli" report test-page --pdf "$home/test-page.pdf" >/dev/null ||
+        fail "$label: t4e-cli report test-page exited $?"
+    [ -s "$home/test-page.pdf" ] || fail "$label: t4e-cli report test-page wrote no PDF"
     rm -rf "$home/data/t4e"
 
     # The desktop program: still running after three seconds, with its
@@ -71,7 +76,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || {
     fail "cmake --install failed"
 }
 app=ca.t4e.T4E
-for file in bin/t4e bin/t4e-cli share/t4e/English.TPS share/t4e/French.TPS \
+for file in bin/t4e bin/t4e-cli bin/t4e-cli-pages share/t4e/English.TPS share/t4e/French.TPS \
     share/doc/t4e/help/Overview.htm share/doc/t4e/help/Contents.htm share/doc/t4e/help/fr/Overview.htm \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app.svg; do
@@ -94,7 +99,7 @@ if [ -z "$deb" ]; then
     fail "cpack made no .deb"
 else
     contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||')
-    for file in usr/bin/t4e usr/bin/t4e-cli usr/share/t4e/English.TPS usr/share/applications/$app.desktop \
+    for file in usr/bin/t4e usr/bin/t4e-cli usr/bin/t4e-cli-pages usr/share/t4e/English.TPS usr/share/applications/$app.desktop \
         usr/share/metainfo/$app.metainfo.xml usr/share/icons/hicolor/scalable/apps/$app.svg; do
         grep -qx "$file" <<<"$contents" || fail "the package lacks /$file"
     done

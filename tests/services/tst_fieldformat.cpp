@@ -2,9 +2,9 @@
 #include "core/forms/choicelist.h"
 #include "core/forms/fieldformat.h"
 #include "core/forms/formrequest.h"
-#include "core/forms/textfieldvalidator.h"
 #include "core/store/layouts.h"
 #include "support/testmain.h"
+#include "widgets/services/textfieldvalidator.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "core/forms/fieldformat.h"
 
 #include "core/base/cp1252.h"
-#include "core/forms/textfieldvalidator.h"
+#include "core/forms/textrules.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include "core/base/language.h"
 #include "core/base/money.h"
 #include "core/base/picture.h"
-#include "core/forms/textfieldvalidator.h"
+#include "core/forms/textrules.h"
 #include "core/store/layouts.h"
 #include "core/store/record.h"
 

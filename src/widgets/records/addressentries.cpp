@@ -1,7 +1,6 @@
 #include "widgets/records/addressentries.h"
 
 #include "core/base/cp1252.h"
-#include "core/forms/textfieldvalidator.h"
 #include "core/records/addresscodes.h"
 #include "core/records/lookupcodes.h"
 #include "core/store/recordfile.h"
@@ -10,6 +9,7 @@
 #include "widgets/services/entryform.h"
 #include "widgets/services/formrows.h"
 #include "widgets/services/lookupentry.h"
+#include "widgets/services/textfieldvalidator.h"
 
 #include <QApplication>
 #include <QCompleter>

@@ -2,11 +2,11 @@
 
 #include "core/forms/dittomemory.h"
 #include "core/forms/formsession.h"
-#include "core/forms/textfieldvalidator.h"
 #include "core/session/globals.h"
 #include "core/store/recordrules.h"
 #include "core/store/recordstore.h"
 #include "widgets/services/dropdownlist.h"
+#include "widgets/services/textfieldvalidator.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "widgets/services/lookupentry.h"
 
-#include "core/forms/textfieldvalidator.h"
+#include "widgets/services/textfieldvalidator.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

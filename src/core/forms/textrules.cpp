@@ -1,4 +1,4 @@
-#include "core/forms/textfieldvalidator.h"
+#include "core/forms/textrules.h"
 
 #include "core/base/cp1252.h"
 
@@ -80,38 +80,6 @@ QChar capitalOf(QChar ch)
 {
     const QChar capital = ch.toUpper();
     return cp1252::canEncode(capital.unicode()) ? capital : ch;
-}
-
-TextFieldValidator::TextFieldValidator(const TextRules &rules, bool upperCase, QObject *parent)
-    : QValidator(parent), m_rules(rules), m_upperCase(upperCase)
-{
-}
-
-QValidator::State TextFieldValidator::validate(QString &input, int &position) const
-{
-    Q_UNUSED(position);
-    if (m_upperCase) {
-        // One character for one, so the cursor stays where it was.
-        for (QChar &ch : input)
-            ch = capitalOf(ch);
-    }
-    if (const auto refused = textRefusal(input, m_rules)) {
-        m_refusal = *refused;
-        return Invalid;
-    }
-    m_refusal = {};
-    return Acceptable;
-}
-
-QValidator::State NumberCharactersValidator::validate(QString &input, int &position) const
-{
-    Q_UNUSED(position);
-    for (QChar ch : input) {
-        if (!(ch.unicode() >= u'0' && ch.unicode() <= u'9') && ch != u' ' && ch != u'.' && ch != u',' &&
-            ch != u'-')
-            return Invalid;
-    }
-    return Acceptable;
 }
 
 } // namespace t4e
