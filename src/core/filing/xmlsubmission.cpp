@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -55,19 +56,65 @@ constexpr std::array<const char *, 256> kEntities = [] {
     return entities;
 }();
 
-// Appends `text` with its special characters as entities, runs of plain
-// bytes in one piece.
-void appendEscaped(QByteArray &out, QByteArrayView text)
+// Appends `text` to `out` (a QByteArray or a LineBuffer) with its special
+// characters as entities, runs of plain bytes in one piece.
+template <typename Out> void appendEscaped(Out &out, QByteArrayView text)
 {
     const char *run = text.begin();
     for (const char *at = text.begin(); at != text.end(); ++at) {
         if (const char *entity = kEntities[uchar(*at)]) {
-            out.append(run, at - run).append(entity);
+            out.append(QByteArrayView(run, at - run)).append(QByteArrayView(entity));
             run = at + 1;
         }
     }
-    out.append(run, text.end() - run);
+    out.append(QByteArrayView(run, text.end() - run));
 }
+
+// The bytes of lines not yet written, appended with a plain copy: the
+// submission is made of millions of short pieces, and QByteArray::append
+// was a sixth of the whole filing job. It grows when a piece does not fit
+// (never, with the lines of the submission and the room it is made with).
+class LineBuffer
+{
+public:
+    explicit LineBuffer(qsizetype room) : m_bytes(room, Qt::Uninitialized), m_data(m_bytes.data()) {}
+
+    LineBuffer &append(QByteArrayView piece)
+    {
+        if (piece.size() > m_bytes.size() - m_size)
+            grow(piece.size());
+        std::memcpy(m_data + m_size, piece.data(), size_t(piece.size()));
+        m_size += piece.size();
+        return *this;
+    }
+    LineBuffer &append(char byte) { return append(QByteArrayView(&byte, 1)); }
+    // `count` blanks.
+    void appendBlanks(qsizetype count)
+    {
+        if (count > m_bytes.size() - m_size)
+            grow(count);
+        std::memset(m_data + m_size, ' ', size_t(count));
+        m_size += count;
+    }
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    char back() const { return m_data[m_size - 1]; }
+    void truncate(qsizetype size) { m_size = std::min(m_size, size); }
+    void clear() { m_size = 0; }
+    QByteArrayView bytes() const { return QByteArrayView(m_data, m_size); }
+
+private:
+    void grow(qsizetype needed)
+    {
+        m_bytes.resize(std::max(2 * m_bytes.size(), m_size + needed));
+        m_data = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
+    char *m_data;
+    qsizetype m_size = 0;
+};
 
 // The longest amount text: thirteen digits of cents, their point, and room.
 constexpr int kAmountTextSize = 24;
@@ -94,9 +141,9 @@ int amountInto(QByteArrayView digits, char (&out)[kAmountTextSize])
 class XmlLines
 {
 public:
-    XmlLines(QIODevice &out, qsizetype flushSize) : m_out(out), m_flushSize(flushSize)
+    XmlLines(QIODevice &out, qsizetype flushSize)
+        : m_out(out), m_flushSize(flushSize), m_buffer(flushSize + 1024)
     {
-        m_buffer.reserve(flushSize + 1024);
     }
     ~XmlLines() { flush(); }
     XmlLines(const XmlLines &) = delete;
@@ -150,7 +197,7 @@ public:
     // False when the file refused a write.
     bool flush()
     {
-        if (!m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
+        if (!m_buffer.isEmpty() && m_out.write(m_buffer.bytes().data(), m_buffer.size()) != m_buffer.size())
             m_failed = true;
         m_buffer.clear();
         return !m_failed;
@@ -160,15 +207,14 @@ private:
     void startLine(int indent)
     {
         m_lineStart = m_buffer.size();
-        m_buffer.resize(m_lineStart + indent); // within the reserved room: no insert, no copy
-        std::fill(m_buffer.begin() + m_lineStart, m_buffer.end(), ' ');
+        m_buffer.appendBlanks(indent);
     }
     void endLine()
     {
         if (m_buffer.size() - m_lineStart > kMaxLine)
             m_buffer.truncate(m_lineStart + kMaxLine);
         while (m_buffer.size() > m_lineStart && m_buffer.back() == ' ')
-            m_buffer.chop(1);
+            m_buffer.truncate(m_buffer.size() - 1);
         m_buffer.append("\r\n");
         ++m_lineCount;
         if (m_buffer.size() >= m_flushSize)
@@ -176,7 +222,7 @@ private:
     }
     QIODevice &m_out;
     qsizetype m_flushSize;
-    QByteArray m_buffer;
+    LineBuffer m_buffer;
     qsizetype m_lineStart = 0;
     bool m_failed = false;
     qint64 m_lineCount = 0;
