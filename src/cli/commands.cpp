@@ -2,6 +2,7 @@
 
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
+#include "cli/pageprogram.h"
 #include "core/session/globals.h"
 #include "core/session/shippedfiles.h"
 #include "core/session/startup.h"
@@ -176,13 +177,7 @@ namespace {
 
 int runPageCommand(const std::function<int(const QStringList &)> &command, const QStringList &arguments)
 {
-    if (!command) {
-        // t4e-cli hands such command lines to the page program before it
-        // gets here; a program without the page commands cannot run them.
-        printCliMessage({}, u"this program does not draw pages: run t4e-cli-pages"_s);
-        return UsageError;
-    }
-    return command(arguments);
+    return command ? command(arguments) : refuseWithoutPages();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cli/clipresenter.h"
 #include "cli/commandhandlers.h"
 #include "cli/commands.h"
+#include "cli/pageprogram.h"
 #include "cli/selectionoptions.h"
 #include "cli/startfolder.h"
 #include "cli/stderrprogress.h"
@@ -91,10 +92,8 @@ int fileCommand(const QStringList &arguments, const decltype(PageCommands::filin
     // The three reports into the one PDF, where the desktop prints them.
     int reportsExit = Done;
     if (!reportsPdf.isEmpty()) {
-        if (!printReports) {
-            printCliMessage({}, u"this program does not draw pages: run t4e-cli-pages"_s);
-            return UsageError;
-        }
+        if (!printReports)
+            return refuseWithoutPages();
         steps.printReports = [&](const FilingJobResult &made) {
             reportsExit = printReports(reportsPdf, store, made);
         };

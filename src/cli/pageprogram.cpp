@@ -41,4 +41,10 @@ int runPageProgram(char *argv[])
     return StoreError;
 }
 
+int refuseWithoutPages()
+{
+    printCliMessage({}, u"this program does not draw pages: run t4e-cli-pages"_s);
+    return UsageError;
+}
+
 } // namespace t4e::cli

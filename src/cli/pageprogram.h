@@ -14,4 +14,9 @@ bool drawsPages(int argc, char *argv[]);
 // started, after saying why; the exit status then.
 int runPageProgram(char *argv[]);
 
+// For a command that draws pages reaching a program without the page
+// commands (t4e-cli hands those command lines on before): says so; the
+// exit status.
+int refuseWithoutPages();
+
 } // namespace t4e::cli
