@@ -70,6 +70,25 @@ template <typename Out> void appendEscaped(Out &out, QByteArrayView text)
     out.append(QByteArrayView(run, text.end() - run));
 }
 
+// The longest amount text: thirteen digits of cents, their point, and room.
+constexpr int kAmountTextSize = 24;
+
+// The text of an amount field in `out` ("1234.50", "0.05"); its length, 0
+// when the amount is zero or the field not made of digits.
+int amountInto(QByteArrayView digits, char (&out)[kAmountTextSize])
+{
+    const qint64 cents = digitValue(digits);
+    if (cents <= 0)
+        return 0;
+    char *end = std::to_chars(out, out + kAmountTextSize - 3, cents / 100).ptr;
+    *end++ = '.';
+    *end++ = char('0' + cents % 100 / 10);
+    *end++ = char('0' + cents % 10);
+    return int(end - out);
+}
+
+} // namespace
+
 // The bytes of lines not yet written, appended with a plain copy: the
 // submission is made of millions of short pieces, and QByteArray::append
 // was a sixth of the whole filing job. It grows when a piece does not fit
@@ -115,25 +134,6 @@ private:
     char *m_data;
     qsizetype m_size = 0;
 };
-
-// The longest amount text: thirteen digits of cents, their point, and room.
-constexpr int kAmountTextSize = 24;
-
-// The text of an amount field in `out` ("1234.50", "0.05"); its length, 0
-// when the amount is zero or the field not made of digits.
-int amountInto(QByteArrayView digits, char (&out)[kAmountTextSize])
-{
-    const qint64 cents = digitValue(digits);
-    if (cents <= 0)
-        return 0;
-    char *end = std::to_chars(out, out + kAmountTextSize - 3, cents / 100).ptr;
-    *end++ = '.';
-    *end++ = char('0' + cents % 100 / 10);
-    *end++ = char('0' + cents % 10);
-    return int(end - out);
-}
-
-} // namespace
 
 // Writes the lines of the submission: each at its element's fixed indent,
 // cut at 250 characters, without trailing blanks, CR LF at the end. Lines
