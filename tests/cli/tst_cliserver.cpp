@@ -141,6 +141,11 @@ void TestCliServer::copyThereAndBackKeepsTheFiling()
     QVERIFY2(again.err.contains(u"nothing was copied"_s), qPrintable(again.err));
     const test::CliRun home = in(server, {u"store"_s, u"copy"_s, u"--to"_s, back});
     QVERIFY2(home.exitCode == 0, qPrintable(home.err));
+    // The store check reads the server's files, and says what it left to the server.
+    const test::CliRun checked = in(server, {u"store"_s, u"check"_s});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.err + checked.out));
+    QVERIFY2(checked.err.contains(u"no problem found. 8 of them are on the PostgreSQL server"_s),
+             qPrintable(checked.err));
 
     QList<QByteArray> filings;
     for (const QString &data : {sqlite, server, back}) {
