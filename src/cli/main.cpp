@@ -7,6 +7,7 @@
 #include "core/session/startup.h"
 #include "core/session/startupoptions.h"
 #include "core/session/storelocations.h"
+#include "core/store/serverpassword.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -176,8 +177,10 @@ int main(int argc, char *argv[])
     }
 
     cli::noteStartFolder();
-    const StartupResult started = startProgram(startupOptions.options());
     const Language chosen = lang == u"fr" ? Language::French : Language::English;
+    // Nobody to ask for a server's password: it belongs in libpq's password file.
+    setServerPasswordProvider(nullptr, chosen);
+    const StartupResult started = startProgram(startupOptions.options());
     if (!started.ok) {
         printCliMessage({}, started.error.in(chosen));
         return cli::StoreError;
