@@ -48,6 +48,9 @@ void keepPassword(const QString &connectionString, const std::optional<QString> 
         state.passwords.remove(connectionString);
 }
 
+// The program's own messages end without a full stop: the store's messages
+// put the error inside a sentence of their own.
+
 // The connection string as the database name to expand, then the password
 // where one is given: a later keyword wins over the string's own.
 PGconn *connectWith(const QByteArray &conninfo, const std::optional<QString> &password)
@@ -76,18 +79,18 @@ BilingualText noPasswordText(const ServerLogin &login)
 BilingualText cancelledText(const ServerLogin &login)
 {
     return {u"No password was given for %1: the data directory on the PostgreSQL server cannot be opened. "
-            u"Nothing was changed."_s.arg(loginName(login)),
+            u"Nothing was changed"_s.arg(loginName(login)),
             u"Aucun mot de passe n'a été donné pour %1 : le répertoire de données sur le serveur PostgreSQL "
-            u"ne peut pas être ouvert. Rien n'a été modifié."_s.arg(loginName(login))};
+            u"ne peut pas être ouvert. Rien n'a été modifié"_s.arg(loginName(login))};
 }
 
 BilingualText inTransactionText(const ServerLogin &login)
 {
     return {
         u"The PostgreSQL server asks for the password of %1 in the middle of a change: the change was not "
-        u"made. Do it again to be asked for the password."_s.arg(loginName(login)),
+        u"made. Do it again to be asked for the password"_s.arg(loginName(login)),
         u"Le serveur PostgreSQL demande le mot de passe de %1 au milieu d'une modification : la "
-        u"modification n'a pas été faite. Recommencez-la pour que le mot de passe vous soit demandé."_s.arg(
+        u"modification n'a pas été faite. Recommencez-la pour que le mot de passe vous soit demandé"_s.arg(
             loginName(login))};
 }
 
