@@ -11,7 +11,9 @@
 # The server refuses to run as root: run as root (as CI does), the folder
 # belongs to the unprivileged user "nobody" and the server programs run as
 # that user through runuser. Authentication is "trust" on the private
-# socket, whose folder only that user and root can enter.
+# socket, whose folder only that user and root can enter, except for the
+# role "pwrole", which the tests of the password question make: it logs in
+# with a password (scram-sha-256) only.
 set -euo pipefail
 
 bindir=${T4E_PG_BINDIR:-/usr/lib/postgresql/15/bin}
@@ -54,6 +56,8 @@ start)
         stop_server
         exit 1
     fi
+    # The first matching line wins: the password role's before initdb's trust.
+    "${as_owner[@]}" sed -i '1i local all pwrole scram-sha-256' "$dir/data/pg_hba.conf"
     if ! "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
         -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null; then
         cat "$dir/server.log" >&2 || true

@@ -10,6 +10,7 @@
 #include "core/session/startupoptions.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "core/store/serverpassword.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -135,8 +136,10 @@ int runCli(QCoreApplication &app, const PageCommands &pages)
     }
 
     noteStartFolder();
-    const StartupResult started = startProgram(startupOptions.options());
     const Language chosen = lang == u"fr" ? Language::French : Language::English;
+    // Nobody to ask for a server's password: it belongs in libpq's password file.
+    setServerPasswordProvider(nullptr, chosen);
+    const StartupResult started = startProgram(startupOptions.options());
     if (!started.ok) {
         printCliMessage({}, started.error.in(chosen));
         return StoreError;

@@ -5,7 +5,6 @@
 #include "core/session/globals.h"
 #include "core/session/storelocations.h"
 #include "core/store/storecopy.h"
-#include "core/store/storeengine.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -94,17 +93,6 @@ int storeCommand(const QStringList &arguments)
     }
     const Globals values = globals();
     const Language language = values.language();
-    // The check reads SQLite files; it does not yet read a server's tables,
-    // and says so rather than report files it never read as sound.
-    if (!serverOfDataDirectory(QDir(values.dataPath).absolutePath() + u'/').isEmpty()) {
-        const BilingualText onServer{
-            u"The data directory keeps its records on a PostgreSQL server: the store check does not read "
-            u"them yet."_s,
-            u"Le répertoire de données conserve ses dossiers sur un serveur PostgreSQL : la vérification ne "
-            u"les lit pas encore."_s};
-        printCliMessage(kTitle.in(language), onServer.in(language));
-        return Refused;
-    }
     const StoreCheck check = checkStore(storeLocations(values), repair);
 
     QTextStream out(stdout);

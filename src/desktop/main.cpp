@@ -3,6 +3,7 @@
 #include "core/session/startupoptions.h"
 #include "widgets/frame/mainframe.h"
 #include "widgets/services/messageboxpresenter.h"
+#include "widgets/services/serverpassworddialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,6 +21,10 @@ int main(int argc, char *argv[])
 
     MessageBoxPresenter presenter;
     MessageService::instance().setPresenter(&presenter);
+    // A server data directory's password that libpq has none for is asked
+    // for here, once a session.
+    DialogPasswordProvider passwords;
+    setServerPasswordProvider(&passwords);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Prepares and files the T4E information return for tax year 2008."_s);
@@ -29,6 +34,7 @@ int main(int argc, char *argv[])
 
     const StartupResult started = startProgram(startupOptions.options());
     if (!started.ok) {
+        setServerPasswordProvider(nullptr);
         MessageRequest failure;
         failure.title = u"T4E - 2008"_s;
         failure.text = started.error.english;
@@ -46,5 +52,6 @@ int main(int argc, char *argv[])
     frame.showSplash();
     const int status = app.exec();
     MessageService::instance().setPresenter(nullptr);
+    setServerPasswordProvider(nullptr);
     return status;
 }

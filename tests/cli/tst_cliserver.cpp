@@ -1,5 +1,6 @@
 #include "core/store/storeengine.h"
 #include "support/clirunner.h"
+#include "support/pdftext.h"
 #include "support/storefixture.h"
 #include "support/testmain.h"
 
@@ -141,6 +142,11 @@ void TestCliServer::copyThereAndBackKeepsTheFiling()
     QVERIFY2(again.err.contains(u"nothing was copied"_s), qPrintable(again.err));
     const test::CliRun home = in(server, {u"store"_s, u"copy"_s, u"--to"_s, back});
     QVERIFY2(home.exitCode == 0, qPrintable(home.err));
+    // The store check reads the server's files, and says what it left to the server.
+    const test::CliRun checked = in(server, {u"store"_s, u"check"_s});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.err + checked.out));
+    QVERIFY2(checked.err.contains(u"no problem found. 8 of them are on the PostgreSQL server"_s),
+             qPrintable(checked.err));
 
     QList<QByteArray> filings;
     for (const QString &data : {sqlite, server, back}) {
@@ -154,6 +160,39 @@ void TestCliServer::copyThereAndBackKeepsTheFiling()
     QVERIFY(filings[0].contains("<summ_cnt>000003</summ_cnt>"));
     QCOMPARE(filings[1], filings[0]);
     QCOMPARE(filings[2], filings[0]);
+
+    // The other jobs read the records as on SQLite: the same text. A PDF
+    // job's pages are compared as pdftotext reads them.
+    const QList<QStringList> jobs{
+        {u"check"_s, u"--payers"_s, u"all"_s, u"--format"_s, u"json"_s},
+        {u"report"_s, u"recon"_s, u"--by"_s, u"name"_s, u"--payers"_s, u"all"_s, u"--columns"_s,
+         u"500,501,506"_s},
+        {u"report"_s, u"audit"_s, u"--payers"_s, u"all"_s},
+        {u"report"_s, u"payer-status"_s, u"--by"_s, u"identifier"_s},
+        {u"report"_s, u"recipient-list"_s, u"--by"_s, u"name"_s, u"--payers"_s, u"all"_s},
+        {u"slips"_s, u"--payers"_s, u"all"_s, u"--copies"_s, u"rcpt,govt"_s},
+        // From the sheet's first place each time: the place a run ends on is
+        // kept in the print settings, which both data directories share here.
+        {u"labels"_s, u"payer"_s, u"--payers"_s, u"all"_s, u"--t4e"_s, u"--skip"_s, u"0"_s},
+        {u"labels"_s, u"recipient"_s, u"--payers"_s, u"1"_s, u"--onfile"_s, u"--skip"_s, u"0"_s},
+    };
+    for (const QStringList &job : jobs) {
+        const bool pdf = job.first() != u"check";
+        QStringList texts;
+        for (const QString &data : {sqlite, server}) {
+            const QString file = m_dir->filePath(u"job.pdf"_s);
+            const test::CliRun ran = in(data, pdf ? job + QStringList{u"--pdf"_s, file} : job);
+            QVERIFY2(ran.exitCode == 0, qPrintable(job.join(u' ') + u": "_s + ran.err));
+            // The time a report was printed is the one line that may differ.
+            static const QRegularExpression clock(u"\\b\\d{1,2}:\\d\\d:\\d\\d\\b"_s);
+            texts << (pdf ? test::popplerOutput(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s})
+                                .replace(clock, u"TIME"_s)
+                          : ran.out + ran.err);
+            QFile::remove(file);
+        }
+        QVERIFY2(texts[0].size() > 40, qPrintable(job.join(u' ') + u": "_s + texts[0]));
+        QCOMPARE(texts[1], texts[0]);
+    }
 }
 
 T4E_TEST_MAIN(TestCliServer)

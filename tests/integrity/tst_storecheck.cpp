@@ -2,6 +2,8 @@
 #include "core/records/demodata.h"
 #include "core/selection/selection.h"
 #include "core/selection/tagstore.h"
+#include "core/store/pgconnection.h"
+#include "core/store/schema.h"
 #include "support/plantedfaults.h"
 #include "support/recordingpresenter.h"
 #include "support/storefixture.h"
@@ -18,7 +20,9 @@ Q_DECLARE_METATYPE(StoreProblem::Kind)
 
 // The store check on the demonstration data with faults planted around the
 // store: each is found and named, nothing is changed, and the repair
-// mends the counters alone.
+// mends the counters alone. Run on both engines (on PostgreSQL the faults
+// are planted in the file's schema on the server, and the SQLite files'
+// own damages give way to what can go wrong with a server's table).
 class TestStoreCheck : public QObject
 {
     Q_OBJECT
@@ -34,6 +38,12 @@ private slots:
 
 private:
     QString path(const QString &file) const;
+    static bool onServer(const QString &file);
+    static FileLabel label(const QString &file);
+    bool plantFault(const QString &file, const QString &sql, QString *error = nullptr) const;
+    bool removeFile(const QString &file) const;
+    bool fileExists(const QString &file) const;
+    std::unique_ptr<PgConnection> server() const;
     QString withPaths(QString text) const;
     QStringList lines(const StoreCheck &check, Language language = Language::English) const;
     QByteArray fingerprint() const;
@@ -75,13 +85,113 @@ QStringList TestStoreCheck::lines(const StoreCheck &check, Language language) co
     return result;
 }
 
+FileLabel TestStoreCheck::label(const QString &file)
+{
+    const QHash<QString, FileLabel> labels{
+        {u"payers"_s, FileLabel::Payer},         {u"recipients"_s, FileLabel::Employee},
+        {u"tags"_s, FileLabel::TagFile},         {u"sequence"_s, FileLabel::PrintOne45},
+        {u"users"_s, FileLabel::Users},          {u"tagsets"_s, FileLabel::TagSet},
+        {u"positions"_s, FileLabel::TagFilePos}, {u"transmitter"_s, FileLabel::Transmitter}};
+    return labels.value(file, FileLabel::Lookup);
+}
+
+// Whether the file is on the server when the test runs on PostgreSQL:
+// all but the lookup files.
+bool TestStoreCheck::onServer(const QString &file)
+{
+    return test::testEngine() == test::TestEngine::Postgres && file != u"lookup" && file != u"french";
+}
+
+std::unique_ptr<PgConnection> TestStoreCheck::server() const
+{
+    QString error;
+    std::unique_ptr<PgConnection> db = PgConnection::connect(m_folders->database->uri(), &error);
+    if (!db)
+        qWarning("%s", qPrintable(error));
+    return db;
+}
+
+// Runs SQL on the file where the engine keeps it: the SQLite file, or the
+// file's schema on the server, its table named as in the file.
+bool TestStoreCheck::plantFault(const QString &file, const QString &sql, QString *error) const
+{
+    if (!onServer(file))
+        return test::plantSql(path(file), sql, error);
+    const std::unique_ptr<PgConnection> db = server();
+    const bool ok =
+        db &&
+        db->exec(u"SET search_path TO %1, t4e; %2"_s.arg(schema::quotedName(pgSchemaOf(path(file))), sql));
+    if (!ok && error && db)
+        *error = db->errorText();
+    return ok;
+}
+
+namespace {
+
+// The first column of the first row of `sql` run with `value` bound where
+// given, empty when it gives no row, nothing when the server refused it.
+std::optional<QString> firstServerValue(PgConnection &db, const QString &sql, const QString &value = {})
+{
+    StoreStatement *query = db.prepare(sql);
+    if (!query)
+        return std::nullopt;
+    if (!value.isEmpty())
+        query->bind(1, value);
+    const StoreStatement::Step step = query->step();
+    std::optional<QString> first;
+    if (step == StoreStatement::Step::Row)
+        first = query->text(0);
+    else if (step == StoreStatement::Step::Done)
+        first = QString();
+    query->reset();
+    return first;
+}
+
+} // namespace
+
+bool TestStoreCheck::removeFile(const QString &file) const
+{
+    if (!onServer(file))
+        return QFile::remove(path(file));
+    const QString schemaName = pgSchemaOf(path(file));
+    const std::unique_ptr<PgConnection> db = server();
+    return db && db->exec(u"DROP SCHEMA %1 CASCADE"_s.arg(schema::quotedName(schemaName))) &&
+           firstServerValue(*db, u"DELETE FROM t4e.files WHERE schema_name = ?"_s, schemaName);
+}
+
+bool TestStoreCheck::fileExists(const QString &file) const
+{
+    if (!onServer(file))
+        return QFile::exists(path(file));
+    const std::unique_ptr<PgConnection> db = server();
+    return db &&
+           firstServerValue(*db, u"SELECT CAST(count(*) AS TEXT) FROM t4e.files WHERE schema_name = ?"_s,
+                            pgSchemaOf(path(file))) != u"0"_s;
+}
+
+// Every record and key of the store, wherever the engine keeps them.
 QByteArray TestStoreCheck::fingerprint() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::unique_ptr<PgConnection> db =
+        test::testEngine() == test::TestEngine::Postgres ? server() : nullptr;
     for (const QString &file : {u"payers"_s, u"recipients"_s, u"tags"_s, u"sequence"_s, u"users"_s,
                                 u"tagsets"_s, u"positions"_s, u"transmitter"_s, u"lookup"_s, u"french"_s}) {
-        QFile f(path(file));
         hash.addData(file.toUtf8());
+        if (onServer(file)) {
+            const QString table = db->tableName(layoutOf(label(file)), pgSchemaOf(path(file)));
+            const QString schemaName = pgSchemaOf(path(file));
+            for (const QString &sql :
+                 {u"SELECT coalesce(md5(string_agg(CAST(r AS text), '|' ORDER BY r.rowid)), '') FROM %1 r"_s
+                      .arg(table),
+                  u"SELECT coalesce(string_agg(indexname, ',' ORDER BY indexname), '') FROM pg_indexes "
+                  u"WHERE schemaname = ?"_s})
+                hash.addData(firstServerValue(*db, sql, sql.contains(u'?') ? schemaName : QString())
+                                 .value_or(u"absent"_s)
+                                 .toUtf8());
+            continue;
+        }
+        QFile f(path(file));
         if (f.open(QIODevice::ReadOnly))
             hash.addData(f.readAll());
     }
@@ -122,19 +232,29 @@ void TestStoreCheck::cleanStoreChecksClean()
     QCOMPARE(lines(check), QStringList());
     QCOMPARE(check.filesChecked, 10);
     QVERIFY(check.skipped.isEmpty());
-    QCOMPARE(storeCheckSummary(check, false).english, u"10 files checked: no problem found."_s);
-    QCOMPARE(storeCheckSummary(check, false).french, u"10 fichiers vérifiés : aucun problème."_s);
+    const bool server = test::testEngine() == test::TestEngine::Postgres;
+    QCOMPARE(check.serverFiles, server ? 8 : 0);
+    QCOMPARE(storeCheckSummary(check, false).english,
+             u"10 files checked: no problem found."_s +
+                 (server ? u" 8 of them are on the PostgreSQL server: their tables and keys were read; the "
+                           u"server keeps its own storage sound."_s
+                         : QString()));
+    QCOMPARE(storeCheckSummary(check, false).french,
+             u"10 fichiers vérifiés : aucun problème."_s +
+                 (server ? u" 8 d'entre eux sont sur le serveur PostgreSQL : leurs tables et leurs clés ont "
+                           u"été lues ; le serveur veille lui-même à l'intégrité de son stockage."_s
+                         : QString()));
 }
 
 void TestStoreCheck::missingFilesThatMayBeMadeAreNoProblem()
 {
     for (const QString &file : {u"tags"_s, u"sequence"_s, u"tagsets"_s, u"positions"_s, u"transmitter"_s})
-        QVERIFY(QFile::remove(path(file)));
+        QVERIFY(removeFile(file));
     const StoreCheck check = checkStore(m_folders->locations, true);
     QCOMPARE(lines(check), QStringList());
     QCOMPARE(check.filesChecked, 5);
-    QVERIFY(!QFile::exists(path(u"tags"_s))); // and nothing is made
-    QVERIFY(!QFile::exists(path(u"transmitter"_s)));
+    QVERIFY(!fileExists(u"tags"_s)); // and nothing is made
+    QVERIFY(!fileExists(u"transmitter"_s));
 }
 
 void TestStoreCheck::plantedFaultsAreNamed_data()
@@ -144,57 +264,65 @@ void TestStoreCheck::plantedFaultsAreNamed_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QStringList>("expected"); // whole lines, or a line's start for damaged files
 
-    QTest::newRow("slip of a payer that does not exist")
-        << u"recipients"_s << u"UPDATE Employee SET PAYERAUTOINC = 77 WHERE AUTOINC = 3"_s << Kind::OrphanSlip
-        << QStringList{
-               u"%recipients: recipient 3 \"Singh, Luc N\": its payer 77 does not exist in %payers"_s,
-               u"%payers: payer 1 \"Roy 1 Ltd\": NUMBERONFILE is 5, but 4 recipients are on file"_s,
-               u"%payers: payer 1 \"Roy 1 Ltd\": NUMBERSLIPST4E is 5, but 4 slips are to be printed"_s};
-    QTest::newRow("recipients counted wrong")
-        << u"payers"_s << u"UPDATE Payer SET NUMBERONFILE = 9 WHERE AUTOINC = 2"_s << Kind::Counter
-        << QStringList{
-               u"%payers: payer 2 \"Singh 2 Ltd\": NUMBERONFILE is 9, but 5 recipients are on file"_s};
-    QTest::newRow("slips counted wrong, a slip not printed")
-        << u"recipients"_s << u"UPDATE Employee SET PRINT_T4E = 0 WHERE AUTOINC = 12"_s << Kind::Counter
-        << QStringList{
-               u"%payers: payer 3 \"Tremblay 3 Ltd\": NUMBERSLIPST4E is 5, but 4 slips are to be printed"_s};
-    QTest::newRow("tag of a payer that does not exist")
-        << u"tags"_s << u"INSERT INTO TagFile_ (USR, TBL, PTR, VAL) VALUES (1, 7, 42, '        42')"_s
-        << Kind::DanglingRow
-        << QStringList{u"%tags: tag of operator 1, job 7, record 42: payer 42 does not exist"_s};
-    QTest::newRow("confirmed tag naming another payer that does not exist")
-        << u"tags"_s << u"UPDATE TagFile_ SET PAYERAUTOINC = 8 WHERE TBL = 7"_s << Kind::DanglingRow
-        << QStringList{u"%tags: tag of operator 1, job 7, record 2: payer 8 does not exist"_s};
-    QTest::newRow("recipient tag of a print job")
-        << u"tags"_s << u"INSERT INTO TagFile_ (USR, TBL, PTR, VAL) VALUES (1, 504, 16, '')"_s
-        << Kind::DanglingRow
-        << QStringList{u"%tags: tag of operator 1, job 504, record 16: recipient 16 does not exist"_s};
-    QTest::newRow("tag of an operator that does not exist")
-        << u"tags"_s << u"UPDATE TagFile_ SET USR = 5 WHERE TBL = 7"_s << Kind::DanglingRow
-        << QStringList{u"%tags: tag of operator 5, job 7, record 2: operator 5 does not exist"_s};
-    QTest::newRow("print row of a recipient that does not exist")
-        << u"sequence"_s << u"UPDATE PrintOne45 SET RCPTAUTOINC = 99 WHERE TAGNUMBER = 504"_s
-        << Kind::DanglingRow
-        << QStringList{u"%sequence: print row 6 (operator 1, job 504): recipient 99 does not exist"_s};
-    QTest::newRow("key entries out of order")
-        << u"payers"_s << u"misordered key"_s << Kind::Damaged << QStringList{u"%payers: damaged: "_s};
-    QTest::newRow("key page overwritten")
-        << u"payers"_s << u"noise over key page"_s << Kind::Damaged << QStringList{u"%payers: damaged: "_s};
-    QTest::newRow("record page overwritten")
-        << u"recipients"_s << u"noise over record page"_s << Kind::Unreadable
-        << QStringList{u"%recipients: the file cannot be read: "_s};
-    QTest::newRow("not a database") << u"users"_s << u"noise over header"_s << Kind::Unreadable
-                                    << QStringList{
-                                           u"%users: the file cannot be read: file is not a database (26)"_s};
-    QTest::newRow("another program's database")
-        << u"users"_s << u"PRAGMA application_id = 7"_s << Kind::Unreadable
-        << QStringList{u"%users: the file cannot be read: not a record file of this program"_s};
-    QTest::newRow("a key dropped") << u"tags"_s << u"DROP INDEX \"TagFile_:ValKey\""_s << Kind::Damaged
-                                   << QStringList{
-                                          u"%tags: damaged: key TagFile_:ValKey is missing or altered"_s};
-    QTest::newRow("lookup file missing")
-        << u"lookup"_s << u"remove"_s << Kind::Unreadable
-        << QStringList{u"%work/English.TPS: the file is missing, and the program does not make it"_s};
+    // A fault planted the same way on either engine, or on one of them:
+    // `serverPlant` is what the server gets instead ("" for none there), and
+    // a fault of the SQLite file itself has no counterpart on a server.
+    const bool server = test::testEngine() == test::TestEngine::Postgres;
+    const auto row = [server](const char *name, const QString &file, const QString &plant, Kind kind,
+                              const QStringList &expected, std::optional<QString> serverPlant = {}) {
+        const QString planted = server && onServer(file) && serverPlant ? *serverPlant : plant;
+        if (!planted.isEmpty())
+            QTest::newRow(name) << file << planted << kind << expected;
+    };
+    row("slip of a payer that does not exist", u"recipients"_s,
+        u"UPDATE \"Employee\" SET \"PAYERAUTOINC\" = 77 WHERE \"AUTOINC\" = 3"_s, Kind::OrphanSlip,
+        {u"%recipients: recipient 3 \"Singh, Luc N\": its payer 77 does not exist in %payers"_s,
+         u"%payers: payer 1 \"Roy 1 Ltd\": NUMBERONFILE is 5, but 4 recipients are on file"_s,
+         u"%payers: payer 1 \"Roy 1 Ltd\": NUMBERSLIPST4E is 5, but 4 slips are to be printed"_s});
+    row("recipients counted wrong", u"payers"_s,
+        u"UPDATE \"Payer\" SET \"NUMBERONFILE\" = 9 WHERE \"AUTOINC\" = 2"_s, Kind::Counter,
+        {u"%payers: payer 2 \"Singh 2 Ltd\": NUMBERONFILE is 9, but 5 recipients are on file"_s});
+    row("slips counted wrong, a slip not printed", u"recipients"_s,
+        u"UPDATE \"Employee\" SET \"PRINT_T4E\" = 0 WHERE \"AUTOINC\" = 12"_s, Kind::Counter,
+        {u"%payers: payer 3 \"Tremblay 3 Ltd\": NUMBERSLIPST4E is 5, but 4 slips are to be printed"_s});
+    row("tag of a payer that does not exist", u"tags"_s,
+        u"INSERT INTO \"TagFile_\" (\"USR\", \"TBL\", \"PTR\", \"VAL\") VALUES (1, 7, 42, '        42')"_s,
+        Kind::DanglingRow, {u"%tags: tag of operator 1, job 7, record 42: payer 42 does not exist"_s});
+    row("confirmed tag naming another payer that does not exist", u"tags"_s,
+        u"UPDATE \"TagFile_\" SET \"PAYERAUTOINC\" = 8 WHERE \"TBL\" = 7"_s, Kind::DanglingRow,
+        {u"%tags: tag of operator 1, job 7, record 2: payer 8 does not exist"_s});
+    row("recipient tag of a print job", u"tags"_s,
+        u"INSERT INTO \"TagFile_\" (\"USR\", \"TBL\", \"PTR\", \"VAL\") VALUES (1, 504, 16, '')"_s,
+        Kind::DanglingRow, {u"%tags: tag of operator 1, job 504, record 16: recipient 16 does not exist"_s});
+    row("tag of an operator that does not exist", u"tags"_s,
+        u"UPDATE \"TagFile_\" SET \"USR\" = 5 WHERE \"TBL\" = 7"_s, Kind::DanglingRow,
+        {u"%tags: tag of operator 5, job 7, record 2: operator 5 does not exist"_s});
+    row("print row of a recipient that does not exist", u"sequence"_s,
+        u"UPDATE \"PrintOne45\" SET \"RCPTAUTOINC\" = 99 WHERE \"TAGNUMBER\" = 504"_s, Kind::DanglingRow,
+        {u"%sequence: print row 6 (operator 1, job 504): recipient 99 does not exist"_s});
+    row("key entries out of order", u"payers"_s, u"misordered key"_s, Kind::Damaged,
+        {u"%payers: damaged: "_s}, u""_s);
+    row("key page overwritten", u"payers"_s, u"noise over key page"_s, Kind::Damaged,
+        {u"%payers: damaged: "_s}, u""_s);
+    row("record page overwritten", u"recipients"_s, u"noise over record page"_s, Kind::Unreadable,
+        {u"%recipients: the file cannot be read: "_s}, u""_s);
+    row("table dropped", u"recipients"_s, u"DROP TABLE \"Employee\""_s, Kind::Unreadable,
+        {u"%recipients: the file cannot be read: "_s});
+    row("not a database", u"users"_s, u"noise over header"_s, Kind::Unreadable,
+        {u"%users: the file cannot be read: file is not a database (26)"_s}, u""_s);
+    row("another program's database", u"users"_s, u"PRAGMA application_id = 7"_s, Kind::Unreadable,
+        {u"%users: the file cannot be read: not a record file of this program"_s}, u""_s);
+    row("another file under its name", u"users"_s, u""_s, Kind::Unreadable,
+        {u"%users: the file cannot be read: not laid out as a Users file: it holds the Payer file"_s},
+        u"UPDATE t4e.files SET file_label = 'Payer' WHERE schema_name = 'USERS'"_s);
+    row("a key dropped", u"tags"_s, u"DROP INDEX \"TagFile_:ValKey\""_s, Kind::Damaged,
+        {u"%tags: damaged: key TagFile_:ValKey is missing or altered"_s});
+    row("a key made unique", u"payers"_s, u""_s, Kind::Damaged,
+        {u"%payers: damaged: key Payer:KeySumName is missing or altered"_s},
+        u"DROP INDEX \"Payer:KeySumName\"; "
+        u"CREATE UNIQUE INDEX \"Payer:KeySumName\" ON \"Payer\" (\"SLIPNAME_01\")"_s);
+    row("lookup file missing", u"lookup"_s, u"remove"_s, Kind::Unreadable,
+        {u"%work/English.TPS: the file is missing, and the program does not make it"_s});
 }
 
 void TestStoreCheck::plantedFaultsAreNamed()
@@ -222,7 +350,7 @@ void TestStoreCheck::plantedFaultsAreNamed()
         QVERIFY(QFile::remove(target));
     } else {
         QString error;
-        QVERIFY2(test::plantSql(target, plant, &error), qPrintable(error));
+        QVERIFY2(plantFault(file, plant, &error), qPrintable(error));
     }
 
     const QByteArray before = fingerprint();
@@ -254,12 +382,13 @@ void TestStoreCheck::plantedFaultsAreNamed()
 
 void TestStoreCheck::repairMendsTheCountersAndLeavesTheRest()
 {
-    QVERIFY(
-        test::plantSql(path(u"recipients"_s), u"UPDATE Employee SET PAYERAUTOINC = 77 WHERE AUTOINC = 3"_s));
-    QVERIFY(test::plantSql(path(u"payers"_s), u"UPDATE Payer SET NUMBERONFILE = 0, NUMBERSLIPST4E = 9 "
-                                              u"WHERE AUTOINC = 3"_s));
-    QVERIFY(test::plantSql(path(u"tags"_s),
-                           u"INSERT INTO TagFile_ (USR, TBL, PTR, VAL) VALUES (1, 7, 42, '42')"_s));
+    QVERIFY(plantFault(u"recipients"_s,
+                       u"UPDATE \"Employee\" SET \"PAYERAUTOINC\" = 77 WHERE \"AUTOINC\" = 3"_s));
+    QVERIFY(plantFault(u"payers"_s, u"UPDATE \"Payer\" SET \"NUMBERONFILE\" = 0, \"NUMBERSLIPST4E\" = 9 "
+                                    u"WHERE \"AUTOINC\" = 3"_s));
+    QVERIFY(plantFault(
+        u"tags"_s,
+        u"INSERT INTO \"TagFile_\" (\"USR\", \"TBL\", \"PTR\", \"VAL\") VALUES (1, 7, 42, '42')"_s));
 
     const StoreCheck repaired = checkStore(m_folders->locations, true);
     QVERIFY(!repaired.repairFailed);
@@ -267,8 +396,8 @@ void TestStoreCheck::repairMendsTheCountersAndLeavesTheRest()
     for (const StoreProblem &problem : repaired.problems)
         QCOMPARE(problem.repaired, problem.kind == Kind::Counter);
     QCOMPARE(repaired.repairedCount(), 4);
-    QCOMPARE(storeCheckSummary(repaired, true).english,
-             u"10 files checked: 6 problems found, 4 repaired, 2 left as found."_s);
+    QVERIFY(storeCheckSummary(repaired, true)
+                .english.startsWith(u"10 files checked: 6 problems found, 4 repaired, 2 left as found."_s));
 
     // The counters are the totals window's recount; orphan and tag stay.
     const StoreCheck after = checkStore(m_folders->locations, false);
@@ -293,10 +422,17 @@ void TestStoreCheck::repairMendsTheCountersAndLeavesTheRest()
 void TestStoreCheck::refusedRepairWritesNothing()
 {
     // The second payer's write fails: the first one's is undone with it.
-    QVERIFY(test::plantSql(path(u"payers"_s),
-                           u"UPDATE Payer SET NUMBERONFILE = 0;"
-                           u"CREATE TRIGGER refuse BEFORE UPDATE ON Payer WHEN old.AUTOINC = 2 "
-                           u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    const bool server = test::testEngine() == test::TestEngine::Postgres;
+    QVERIFY(plantFault(
+        u"payers"_s,
+        server ? u"UPDATE \"Payer\" SET \"NUMBERONFILE\" = 0;"
+                 u"CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                 u"IF OLD.\"AUTOINC\" = 2 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $f$;"
+                 u"CREATE TRIGGER refuse BEFORE UPDATE ON \"Payer\" FOR EACH ROW "
+                 u"EXECUTE FUNCTION refuse()"_s
+               : u"UPDATE Payer SET NUMBERONFILE = 0;"
+                 u"CREATE TRIGGER refuse BEFORE UPDATE ON Payer WHEN old.AUTOINC = 2 "
+                 u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     const QByteArray before = fingerprint();
     const StoreCheck check = checkStore(m_folders->locations, true);
     QVERIFY(check.repairFailed);

@@ -4,7 +4,10 @@
 #include "core/integrity/tagrowcheck.h"
 #include "core/store/filehealth.h"
 #include "core/store/recordfile.h"
+#include "core/store/serverhealth.h"
+#include "core/store/storeengine.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -18,20 +21,23 @@ struct StoreFile
 {
     FileLabel label;
     QString path;
+    QString server; // the connection string of the server that keeps it; empty: the SQLite file
     FileHealth health;
 };
 
 // Every file the check covers; both lookup files, whichever the interface
-// uses at the moment.
+// uses at the moment. A data directory on a server keeps its files there,
+// as the store opens them.
 QList<StoreFile> storeFiles(const StoreLocations &locations)
 {
+    const QString server = serverOfDataDirectory(QFileInfo(locations.fileParent).absolutePath() + u'/');
     QList<StoreFile> files;
     for (FileLabel label :
          {FileLabel::Payer, FileLabel::Employee, FileLabel::Users, FileLabel::Transmitter, FileLabel::TagFile,
           FileLabel::TagSet, FileLabel::TagFilePos, FileLabel::PrintOne45})
-        files.append({label, externalName(label, locations), {}});
+        files.append({label, externalName(label, locations), serverKeeps(label) ? server : QString(), {}});
     for (const QString &lookup : {u"English.TPS"_s, u"French.TPS"_s})
-        files.append({FileLabel::Lookup, locations.programDir + lookup, {}});
+        files.append({FileLabel::Lookup, locations.programDir + lookup, {}, {}});
     return files;
 }
 
@@ -177,7 +183,9 @@ public:
         const StoreFile &file = find(label);
         if (file.health.state == FileHealth::State::Missing)
             return true;
-        m_open[label] = openFileByPath(file.path, layoutOf(label), false, error);
+        m_open[label] = file.server.isEmpty()
+                            ? openFileByPath(file.path, layoutOf(label), false, error)
+                            : openServerFileForCheck(file.server, file.path, layoutOf(label), error);
         return m_open[label] != nullptr;
     }
     RecordFile *operator[](FileLabel label) const
@@ -300,9 +308,13 @@ StoreCheck checkStore(const StoreLocations &locations, bool repair)
     QList<StoreFile> files = storeFiles(locations);
     for (StoreFile &file : files) {
         const FileLayout &layout = layoutOf(file.label);
-        file.health = checkFileHealth(file.path, layout);
-        if (file.health.state != FileHealth::State::Missing)
+        file.health = file.server.isEmpty() ? checkFileHealth(file.path, layout)
+                                            : checkServerFileHealth(file.server, file.path, layout);
+        if (file.health.state != FileHealth::State::Missing) {
             ++result.filesChecked;
+            if (!file.server.isEmpty())
+                ++result.serverFiles;
+        }
         reportHealth(file, layout, result.problems);
     }
 
@@ -353,6 +365,24 @@ QString counted(int n, const QString &one, const QString &many)
     return (n == 1 ? one : many).arg(n);
 }
 
+// What the check read of the files a server keeps, and what it leaves to
+// the server.
+BilingualText withServerNote(BilingualText text, const StoreCheck &check)
+{
+    if (check.serverFiles == 0)
+        return text;
+    text.english += u" "_s +
+                    counted(check.serverFiles, u"%1 of them is on the PostgreSQL server"_s,
+                            u"%1 of them are on the PostgreSQL server"_s) +
+                    u": their tables and keys were read; the server keeps its own storage sound."_s;
+    text.french += u" "_s +
+                   counted(check.serverFiles, u"%1 d'entre eux est sur le serveur PostgreSQL"_s,
+                           u"%1 d'entre eux sont sur le serveur PostgreSQL"_s) +
+                   u" : leurs tables et leurs clés ont été lues ; le serveur veille lui-même à l'intégrité "
+                   u"de son stockage."_s;
+    return text;
+}
+
 } // namespace
 
 BilingualText storeCheckSummary(const StoreCheck &check, bool repair)
@@ -364,7 +394,7 @@ BilingualText storeCheckSummary(const StoreCheck &check, bool repair)
     if (found == 0) {
         text.english += u": no problem found."_s;
         text.french += u" : aucun problème."_s;
-        return text;
+        return withServerNote(text, check);
     }
     text.english += u": "_s + counted(found, u"%1 problem found"_s, u"%1 problems found"_s);
     text.french += u" : "_s + counted(found, u"%1 problème trouvé"_s, u"%1 problèmes trouvés"_s);
@@ -376,7 +406,7 @@ BilingualText storeCheckSummary(const StoreCheck &check, bool repair)
     }
     text.english += u'.';
     text.french += u'.';
-    return text;
+    return withServerNote(text, check);
 }
 
 } // namespace t4e

@@ -17,7 +17,7 @@ struct FileHealth
     enum class State {
         Ok,
         Missing,    // no file, or an empty one the store would make on first use
-        Damaged,    // SQLite's integrity check or the key definitions found faults
+        Damaged,    // SQLite's integrity check or the key definitions (on either engine) found faults
         Unreadable, // cannot be opened or read, or not a record file this edition reads
     };
     State state = State::Ok;

@@ -68,9 +68,39 @@ void PQfreemem(void *ptr)
     T4E_CALL_LIBPQ(PQfreemem, ptr);
 }
 
-PGconn *PQconnectdb(const char *conninfo)
+PGconn *PQconnectdbParams(const char *const *keywords, const char *const *values, int expand_dbname)
 {
-    T4E_CALL_LIBPQ(PQconnectdb, conninfo);
+    T4E_CALL_LIBPQ(PQconnectdbParams, keywords, values, expand_dbname);
+}
+
+int PQconnectionNeedsPassword(const PGconn *conn)
+{
+    T4E_CALL_LIBPQ(PQconnectionNeedsPassword, conn);
+}
+
+int PQconnectionUsedPassword(const PGconn *conn)
+{
+    T4E_CALL_LIBPQ(PQconnectionUsedPassword, conn);
+}
+
+char *PQdb(const PGconn *conn)
+{
+    T4E_CALL_LIBPQ(PQdb, conn);
+}
+
+char *PQuser(const PGconn *conn)
+{
+    T4E_CALL_LIBPQ(PQuser, conn);
+}
+
+char *PQhost(const PGconn *conn)
+{
+    T4E_CALL_LIBPQ(PQhost, conn);
+}
+
+char *PQport(const PGconn *conn)
+{
+    T4E_CALL_LIBPQ(PQport, conn);
 }
 
 ConnStatusType PQstatus(const PGconn *conn)

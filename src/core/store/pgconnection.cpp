@@ -3,10 +3,13 @@
 #include "core/store/collationorder.h"
 #include "core/store/libpqloading.h"
 #include "core/store/schema.h"
+#include "core/store/serverlogin.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -250,11 +253,11 @@ std::unique_ptr<PgConnection> PgConnection::connect(const QString &connectionStr
 {
     if (!loadLibpq(errorText))
         return nullptr;
-    PGconn *conn = PQconnectdb(connectionString.toUtf8().constData());
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    QString refusal;
+    PGconn *conn = connectToServer(connectionString, &refusal);
+    if (!conn) {
         if (errorText)
-            *errorText = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : u"out of memory"_s;
-        PQfinish(conn);
+            *errorText = refusal;
         return nullptr;
     }
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
@@ -268,8 +271,50 @@ std::unique_ptr<PgConnection> PgConnection::connect(const QString &connectionStr
     return db;
 }
 
+namespace {
+
+// The live connections with the thread each was made on, so that a
+// password is never asked for while one of that thread holds a transaction
+// open. A connection may end on another thread than its own.
+struct LiveConnections
+{
+    std::mutex mutex;
+    QHash<PGconn *, std::thread::id> threads;
+};
+
+LiveConnections &liveConnections()
+{
+    static LiveConnections live;
+    return live;
+}
+
+} // namespace
+
+bool transactionOpenOnThisThread()
+{
+    LiveConnections &live = liveConnections();
+    const std::lock_guard lock(live.mutex);
+    for (auto it = live.threads.cbegin(); it != live.threads.cend(); ++it) {
+        if (it.value() == std::this_thread::get_id() && PQtransactionStatus(it.key()) != PQTRANS_IDLE)
+            return true;
+    }
+    return false;
+}
+
+PgConnection::PgConnection(PGconn *conn) : m_conn(conn)
+{
+    LiveConnections &live = liveConnections();
+    const std::lock_guard lock(live.mutex);
+    live.threads.insert(conn, std::this_thread::get_id());
+}
+
 PgConnection::~PgConnection()
 {
+    {
+        LiveConnections &live = liveConnections();
+        const std::lock_guard lock(live.mutex);
+        live.threads.remove(m_conn);
+    }
     m_statements.clear();
     PQfinish(m_conn);
 }

@@ -121,7 +121,7 @@ public:
     bool takeResult(PGresult *result);
 
 private:
-    explicit PgConnection(PGconn *conn) : m_conn(conn) {}
+    explicit PgConnection(PGconn *conn);
     bool run(const QByteArray &sql);
     // Whether the database holds the file of schema `schemaName` (else the
     // reason is kept for errorText()).

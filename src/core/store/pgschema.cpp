@@ -226,6 +226,59 @@ State openFile(PgConnection &db, const FileLayout &layout, const QString &schema
     return State::Ok;
 }
 
+std::optional<bool> isPrepared(PgConnection &db, QString *errorText)
+{
+    StoreStatement *statement = db.prepare(u"SELECT CAST(to_regclass('t4e.files') IS NOT NULL AS INTEGER)"_s);
+    if (!statement || statement->step() != StoreStatement::Step::Row) {
+        *errorText = db.errorText();
+        return std::nullopt;
+    }
+    const bool prepared = statement->int64(0) == 1;
+    statement->reset();
+    return prepared;
+}
+
+std::optional<QStringList> missingKeys(PgConnection &db, const FileLayout &layout, const QString &schemaName,
+                                       QString *errorText)
+{
+    // An index as this edition makes it: its name, on the file's table,
+    // unique where the key is, and usable.
+    StoreStatement *statement = db.prepare(u"SELECT CAST(count(*) AS INTEGER) FROM pg_catalog.pg_index x "
+                                           u"JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid "
+                                           u"JOIN pg_catalog.pg_class t ON t.oid = x.indrelid "
+                                           u"JOIN pg_catalog.pg_namespace n ON n.oid = i.relnamespace "
+                                           u"WHERE n.nspname = ? AND t.relname = ? AND i.relname = ? "
+                                           u"AND CAST(x.indisunique AS INTEGER) = ? AND x.indisvalid"_s);
+    if (!statement) {
+        *errorText = db.errorText();
+        return std::nullopt;
+    }
+    QStringList missing;
+    for (const KeyDef &key : layout.keys) {
+        const QString name = schema::indexName(layout, key);
+        // As createFileSql() makes them: a unique key has an index of its
+        // order besides.
+        QList<std::pair<QString, bool>> indexes{{name, false}};
+        if (key.unique && !schema::isRowIdKey(layout, key))
+            indexes = {{name, true}, {name + u":order"_s, false}};
+        for (const auto &[index, unique] : indexes) {
+            statement->reset();
+            statement->bind(1, schemaName);
+            statement->bind(2, layout.table.toString());
+            statement->bind(3, index);
+            statement->bind(4, qint64(unique ? 1 : 0));
+            if (statement->step() != StoreStatement::Step::Row) {
+                *errorText = db.errorText();
+                return std::nullopt;
+            }
+            if (statement->int64(0) != 1 && !missing.contains(name))
+                missing << name;
+        }
+    }
+    statement->reset();
+    return missing;
+}
+
 bool mayWrite(PgConnection &db, const FileLayout &layout, const QString &schemaName)
 {
     StoreStatement *statement =

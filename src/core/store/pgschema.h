@@ -3,6 +3,8 @@
 #include "core/store/layouts.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace t4e {
 
@@ -32,6 +34,15 @@ enum class State {
 // another station made meanwhile).
 State openFile(PgConnection &db, const FileLayout &layout, const QString &schemaName, bool create,
                QString *errorText);
+
+// Whether the database holds the program's schema at all (a database no
+// data directory has used yet holds none); nothing when the server refused.
+std::optional<bool> isPrepared(PgConnection &db, QString *errorText);
+
+// The key indexes of the file `schemaName` that are not there as this
+// edition makes them ("TagFile_:ValKey"); nothing when the server refused.
+std::optional<QStringList> missingKeys(PgConnection &db, const FileLayout &layout, const QString &schemaName,
+                                       QString *errorText);
 
 // Whether the connection's role may add records to the file.
 bool mayWrite(PgConnection &db, const FileLayout &layout, const QString &schemaName);
