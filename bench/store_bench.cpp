@@ -52,6 +52,9 @@ const QString kTaxYear = u"2008"_s;
 // The server the data sets are kept on; none: the SQLite files.
 BenchServer *g_server = nullptr;
 
+// The records a bulk writer hands the store at once (insertAll()).
+constexpr std::size_t kRecordsAtOnce = 1000;
+
 // Lines printed after the table: figures derived from it.
 QStringList &notes()
 {
@@ -360,14 +363,19 @@ void build(DataSet &set, Generator &gen)
         if (!batch)
             fail(u"no batch on the recipient file"_s);
         const qint64 spread = set.recipients - set.bigPayerRecipients;
+        std::vector<Record> page;
         for (qint64 n = 1; n <= set.recipients; ++n) {
             const qint64 payer = n <= spread ? gen.uniform(1, set.spreadOver) : set.bigPayer;
             Record r = recipients.blank();
             applyStartingValues(r, kTaxYear);
             r.setNumber(emp::AUTOINC, n);
             gen.fillRecipient(r, payer);
-            if (!recipients.insert(r))
-                fail(u"recipient insert"_s);
+            page.push_back(r);
+            if (page.size() == kRecordsAtOnce || n == set.recipients) {
+                if (recipients.insertAll(page) != qsizetype(page.size()))
+                    fail(u"recipient insert"_s);
+                page.clear();
+            }
             ++set.perPayer[std::size_t(payer)];
         }
         if (!batch->finish())
@@ -386,7 +394,9 @@ void build(DataSet &set, Generator &gen)
     Sample recipientSetup;
     recipientSetup.add(recipientMs);
     report(set.name, u"setup: %1 payers, store batch insert()"_s.arg(set.payers), payerSetup);
-    report(set.name, u"setup: %1 recipients, store batch insert()"_s.arg(set.recipients), recipientSetup);
+    report(set.name,
+           u"setup: %1 recipients, store batch insertAll() of %2"_s.arg(set.recipients).arg(kRecordsAtOnce),
+           recipientSetup);
     if (!g_server)
         out() << u"set %1: payer file %2 MB, recipient file %3 MB"_s.arg(set.name)
                      .arg(double(QFileInfo(set.locations.fileParent).size()) / 1e6, 0, 'f', 1)
@@ -589,21 +599,22 @@ void measureBatch(const QString &root, Generator &gen, qint64 count, int runs)
     const QString section = u"batch"_s;
     Sample primed;
     Sample inserted;
+    Sample insertedAll;
     Sample callerOnly;
     Sample partPrime;
     Sample partFill;
     Sample partUpdate;
     Sample partFinish;
     for (int run = 0; run < runs; ++run) {
-        for (const bool viaInsert : {false, true}) {
-            const QString folder =
-                root + u"/batch-%1-%2"_s.arg(run).arg(viaInsert ? u"insert"_s : u"primed"_s);
+        enum class Way { Primed, Insert, InsertAll };
+        for (const Way way : {Way::Primed, Way::Insert, Way::InsertAll}) {
+            const QString folder = root + u"/batch-%1-%2"_s.arg(run).arg(int(way));
             {
                 RecordStore store(provider(locationsIn(folder)));
                 RecordFile &recipients = openOrFail(store, FileLabel::Employee); // created empty
                 QElapsedTimer timer;
                 timer.start();
-                if (!viaInsert) {
+                if (way == Way::Primed) {
                     // The parts are timed within the same run: three clock readings per record.
                     BatchParts parts;
                     primedBatch(
@@ -614,20 +625,30 @@ void measureBatch(const QString &root, Generator &gen, qint64 count, int runs)
                     partUpdate.add(parts.updateMs);
                     partFinish.add(parts.finishMs);
                 } else {
+                    // One record at a time, or the records of a page (a
+                    // payer's recipients, say) at once.
                     auto batch = recipients.beginBatch();
                     if (!batch)
                         fail(u"no batch"_s);
+                    std::vector<Record> page;
                     for (qint64 n = 1; n <= count; ++n) {
                         Record r = recipients.blank();
                         applyStartingValues(r, kTaxYear);
                         r.setNumber(emp::AUTOINC, n);
                         gen.fillRecipient(r, gen.uniform(1, 10'000));
-                        if (!recipients.insert(r))
+                        if (way == Way::Insert && !recipients.insert(r))
                             fail(u"batch insert"_s);
+                        if (way == Way::InsertAll)
+                            page.push_back(r);
+                        if (page.size() == kRecordsAtOnce || (n == count && !page.empty())) {
+                            if (recipients.insertAll(page) != qsizetype(page.size()))
+                                fail(u"batch insertAll"_s);
+                            page.clear();
+                        }
                     }
                     if (!batch->finish())
                         fail(u"batch finish"_s);
-                    inserted.add(elapsedMs(timer));
+                    (way == Way::Insert ? inserted : insertedAll).add(elapsedMs(timer));
                 }
                 if (recipients.count() != count)
                     fail(u"the batch left %1 records, %2 written"_s.arg(recipients.count()).arg(count));
@@ -655,11 +676,14 @@ void measureBatch(const QString &root, Generator &gen, qint64 count, int runs)
     report(section, u"  of which update"_s, partUpdate);
     report(section, u"  of which finish (commit)"_s, partFinish);
     report(section, u"%1 recipients, insert() with numbers given"_s.arg(count), inserted);
+    report(section, u"%1 recipients, insertAll() of %2 with numbers given"_s.arg(count).arg(kRecordsAtOnce),
+           insertedAll);
     const auto perSecond = [count](const Sample &sample) {
         return QString::number(double(count) / (sample.median() / 1000), 'f', 0);
     };
-    notes() << u"batch: %1 records a second with primeForInsert + update, %2 with insert()"_s.arg(
-        perSecond(primed), perSecond(inserted));
+    notes()
+        << u"batch: %1 records a second with primeForInsert + update, %2 with insert(), %3 with insertAll()"_s
+               .arg(perSecond(primed), perSecond(inserted), perSecond(insertedAll));
     report(section, u"  the caller filling %1 records alone, no store"_s.arg(count), callerOnly);
 }
 
