@@ -1,7 +1,15 @@
 // Timings of the record store on synthetic files: pages of every key order,
 // batch inserts, cascade delete, single inserts and file opens. Run with
 // --help for the options; the figures are printed as a table.
+//
+// --engine postgresql (or T4E_BENCH_ENGINE=postgresql) keeps each data set
+// on a database of its own on a PostgreSQL server: the one --server (or
+// T4E_BENCH_SERVER) names, else a private one started with
+// scripts/pgserver.sh (benchserver.h). The opens and the journal modes,
+// which are the SQLite files' own, are measured on SQLite only.
 
+#include "benchserver.h"
+#include "benchsupport.h"
 #include "core/base/messageservice.h"
 #include "core/base/money.h"
 #include "core/store/layouts.h"
@@ -40,6 +48,19 @@ namespace t4e::bench {
 namespace {
 
 const QString kTaxYear = u"2008"_s;
+
+// The server the data sets are kept on; none: the SQLite files.
+BenchServer *g_server = nullptr;
+
+// The records a bulk writer hands the store at once (insertAll()).
+constexpr std::size_t kRecordsAtOnce = 1000;
+
+// Lines printed after the table: figures derived from it.
+QStringList &notes()
+{
+    static QStringList all;
+    return all;
+}
 
 QTextStream &out()
 {
@@ -268,6 +289,10 @@ StoreLocations locationsIn(const QString &folder)
 {
     QDir(folder).mkpath(u"data"_s);
     QDir(folder).mkpath(u"work"_s);
+    QString error;
+    const QString data = folder + u"/data/"_s;
+    if (g_server && serverOfDataDirectory(data).isEmpty() && !g_server->takeDataDirectory(data, &error))
+        fail(error);
     StoreLocations locations;
     locations.fileParent = folder + u"/data/T4EP080.TPS"_s;
     locations.fileChild = folder + u"/data/T4EC080.TPS"_s;
@@ -338,14 +363,19 @@ void build(DataSet &set, Generator &gen)
         if (!batch)
             fail(u"no batch on the recipient file"_s);
         const qint64 spread = set.recipients - set.bigPayerRecipients;
+        std::vector<Record> page;
         for (qint64 n = 1; n <= set.recipients; ++n) {
             const qint64 payer = n <= spread ? gen.uniform(1, set.spreadOver) : set.bigPayer;
             Record r = recipients.blank();
             applyStartingValues(r, kTaxYear);
             r.setNumber(emp::AUTOINC, n);
             gen.fillRecipient(r, payer);
-            if (!recipients.insert(r))
-                fail(u"recipient insert"_s);
+            page.push_back(r);
+            if (page.size() == kRecordsAtOnce || n == set.recipients) {
+                if (recipients.insertAll(page) != qsizetype(page.size()))
+                    fail(u"recipient insert"_s);
+                page.clear();
+            }
             ++set.perPayer[std::size_t(payer)];
         }
         if (!batch->finish())
@@ -364,11 +394,14 @@ void build(DataSet &set, Generator &gen)
     Sample recipientSetup;
     recipientSetup.add(recipientMs);
     report(set.name, u"setup: %1 payers, store batch insert()"_s.arg(set.payers), payerSetup);
-    report(set.name, u"setup: %1 recipients, store batch insert()"_s.arg(set.recipients), recipientSetup);
-    out() << u"set %1: payer file %2 MB, recipient file %3 MB"_s.arg(set.name)
-                 .arg(double(QFileInfo(set.locations.fileParent).size()) / 1e6, 0, 'f', 1)
-                 .arg(double(QFileInfo(set.locations.fileChild).size()) / 1e6, 0, 'f', 1)
-          << Qt::endl;
+    report(set.name,
+           u"setup: %1 recipients, store batch insertAll() of %2"_s.arg(set.recipients).arg(kRecordsAtOnce),
+           recipientSetup);
+    if (!g_server)
+        out() << u"set %1: payer file %2 MB, recipient file %3 MB"_s.arg(set.name)
+                     .arg(double(QFileInfo(set.locations.fileParent).size()) / 1e6, 0, 'f', 1)
+                     .arg(double(QFileInfo(set.locations.fileChild).size()) / 1e6, 0, 'f', 1)
+              << Qt::endl;
 }
 
 QVariant keyValue(const Record &record, int field)
@@ -566,21 +599,22 @@ void measureBatch(const QString &root, Generator &gen, qint64 count, int runs)
     const QString section = u"batch"_s;
     Sample primed;
     Sample inserted;
+    Sample insertedAll;
     Sample callerOnly;
     Sample partPrime;
     Sample partFill;
     Sample partUpdate;
     Sample partFinish;
     for (int run = 0; run < runs; ++run) {
-        for (const bool viaInsert : {false, true}) {
-            const QString folder =
-                root + u"/batch-%1-%2"_s.arg(run).arg(viaInsert ? u"insert"_s : u"primed"_s);
+        enum class Way { Primed, Insert, InsertAll };
+        for (const Way way : {Way::Primed, Way::Insert, Way::InsertAll}) {
+            const QString folder = root + u"/batch-%1-%2"_s.arg(run).arg(int(way));
             {
                 RecordStore store(provider(locationsIn(folder)));
                 RecordFile &recipients = openOrFail(store, FileLabel::Employee); // created empty
                 QElapsedTimer timer;
                 timer.start();
-                if (!viaInsert) {
+                if (way == Way::Primed) {
                     // The parts are timed within the same run: three clock readings per record.
                     BatchParts parts;
                     primedBatch(
@@ -591,20 +625,30 @@ void measureBatch(const QString &root, Generator &gen, qint64 count, int runs)
                     partUpdate.add(parts.updateMs);
                     partFinish.add(parts.finishMs);
                 } else {
+                    // One record at a time, or the records of a page (a
+                    // payer's recipients, say) at once.
                     auto batch = recipients.beginBatch();
                     if (!batch)
                         fail(u"no batch"_s);
+                    std::vector<Record> page;
                     for (qint64 n = 1; n <= count; ++n) {
                         Record r = recipients.blank();
                         applyStartingValues(r, kTaxYear);
                         r.setNumber(emp::AUTOINC, n);
                         gen.fillRecipient(r, gen.uniform(1, 10'000));
-                        if (!recipients.insert(r))
+                        if (way == Way::Insert && !recipients.insert(r))
                             fail(u"batch insert"_s);
+                        if (way == Way::InsertAll)
+                            page.push_back(r);
+                        if (page.size() == kRecordsAtOnce || (n == count && !page.empty())) {
+                            if (recipients.insertAll(page) != qsizetype(page.size()))
+                                fail(u"batch insertAll"_s);
+                            page.clear();
+                        }
                     }
                     if (!batch->finish())
                         fail(u"batch finish"_s);
-                    inserted.add(elapsedMs(timer));
+                    (way == Way::Insert ? inserted : insertedAll).add(elapsedMs(timer));
                 }
                 if (recipients.count() != count)
                     fail(u"the batch left %1 records, %2 written"_s.arg(recipients.count()).arg(count));
@@ -632,6 +676,14 @@ void measureBatch(const QString &root, Generator &gen, qint64 count, int runs)
     report(section, u"  of which update"_s, partUpdate);
     report(section, u"  of which finish (commit)"_s, partFinish);
     report(section, u"%1 recipients, insert() with numbers given"_s.arg(count), inserted);
+    report(section, u"%1 recipients, insertAll() of %2 with numbers given"_s.arg(count).arg(kRecordsAtOnce),
+           insertedAll);
+    const auto perSecond = [count](const Sample &sample) {
+        return QString::number(double(count) / (sample.median() / 1000), 'f', 0);
+    };
+    notes()
+        << u"batch: %1 records a second with primeForInsert + update, %2 with insert(), %3 with insertAll()"_s
+               .arg(perSecond(primed), perSecond(inserted), perSecond(insertedAll));
     report(section, u"  the caller filling %1 records alone, no store"_s.arg(count), callerOnly);
 }
 
@@ -642,7 +694,10 @@ void measureSingleInsert(DataSet &set, Generator &gen, int runs)
     // The store's own journal mode first; then, for comparison only, the two
     // other rollback-journal modes, which keep the journal file between
     // commits instead of creating and deleting it each time.
-    for (const QString &mode : {QString(), u"TRUNCATE"_s, u"PERSIST"_s}) {
+    // The journal modes are the SQLite files' own.
+    const QStringList modes =
+        g_server ? QStringList{QString()} : QStringList{QString(), u"TRUNCATE"_s, u"PERSIST"_s};
+    for (const QString &mode : modes) {
         if (!mode.isEmpty() && !recipients.database().exec(u"PRAGMA journal_mode = "_s + mode))
             fail(u"journal mode %1 refused"_s.arg(mode));
         Sample total;
@@ -677,7 +732,7 @@ void measureSingleInsert(DataSet &set, Generator &gen, int runs)
             report(set.name, u"  for comparison, journal_mode %1: single insert"_s.arg(mode), total);
         }
     }
-    if (!recipients.database().exec(u"PRAGMA journal_mode = DELETE"_s))
+    if (!g_server && !recipients.database().exec(u"PRAGMA journal_mode = DELETE"_s))
         fail(u"journal mode DELETE refused"_s);
 }
 
@@ -871,8 +926,9 @@ int run(const Options &options)
         fail(u"no temporary folder in %1"_s.arg(base));
     root.setAutoRemove(!options.keep);
 
-    out() << u"store_bench: %1 processors (%2), SQLite %3"_s.arg(QThread::idealThreadCount())
+    out() << u"store_bench: %1 processors (%2), SQLite %3, records on %4"_s.arg(QThread::idealThreadCount())
                  .arg(cpuModel(), QString::fromLatin1(sqlite3_libversion()))
+                 .arg(g_server ? u"a PostgreSQL server"_s : u"SQLite files"_s)
           << Qt::endl;
     out() << u"files in %1 on %2"_s.arg(root.path(), diskOf(root.path())) << Qt::endl;
     out() << u"load average at the start: %1"_s.arg(loadAverage()) << Qt::endl;
@@ -903,7 +959,9 @@ int run(const Options &options)
             build(*set, gen);
         }
     }
-    if (wanted(u"open"_s)) {
+    if (wanted(u"open"_s) && g_server) {
+        progress(u"the opens are measured on SQLite only"_s);
+    } else if (wanted(u"open"_s)) {
         progress(u"opening in new processes"_s);
         measureOpens(large, options.heavyRepeat, 20);
     }
@@ -932,6 +990,9 @@ int run(const Options &options)
 
     out() << u"load average at the end: %1"_s.arg(loadAverage()) << Qt::endl << Qt::endl;
     printTable();
+    for (const QString &note : std::as_const(notes()))
+        out() << note << Qt::endl;
+    out() << u"peak resident memory: %1 MiB"_s.arg(double(peakResidentKiB()) / 1024, 0, 'f', 1) << Qt::endl;
     if (options.keep)
         out() << u"files kept in "_s << root.path() << Qt::endl;
     return 0;
@@ -963,11 +1024,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption keep(u"keep"_s, u"Keep the files afterwards."_s);
     const QCommandLineOption only(u"only"_s, u"Run only these parts: open, pages, insert, delete, batch."_s,
                                   u"PART,..."_s);
+    const QCommandLineOption engine(u"engine"_s, u"sqlite or postgresql (T4E_BENCH_ENGINE, sqlite)."_s,
+                                    u"ENGINE"_s);
+    const QCommandLineOption server(
+        u"server"_s, u"The PostgreSQL server (T4E_BENCH_SERVER; else a private one is started)."_s, u"URI"_s);
     QCommandLineOption measureOpen(u"measure-open"_s, u"Internal: time the opens of the files in DIR."_s,
                                    u"DIR"_s);
     measureOpen.setFlags(QCommandLineOption::HiddenFromHelp);
-    for (const QCommandLineOption &option :
-         {payers, recipients, big, small, batch, repeat, inserts, heavy, dir, keep, only, measureOpen})
+    for (const QCommandLineOption &option : {payers, recipients, big, small, batch, repeat, inserts, heavy,
+                                             dir, keep, only, engine, server, measureOpen})
         parser.addOption(option);
     parser.process(app);
 
@@ -1006,5 +1071,27 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    return t4e::bench::run(options);
+    const QString engineChoice = parser.isSet(engine) ? parser.value(engine)
+                                 : qEnvironmentVariableIsSet("T4E_BENCH_ENGINE")
+                                     ? qEnvironmentVariable("T4E_BENCH_ENGINE")
+                                     : u"sqlite"_s;
+    const std::optional<t4e::bench::BenchEngine> chosen = t4e::bench::engineNamed(engineChoice);
+    if (!chosen) {
+        QTextStream(stderr) << u"store_bench: --engine takes sqlite or postgresql"_s << Qt::endl;
+        return 2;
+    }
+    std::unique_ptr<t4e::bench::BenchServer> reached;
+    if (*chosen == t4e::bench::BenchEngine::Postgres) {
+        QString error;
+        reached = t4e::bench::BenchServer::reach(
+            parser.isSet(server) ? parser.value(server) : qEnvironmentVariable("T4E_BENCH_SERVER"), &error);
+        if (!reached) {
+            QTextStream(stderr) << u"store_bench: no PostgreSQL server: "_s << error << Qt::endl;
+            return 1;
+        }
+        t4e::bench::g_server = reached.get();
+    }
+    const int status = t4e::bench::run(options);
+    t4e::bench::g_server = nullptr;
+    return status;
 }

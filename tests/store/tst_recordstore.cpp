@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTest>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace t4e;
@@ -54,6 +55,8 @@ private slots:
     void unencodableTextIsRefused();
     void countAndEmpty();
     void insertWithoutANumberTakesTheNext();
+    void insertAllStopsAtTheFirstRefused_data();
+    void insertAllStopsAtTheFirstRefused();
     void openIsCountedAndNamesResolveAtOpen();
     void secondViewsAreIndependent();
     void readAcrossFilesLeavesLaterWritesApart();
@@ -803,6 +806,69 @@ void TestRecordStore::insertWithoutANumberTakesTheNext()
     given.setNumber(emp::AUTOINC, 10);
     QVERIFY(recipients->insert(given));
     QCOMPARE(recipients->primeForInsert(u"2008"_s)->number(emp::AUTOINC), 11);
+}
+
+void TestRecordStore::insertAllStopsAtTheFirstRefused_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("refused"); // its place, -1 for none
+    QTest::addColumn<bool>("duplicate");
+    // A server gets the records a few hundred at a time: the counts cross that.
+    QTest::newRow("none refused") << 1200 << -1 << false;
+    QTest::newRow("the first a duplicate") << 10 << 0 << true;
+    QTest::newRow("a duplicate past the first round trip") << 1200 << 700 << true;
+    QTest::newRow("the last a duplicate") << 10 << 9 << true;
+    QTest::newRow("a field check in the middle") << 10 << 5 << false;
+}
+
+void TestRecordStore::insertAllStopsAtTheFirstRefused()
+{
+    QFETCH(int, count);
+    QFETCH(int, refused);
+    QFETCH(bool, duplicate);
+    RecordFile *users = m_store->open(FileLabel::Users);
+    const auto user = [](const QString &name) {
+        Record r(layoutOf(FileLabel::Users));
+        applyStartingValues(r, u"2008"_s);
+        r.setText(usr::USERNAME, name);
+        return r;
+    };
+    Record stored = user(u"Stored"_s);
+    QVERIFY(users->insert(stored));
+    QCOMPARE(stored.number(usr::AUTOINC), 1);
+
+    auto batch = users->beginBatch();
+    QVERIFY(batch);
+    std::vector<Record> records;
+    for (int i = 0; i < count; ++i)
+        records.push_back(user(u"User %1"_s.arg(i)));
+    if (refused >= 0 && duplicate)
+        records[std::size_t(refused)].setText(usr::USERNAME, u"Stored"_s);
+    else if (refused >= 0)
+        records[std::size_t(refused)].setNumber(usr::TAXOFFICE, 100);
+    const qsizetype written = users->insertAll(records);
+    const int expected = refused >= 0 ? refused : count;
+    QCOMPARE(written, expected);
+    for (int i = 0; i < expected; ++i) {
+        // Numbered in order after the stored record, as one insert after the other.
+        QCOMPARE(records[std::size_t(i)].number(usr::AUTOINC), i + 2);
+        QCOMPARE(records[std::size_t(i)].rowId(), i + 2);
+    }
+    // The batch goes on after a refused record, which took no number.
+    Record after = user(u"After"_s);
+    QVERIFY(users->insert(after));
+    QCOMPARE(after.number(usr::AUTOINC), expected + 2);
+    QVERIFY(batch->finish());
+
+    QCOMPARE(m_presenter->shown.size(), refused >= 0 ? 1 : 0);
+    if (refused >= 0)
+        QCOMPARE(m_presenter->shown[0].number,
+                 duplicate ? MessageId::DuplicateKey : MessageId::ValueOutOfRange);
+    QCOMPARE(users->count(), expected + 2);
+    if (expected > 0)
+        QCOMPARE(users->fetchNumber(expected + 1)->clippedText(usr::USERNAME),
+                 u"User %1"_s.arg(expected - 1));
+    QCOMPARE(users->fetchNumber(expected + 2)->clippedText(usr::USERNAME), u"After"_s);
 }
 
 void TestRecordStore::openIsCountedAndNamesResolveAtOpen()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -332,6 +333,18 @@ private:
         Commit commit(*m_payers, m_recipients);
         qint64 onFile = 0;
         qint64 printed = 0;
+        // The accepted slips are written together once the group is read (a
+        // server gets them in a few round trips). A refused write ends the
+        // import with the report as it stood when that slip's row was read,
+        // as if it had been written then.
+        struct ReportAt
+        {
+            qint64 rowsRead;
+            qint64 refused;
+            qsizetype refusals;
+        };
+        std::vector<Record> slips;
+        std::vector<ReportAt> reportAt;
         for (qsizetype i : group.rows) {
             const CsvRecord &row = m_file.rows[i];
             advance(name);
@@ -351,10 +364,21 @@ private:
                                       m_payers->layout().fields[pyr::NUMBERONFILE].maximum())});
                 continue;
             }
-            if (!m_dryRun && (!commit.begin() || !m_recipients->insert(slip)))
-                return false;
+            if (!m_dryRun) {
+                if (!commit.begin())
+                    return false;
+                slips.push_back(slip);
+                reportAt.push_back({m_report.rowsRead, m_report.refused, m_report.refusals.size()});
+            }
             ++onFile;
             printed += slip.number(emp::PRINT_T4E);
+        }
+        if (const qsizetype written = m_recipients->insertAll(slips); written < qsizetype(slips.size())) {
+            const ReportAt &at = reportAt[std::size_t(written)];
+            m_report.rowsRead = at.rowsRead;
+            m_report.refused = at.refused;
+            m_report.refusals.resize(at.refusals);
+            return false;
         }
         // Another station may have deleted the payer before this transaction
         // began: its slips are not written without it.

@@ -8,7 +8,9 @@
 #include "core/store/recordstore.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -200,12 +202,14 @@ DemoResult makeDemoData(RecordStore &store, const DemoOptions &options, const QS
             result.firstPayer = payer.number(pyr::AUTOINC);
 
         qint64 printed = 0;
+        std::vector<Record> slips;
+        slips.reserve(std::size_t(std::max(options.recipientsPerPayer, 0)));
         for (int r = 0; r < options.recipientsPerPayer; ++r) {
-            Record slip = demoSlip(random, recipients->layout(), payer.number(pyr::AUTOINC));
-            if (!recipients->insert(slip))
-                return result;
-            printed += slip.number(emp::PRINT_T4E);
+            slips.push_back(demoSlip(random, recipients->layout(), payer.number(pyr::AUTOINC)));
+            printed += slips.back().number(emp::PRINT_T4E);
         }
+        if (recipients->insertAll(slips) != qsizetype(slips.size()))
+            return result;
         Record counted = payer;
         counted.setNumber(pyr::NUMBERONFILE, options.recipientsPerPayer);
         counted.setNumber(pyr::NUMBERSLIPST4E, printed);

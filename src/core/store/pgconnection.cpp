@@ -28,6 +28,11 @@ constexpr char kUniqueViolation[] = "23505";
 // carry on after a refused write as they do on SQLite.
 constexpr char kStatementSavepoint[] = "t4e_statement";
 
+// The runs of a statement sent in one pipeline (one round trip): enough to
+// make the round trips a small part of a batch's time, few enough that the
+// results waiting to be read stay small.
+constexpr qsizetype kRunsPerPipeline = 500;
+
 void ignoreNotice(void *, const char *) {}
 
 // "?" and "?N" marks as the server writes them: "$1", "$N". Marks inside
@@ -152,9 +157,7 @@ StoreStatement::Step PgStatement::step()
         return m_row < PQntuples(m_result) ? Step::Row : Step::Done;
     }
     m_ran = true;
-    std::vector<const char *> values(m_values.size());
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        values[i] = m_null[i] ? nullptr : m_values[i].constData();
+    const std::vector<const char *> values = boundValues();
     PGconn *conn = m_db.handle();
     const bool guarded = m_write && m_db.inTransaction();
     PGresult *result = guarded ? executeGuarded(values)
@@ -174,6 +177,114 @@ StoreStatement::Step PgStatement::step()
     m_result = result;
     m_row = 0;
     return PQntuples(m_result) > 0 ? Step::Row : Step::Done;
+}
+
+std::vector<const char *> PgStatement::boundValues() const
+{
+    std::vector<const char *> values(m_values.size());
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        values[i] = m_null[i] ? nullptr : m_values[i].constData();
+    return values;
+}
+
+qsizetype PgStatement::runEach(qsizetype count, const std::function<void(qsizetype)> &bind,
+                               const std::function<void(qsizetype, qint64)> &written)
+{
+    qsizetype done = 0;
+    while (done < count) {
+        const qsizetype runs = std::min(kRunsPerPipeline, count - done);
+        const qsizetype ran = runPipeline(done, runs, bind, written);
+        done += ran;
+        if (ran < runs)
+            break;
+    }
+    return done;
+}
+
+qsizetype PgStatement::runPipeline(qsizetype first, qsizetype count,
+                                   const std::function<void(qsizetype)> &bind,
+                                   const std::function<void(qsizetype, qint64)> &written)
+{
+    // Each run is sent as step() sends it: a write a key may refuse inside
+    // a savepoint of its own, released after it. The server runs them in
+    // order; after a failure it skips the rest up to the pipeline's end, so
+    // the runs before it are written and the failed one is rolled back to
+    // its savepoint, as when they are run one at a time.
+    PGconn *conn = m_db.handle();
+    const bool guarded = m_write;
+    const QByteArray savepoint = QByteArray("SAVEPOINT ") + kStatementSavepoint;
+    const QByteArray release = QByteArray("RELEASE SAVEPOINT ") + kStatementSavepoint;
+    if (PQenterPipelineMode(conn) != 1) {
+        m_db.takeResult(nullptr);
+        return 0;
+    }
+    qsizetype sent = 0;
+    bool sending = true;
+    for (; sent < count && sending; ++sent) {
+        reset();
+        bind(first + sent);
+        const std::vector<const char *> values = boundValues();
+        if (guarded)
+            sending =
+                PQsendQueryParams(conn, savepoint.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sending = sending && PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(),
+                                                 nullptr, nullptr, 0) == 1;
+        if (guarded)
+            sending = sending && PQsendQueryParams(conn, release.constData(), 0, nullptr, nullptr, nullptr,
+                                                   nullptr, 0) == 1;
+    }
+    reset();
+    sending = sending && PQpipelineSync(conn) == 1;
+
+    const int queriesPerRun = guarded ? 3 : 1;
+    const int statementQuery = guarded ? 1 : 0;
+    qsizetype done = 0;
+    qint64 row = 0;
+    PGresult *failure = nullptr;
+    for (qsizetype query = 0; sending && query < sent * queriesPerRun; ++query) {
+        PGresult *result = PQgetResult(conn);
+        if (!result) {
+            sending = false; // the connection broke
+            break;
+        }
+        while (PGresult *more = PQgetResult(conn)) // each query's results end with a null one
+            PQclear(more);
+        const ExecStatusType status = PQresultStatus(result);
+        if (failure || status == PGRES_PIPELINE_ABORTED) {
+            PQclear(result);
+            continue;
+        }
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            failure = result;
+            continue;
+        }
+        const int part = int(query % queriesPerRun);
+        if (part == statementQuery) {
+            m_db.takeResult(result); // the row made and the rows changed
+            row = m_db.lastInsertRow();
+        }
+        PQclear(result);
+        if (part == queriesPerRun - 1)
+            written(first + done++, row);
+    }
+    if (sending) {
+        // The end of the pipeline.
+        while (PGresult *result = PQgetResult(conn)) {
+            const bool end = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (end)
+                break;
+        }
+    }
+    PQexitPipelineMode(conn);
+    if (done == count)
+        return done;
+    m_db.takeResult(failure); // the failed run's reason (the connection's, without one)
+    if (guarded) {
+        PQclear(PQexec(conn, (QByteArray("ROLLBACK TO SAVEPOINT ") + kStatementSavepoint).constData()));
+        PQclear(PQexec(conn, release.constData()));
+    }
+    return done;
 }
 
 PGresult *PgStatement::executeGuarded(const std::vector<const char *> &values)
@@ -383,6 +494,17 @@ PgStatement *PgConnection::prepare(const QString &sql)
     }
     it.value()->reset();
     return it.value().get();
+}
+
+qsizetype PgConnection::runEach(StoreStatement &statement, qsizetype count,
+                                const std::function<void(qsizetype)> &bind,
+                                const std::function<void(qsizetype, qint64)> &written)
+{
+    // Outside a transaction each run commits on its own, which a pipeline's
+    // one implicit transaction would not keep.
+    if (count < 2 || !inTransaction())
+        return StoreConnection::runEach(statement, count, bind, written);
+    return static_cast<PgStatement &>(statement).runEach(count, bind, written);
 }
 
 bool PgConnection::exec(const QString &sql)

@@ -40,7 +40,16 @@ public:
     QByteArrayView utf8(int column) const override;
     int columnCount() const override;
 
+    // StoreConnection::runEach() inside a transaction: the runs go to the
+    // server in pipelines of a few hundred, each a round trip.
+    qsizetype runEach(qsizetype count, const std::function<void(qsizetype)> &bind,
+                      const std::function<void(qsizetype, qint64)> &written);
+
 private:
+    // One pipeline of runEach(): the runs `first` to `first + count - 1`.
+    qsizetype runPipeline(qsizetype first, qsizetype count, const std::function<void(qsizetype)> &bind,
+                          const std::function<void(qsizetype, qint64)> &written);
+    std::vector<const char *> boundValues() const;
     // Runs the statement inside a savepoint of its own, for a write inside
     // a transaction: a refused write leaves the transaction usable.
     PGresult *executeGuarded(const std::vector<const char *> &values);
@@ -75,6 +84,8 @@ public:
 
     PgStatement *prepare(const QString &sql) override;
     bool exec(const QString &sql) override;
+    qsizetype runEach(StoreStatement &statement, qsizetype count, const std::function<void(qsizetype)> &bind,
+                      const std::function<void(qsizetype, qint64)> &written) override;
 
     QString errorText() const override { return m_errorText; }
     StoreFailure lastFailure() const override;

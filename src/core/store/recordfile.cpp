@@ -352,35 +352,68 @@ std::optional<FieldCheckFailure> RecordFile::validate(const Record &record)
 
 bool RecordFile::insert(Record &record)
 {
-    if (validate(record))
+    return insertAll(std::span<Record>(&record, 1)) == 1;
+}
+
+bool RecordFile::refusedBeforeWriting(const Record &record, MessageId failureMessage, bool report)
+{
+    if (report ? bool(validate(record)) : bool(checkRecord(record)))
+        return true;
+    const QString field = unencodableField(record);
+    if (field.isEmpty())
         return false;
-    if (const QString field = unencodableField(record); !field.isEmpty()) {
+    if (report)
         MessageService::instance().raise(
-            MessageId::InsertError,
+            failureMessage,
             {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
-        return false;
-    }
-    StoreStatement *statement = m_db->prepare(m_insertSql);
-    if (!statement)
-        return reportDuplicateOrFailure(MessageId::InsertError);
-    bindRecord(*statement, record, 1);
-    // Without a number, SQLite gives the row the highest number plus one in
-    // the same statement: the numbering of a form's insert, for bulk writers
-    // that need no provisional record.
-    const int autoField = m_layout.autoField();
-    const bool numbered = autoField >= 0 && record.number(autoField) == 0;
-    if (numbered)
-        statement->bindNull(autoField + 1);
-    if (statement->step() != StoreStatement::Step::Done) {
-        const bool result = reportDuplicateOrFailure(MessageId::InsertError);
-        statement->reset();
-        return result;
-    }
-    record.setRowId(m_db->lastInsertRow());
-    if (numbered)
-        record.setNumber(autoField, record.rowId());
-    statement->reset();
     return true;
+}
+
+qsizetype RecordFile::insertAll(std::span<Record> records)
+{
+    // The records up to the first the checks refuse are written together;
+    // that one's message comes only if they all were, as one after the other.
+    qsizetype checked = 0;
+    while (checked < qsizetype(records.size()) &&
+           !refusedBeforeWriting(records[std::size_t(checked)], MessageId::InsertError, false))
+        ++checked;
+    StoreStatement *statement = checked > 0 ? m_db->prepare(m_insertSql) : nullptr;
+    if (checked > 0 && !statement) {
+        reportDuplicateOrFailure(MessageId::InsertError);
+        return 0;
+    }
+    // Without a number, the engine gives the row the highest number plus
+    // one in the same statement: the numbering of a form's insert, for bulk
+    // writers that need no provisional record.
+    const int autoField = m_layout.autoField();
+    const auto numbered = [autoField](const Record &record) {
+        return autoField >= 0 && record.number(autoField) == 0;
+    };
+    const qsizetype written = checked == 0 ? 0
+                                           : m_db->runEach(
+                                                 *statement, checked,
+                                                 [&](qsizetype i) {
+                                                     const Record &record = records[std::size_t(i)];
+                                                     bindRecord(*statement, record, 1);
+                                                     if (numbered(record))
+                                                         statement->bindNull(autoField + 1);
+                                                 },
+                                                 [&](qsizetype i, qint64 row) {
+                                                     Record &record = records[std::size_t(i)];
+                                                     if (numbered(record))
+                                                         record.setNumber(autoField, row);
+                                                     record.setRowId(row);
+                                                 });
+    if (written < checked) {
+        reportDuplicateOrFailure(MessageId::InsertError);
+        statement->reset();
+        return written;
+    }
+    if (statement)
+        statement->reset();
+    if (written < qsizetype(records.size()))
+        refusedBeforeWriting(records[std::size_t(written)], MessageId::InsertError, true);
+    return written;
 }
 
 std::optional<Record> RecordFile::primeForInsert(const QString &taxYear)
@@ -447,14 +480,8 @@ bool RecordFile::cancelInsert(const Record &provisional)
 
 UpdateResult RecordFile::update(const Record &original, const Record &changed, ConflictReport report)
 {
-    if (validate(changed))
+    if (refusedBeforeWriting(changed, MessageId::UpdateError, true))
         return {UpdateOutcome::Failed, std::nullopt};
-    if (const QString field = unencodableField(changed); !field.isEmpty()) {
-        MessageService::instance().raise(
-            MessageId::UpdateError,
-            {.file = m_externalName, .errorText = field + u" holds a character Windows-1252 cannot store"_s});
-        return {UpdateOutcome::Failed, std::nullopt};
-    }
 
     SqlTransaction transaction(*m_db, SqlTransaction::Kind::Immediate, SqlTransaction::Nesting::Join);
     if (!transaction.isActive()) {

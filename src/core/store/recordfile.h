@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace t4e {
 
@@ -114,6 +115,10 @@ public:
     // failed write (message 4). Sets the record's row; a record of an
     // auto-numbered file whose number is 0 gets the next number.
     bool insert(Record &record);
+    // insert() of each record in order, stopping at the first refused (its
+    // message shown); the records written. Inside a batch a server gets
+    // them together, a round trip for hundreds instead of one each.
+    qsizetype insertAll(std::span<Record> records);
     // Writes `changed` over the stored record, only if that still equals
     // `original` (the copy read when the form opened).
     UpdateResult update(const Record &original, const Record &changed,
@@ -226,6 +231,9 @@ private:
     std::optional<Record> keptRead(QStringView name, const QVariantList &values,
                                    const std::function<std::optional<Record>()> &read);
     bool reportDuplicateOrFailure(MessageId failureMessage);
+    // Whether the field checks or the file's character set refuse the
+    // record before it reaches the engine; says why when `report`.
+    bool refusedBeforeWriting(const Record &record, MessageId failureMessage, bool report);
     QString unencodableField(const Record &record) const;
 
     const FileLayout &m_layout;

@@ -24,6 +24,20 @@ QVariant StoreConnection::scalar(const QString &sql)
     return value;
 }
 
+qsizetype StoreConnection::runEach(StoreStatement &statement, qsizetype count,
+                                   const std::function<void(qsizetype)> &bind,
+                                   const std::function<void(qsizetype, qint64)> &written)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        bind(i);
+        if (statement.step() != StoreStatement::Step::Done)
+            return i; // reset by the caller once the failure has been read
+        written(i, lastInsertRow());
+        statement.reset();
+    }
+    return count;
+}
+
 SqlTransaction::SqlTransaction(StoreConnection &db, Kind kind, Nesting nesting) : m_db(db)
 {
     static std::atomic<int> counter{0};

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace t4e {
@@ -65,6 +66,16 @@ public:
     virtual bool exec(const QString &sql) = 0;
     // The first column of the first row of a query, or an invalid QVariant.
     QVariant scalar(const QString &sql);
+    // Runs `statement` (a write of this connection) once for each of `count`
+    // sets of values, in order: `bind(i)` binds the i-th set; `written(i,
+    // row)` is told it was written and the row it made (lastInsertRow()),
+    // and runs no statement. Stops at the first run that fails, whose
+    // failure the connection keeps (errorText(), lastFailure()) until the
+    // caller resets the statement; the runs done. The outcome is that of the runs one after the other; a
+    // server gets them together inside a transaction, a round trip for many.
+    virtual qsizetype runEach(StoreStatement &statement, qsizetype count,
+                              const std::function<void(qsizetype)> &bind,
+                              const std::function<void(qsizetype, qint64)> &written);
 
     // The store's error text of the last failure, with the engine's code:
     // "database is locked (5)".

@@ -2,6 +2,8 @@
 
 #include "core/store/recordfile.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace t4e {
@@ -9,6 +11,7 @@ namespace t4e {
 namespace {
 
 constexpr FileLabel kCopied[] = {FileLabel::Payer, FileLabel::Employee};
+constexpr std::size_t kRecordsPerWrite = 500;
 
 } // namespace
 
@@ -43,16 +46,22 @@ StoreCopyResult copyStoreRecords(const RecordStore::LocationProvider &from,
             RecordFile *out = transaction->file(label);
             const KeyDef *key = in->layout().autoKey();
             Q_ASSERT(key);
+            // With their numbers, which the target keeps; written a page at a time.
             qint64 count = 0;
+            std::vector<Record> page;
+            const auto writePage = [&] {
+                const qsizetype written = out->insertAll(page);
+                count += written;
+                const bool whole = written == qsizetype(page.size());
+                page.clear();
+                return whole;
+            };
             const bool walked = in->walk(*key, {}, [&](const Record &record) {
-                Record copy = record; // with its number, which the target keeps
-                if (!out->insert(copy))
-                    return false;
-                ++count;
-                return true;
+                page.push_back(record);
+                return page.size() < kRecordsPerWrite || writePage();
             });
             source.close(label);
-            if (!walked)
+            if (!walked || !writePage())
                 return result; // the transaction ends unwritten
             copied[label] = count;
         }

@@ -7,6 +7,8 @@
 #include "core/store/recordstore.h"
 #include "core/transfer/transfermessages.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace t4e {
@@ -129,17 +131,19 @@ std::optional<qint64> PayerWriter::add(const Record &payer, const QList<Record> 
         return std::nullopt;
     }
     const qint64 payerId = stored.number(pyr::AUTOINC);
+    std::vector<Record> slips;
+    slips.reserve(std::size_t(recipients.size()));
     for (const Record &recipient : recipients) {
         // Records of the destination's layout already are taken as they are.
-        Record slip = &recipient.layout() == &m_recipients->layout()
-                          ? recipient
-                          : copiedInto(recipient, m_recipients->layout());
-        slip.setNumber(emp::AUTOINC, 0);
-        slip.setNumber(emp::PAYERAUTOINC, payerId);
-        if (!m_recipients->insert(slip)) {
-            drop();
-            return std::nullopt;
-        }
+        slips.push_back(&recipient.layout() == &m_recipients->layout()
+                            ? recipient
+                            : copiedInto(recipient, m_recipients->layout()));
+        slips.back().setNumber(emp::AUTOINC, 0);
+        slips.back().setNumber(emp::PAYERAUTOINC, payerId);
+    }
+    if (m_recipients->insertAll(slips) != qsizetype(slips.size())) {
+        drop();
+        return std::nullopt;
     }
     ++m_pendingPayers;
     m_pendingRecipients += recipients.size();
