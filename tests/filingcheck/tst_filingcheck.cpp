@@ -54,6 +54,7 @@ private slots:
     void oneFaultOneProblem_data();
     void oneFaultOneProblem();
     void everyProblemOfManySlipsIsListed();
+    void schemaProblemsOfEveryPayerAreTheirOwn();
     void valuesTheStoreCannotHold_data();
     void valuesTheStoreCannotHold();
     void totalPastItsDigits();
@@ -306,6 +307,60 @@ void TestFilingCheck::everyProblemOfManySlipsIsListed()
         named.insert(problem.recipient);
     }
     QCOMPARE(named, faulty);
+}
+
+// The schema validates the returns in several documents at once, each with
+// the transmitter's header: a fault the schema alone finds in every payer
+// and in the transmitter gives one problem each, on its own payer, and the
+// transmitter's once.
+void TestFilingCheck::schemaProblemsOfEveryPayerAreTheirOwn()
+{
+    QVERIFY(makeDemoData(*m_store, {4, 3, 9}, u"2008"_s).ok);
+    TagStore tags(*m_store);
+    QSet<std::pair<qint64, QString>> expected{{0, u"TECHNAME"_s}};
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    QList<Record> all;
+    payers->walk(*payers->layout().key(u"KeyAutoInc"), {}, [&](const Record &payer) {
+        all.append(payer);
+        return true;
+    });
+    QCOMPARE(all.size(), 5);
+    for (const Record &payer : all) {
+        Record changed = payer;
+        changed.setNumber(pyr::CONTACTDEFAULT, 0);
+        changed.setText(pyr::CONTACTNAME, u""_s);
+        QCOMPARE(int(payers->update(payer, changed).outcome), int(UpdateOutcome::Written));
+        const qint64 number = payer.number(pyr::AUTOINC);
+        tags.tagRecord(job::Filing, qint32(number), QString::number(number));
+        // A payer without a slip that prints has no summary, only its warning.
+        bool prints = false;
+        recipients->walk(*recipients->layout().key(u"KeyPayer"), {number}, [&](const Record &slip) {
+            prints = prints || slip.number(emp::PRINT_T4E) != 0;
+            return true;
+        });
+        expected.insert({number, prints ? u"CONTACTNAME"_s : u"slips"_s});
+    }
+    m_store->close(FileLabel::Employee);
+    m_store->close(FileLabel::Payer);
+    QCOMPARE(confirmPayerSelection(*m_store, job::Filing), qint64(all.size()));
+    RecordFile *transmitters = m_store->open(FileLabel::Transmitter);
+    const Record transmitter = *transmitters->fetchNumber(1);
+    Record changed = transmitter;
+    changed.setText(tra::TECHNAME, u""_s);
+    QCOMPARE(int(transmitters->update(transmitter, changed).outcome), int(UpdateOutcome::Written));
+    m_store->close(FileLabel::Transmitter);
+
+    QSet<std::pair<qint64, QString>> found;
+    const QList<FilingProblem> problems = check();
+    for (const FilingProblem &problem : problems) {
+        if (problem.field != u"slips")
+            QCOMPARE(int(problem.source), int(ProblemSource::Schema));
+        QCOMPARE(problem.recipient, 0);
+        found.insert({problem.payer, problem.field});
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(problems.size(), expected.size());
 }
 
 void TestFilingCheck::valuesTheStoreCannotHold_data()

@@ -23,6 +23,7 @@ qint64 SchemaPipe::writeData(const char *data, qint64 size)
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_chunks.size() < kChunksQueued; });
     m_chunks.emplace_back(data, size);
+    m_backlog += size;
     m_changed.notify_all();
     return size;
 }
@@ -58,6 +59,7 @@ void SchemaPipe::validate()
         m_settled.store(beforeLast);
         beforeLast = m_validator.nextLine();
         m_validator.write(chunk);
+        m_backlog -= chunk.size();
     }
     m_validator.finish();
 }

@@ -30,6 +30,8 @@ public:
     // A line before which no complaint can come any more: the validator
     // has read past the chunk after it.
     qint64 settledLine() const { return m_settled.load(); }
+    // The bytes written that the validator has not read through yet.
+    qint64 backlog() const { return m_backlog.load(); }
 
 protected:
     qint64 writeData(const char *data, qint64 size) override;
@@ -46,6 +48,7 @@ private:
     std::deque<QByteArray> m_chunks;
     bool m_ended = false;
     std::atomic<qint64> m_settled{0};
+    std::atomic<qint64> m_backlog{0};
     std::thread m_thread;
 };
 
