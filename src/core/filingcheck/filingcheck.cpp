@@ -4,17 +4,13 @@
 #include "core/filing/filingfiles.h"
 #include "core/filing/fixedformatfile.h"
 #include "core/filing/fixedlayouts.h"
-#include "core/filing/xmlsubmission.h"
-#include "core/filingcheck/schemafields.h"
-#include "core/filingcheck/schemapipe.h"
+#include "core/filingcheck/checkdocument.h"
 #include "core/selection/jobnumbers.h"
 #include "core/selection/selection.h"
 #include "core/store/recordstore.h"
 
-#include <QSet>
 #include <array>
-#include <deque>
-#include <mutex>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -22,26 +18,12 @@ namespace t4e {
 
 namespace {
 
-// The lines of the submission one record wrote, with whose record it was
-// and the fields the rules already reported, so that the schema's complaint
-// about the same value is not listed twice.
-struct Span
-{
-    qint64 firstLine = 0;
-    SchemaPart part = SchemaPart::Transmitter;
-    ProblemPlace place;
-    QSet<QString> reported;
-};
-
-// The submission goes to each validator's thread in chunks of this size.
-constexpr qsizetype kChunkSize = 64 * 1024;
-
-// The submission is validated as this many documents, each on a validator
-// thread of its own: the validator, not the records, sets the check's pace.
-// Each document is the submission's envelope (the transmitter's header and
-// the closing line) around whole returns, so each is valid on its own
-// exactly when its returns are.
-constexpr int kSubmissionParts = 2;
+// The submission is validated as this many documents, each on a thread of
+// its own that writes its XML and validates it: the records, the XML and
+// its validation are done at once. Each document is the submission's
+// envelope (the transmitter's header and the closing line) around whole
+// returns, so each is valid on its own exactly when its returns are.
+constexpr int kSubmissionParts = 3;
 
 class CheckPass
 {
@@ -54,14 +36,14 @@ public:
               give(problem);
           })
     {
-        m_parts[0] = std::make_unique<Part>(*this, 0);
+        m_parts[0] = std::make_unique<CheckDocument>(m_language, true);
     }
 
-    bool schemaReady() const { return m_parts[0]->validator.ready(); }
-    QString schemaError() const { return m_parts[0]->validator.error(); }
+    bool schemaReady() const { return m_parts[0]->ready(); }
+    QString schemaError() const { return m_parts[0]->error(); }
 
     // The sink for the rules of one record: counts, passes on, and keeps
-    // the fields for the record's span.
+    // the fields for the record's entry in its document.
     const ProblemSink &recordSink()
     {
         m_reported.clear();
@@ -77,17 +59,17 @@ public:
     void writeHeader(const QByteArray &record)
     {
         m_header = record;
-        write(*m_parts[0], m_header, SchemaPart::Transmitter, {});
+        m_parts[0]->add(m_header, SchemaPart::Transmitter, {}, m_reported);
     }
-    // A payer's return goes whole to the document whose validator has the
-    // least left to read, and reaches it at once when it ends.
+    // A payer's return goes whole to the document with the fewest records
+    // left to write, and is sent on to it when it ends.
     void beginReturn()
     {
         int chosen = -1;
         qint64 least = 0;
         for (int step = 1; step <= kSubmissionParts; ++step) {
             const int index = (m_current + step) % kSubmissionParts;
-            const qint64 backlog = m_parts[index] ? m_parts[index]->validator.backlog() : 0;
+            const qint64 backlog = m_parts[index] ? m_parts[index]->backlog() : 0;
             if (chosen < 0 || backlog < least) {
                 chosen = index;
                 least = backlog;
@@ -98,116 +80,45 @@ public:
     void endReturn()
     {
         if (m_parts[m_current])
-            m_parts[m_current]->xml.flush();
+            m_parts[m_current]->send();
+        giveComplaints();
     }
     // Every record goes into the submission, a refused one with its refused
     // fields left blank: what the schema says of those is already listed.
     void write(const FixedRecord &record, SchemaPart part, const ProblemPlace &place)
     {
-        std::unique_ptr<Part> &current = m_parts[m_current];
+        std::unique_ptr<CheckDocument> &current = m_parts[m_current];
         if (!current) {
             // A document starts with its first record, so that none is
             // left without a return.
-            current = std::make_unique<Part>(*this, m_current);
-            write(*current, m_header, SchemaPart::Transmitter, {});
+            current = std::make_unique<CheckDocument>(m_language, false);
+            current->add(m_header, SchemaPart::Transmitter, {}, {});
         }
-        write(*current, record.bytes(), part, place);
+        current->add(record.bytes(), part, place, m_reported);
     }
     void finish()
     {
-        for (const std::unique_ptr<Part> &part : m_parts) {
-            if (!part)
-                continue;
-            part->xml.finish();
-            part->xml.flush();
-        }
-        for (const std::unique_ptr<Part> &part : m_parts) {
+        for (const std::unique_ptr<CheckDocument> &part : m_parts) {
             if (part)
-                part->validator.finish();
+                part->send();
+        }
+        for (const std::unique_ptr<CheckDocument> &part : m_parts) {
+            if (part)
+                part->finish();
         }
         giveComplaints();
     }
 
 private:
-    // One document: its writer, its validator, the lines each of its
-    // records wrote and the complaints found in them.
-    struct Part
-    {
-        Part(CheckPass &pass, int index)
-            : index(index), validator([&pass, this](const SchemaComplaint &complaint) {
-                  pass.placeComplaint(*this, complaint);
-              }),
-              xml(validator, "00000001", kChunkSize)
-        {
-        }
-        int index;
-        std::mutex mutex; // the spans and the complaints, shared with the validator's thread
-        std::deque<Span> spans;
-        std::vector<FilingProblem> complaints;
-        SchemaPipe validator;
-        XmlSubmissionWriter xml;
-    };
-
-    void write(Part &to, QByteArrayView record, SchemaPart part, const ProblemPlace &place)
-    {
-        {
-            // The spans the validator can no longer need go: memory stays
-            // that of the queue's few chunks.
-            const std::lock_guard lock(to.mutex);
-            const qint64 settled = to.validator.settledLine();
-            while (to.spans.size() > 1 && to.spans[1].firstLine <= settled)
-                to.spans.pop_front();
-            to.spans.push_back({to.xml.lines() + 1, part, place, m_reported});
-        }
-        giveComplaints();
-        to.xml.add(record.first(kFilingRecordSize));
-    }
-
     // The schema's problems found so far, given on the check's own thread.
     void giveComplaints()
     {
-        for (const std::unique_ptr<Part> &part : m_parts) {
+        for (const std::unique_ptr<CheckDocument> &part : m_parts) {
             if (!part)
                 continue;
-            std::vector<FilingProblem> found;
-            {
-                const std::lock_guard lock(part->mutex);
-                if (part->complaints.empty())
-                    continue;
-                found.swap(part->complaints);
-            }
-            for (const FilingProblem &problem : found)
+            for (const FilingProblem &problem : part->takeComplaints())
                 give(problem);
         }
-    }
-
-    // On the part's validator thread.
-    void placeComplaint(Part &in, const SchemaComplaint &complaint)
-    {
-        const std::lock_guard lock(in.mutex);
-        // The record whose lines hold the complaint's line: the last span
-        // starting at or before it (the closing lines belong to the last).
-        const Span *span = nullptr;
-        for (auto it = in.spans.rbegin(); it != in.spans.rend(); ++it) {
-            if (it->firstLine <= complaint.line) {
-                span = &*it;
-                break;
-            }
-        }
-        const Span none;
-        if (!span)
-            span = in.spans.empty() ? &none : &in.spans.front();
-        // Every document repeats the header: its complaints come from the first.
-        if (in.index > 0 && span->part == SchemaPart::Transmitter)
-            return;
-        const QString field = schemaFieldName(span->part, complaint.element, m_language);
-        if (span->reported.contains(field))
-            return;
-        const BilingualText rule{u"is refused by the authority's schema (%1)"_s.arg(complaint.message),
-                                 u"est refusé par le schéma de l'Agence (%1)"_s.arg(complaint.message)};
-        in.complaints.push_back({ProblemSeverity::Error, ProblemSource::Schema, span->place.payer,
-                                 span->place.payerName, span->place.recipient, span->place.recipientName,
-                                 field, complaint.value, rule.in(m_language)});
     }
 
     Language m_language;
@@ -217,7 +128,7 @@ private:
     ProblemSink m_recordSink;
     QByteArray m_header;
     int m_current = kSubmissionParts - 1; // the first return goes to the first document, which has the header
-    std::array<std::unique_ptr<Part>, kSubmissionParts> m_parts;
+    std::array<std::unique_ptr<CheckDocument>, kSubmissionParts> m_parts;
 };
 
 } // namespace
