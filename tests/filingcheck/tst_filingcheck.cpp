@@ -54,13 +54,15 @@ private slots:
     void oneFaultOneProblem_data();
     void oneFaultOneProblem();
     void everyProblemOfManySlipsIsListed();
+    void schemaProblemsOfEveryPayerAreTheirOwn_data();
     void schemaProblemsOfEveryPayerAreTheirOwn();
     void valuesTheStoreCannotHold_data();
     void valuesTheStoreCannotHold();
     void totalPastItsDigits();
 
 private:
-    QList<FilingProblem> check(Language language = Language::English);
+    QList<FilingProblem> check(Language language = Language::English,
+                               qint64 recordsPerDocument = FilingCheckRequest{}.recordsPerDocument);
     FilingJobResult file();
     void apply(Fault fault);
 
@@ -101,12 +103,13 @@ void TestFilingCheck::cleanup()
     m_dir.reset();
 }
 
-QList<FilingProblem> TestFilingCheck::check(Language language)
+QList<FilingProblem> TestFilingCheck::check(Language language, qint64 recordsPerDocument)
 {
     QList<FilingProblem> problems;
     test::QuietProgress progress;
-    const FilingCheckResult result = runFilingCheck(*m_store, {globals().user, language, 0}, progress,
-                                                    [&](const FilingProblem &p) { problems.append(p); });
+    const FilingCheckRequest request{globals().user, language, 0, recordsPerDocument};
+    const FilingCheckResult result =
+        runFilingCheck(*m_store, request, progress, [&](const FilingProblem &p) { problems.append(p); });
     if (!result.ran)
         qWarning("the check did not run: %s", qPrintable(result.failure));
     return result.ran ? problems : QList<FilingProblem>{FilingProblem{}, FilingProblem{}};
@@ -309,12 +312,21 @@ void TestFilingCheck::everyProblemOfManySlipsIsListed()
     QCOMPARE(named, faulty);
 }
 
+void TestFilingCheck::schemaProblemsOfEveryPayerAreTheirOwn_data()
+{
+    QTest::addColumn<qint64>("recordsPerDocument");
+    QTest::newRow("documents as long as they come") << FilingCheckRequest{}.recordsPerDocument;
+    QTest::newRow("a document for each return") << qint64(1);
+}
+
 // The schema validates the returns in several documents at once, each with
-// the transmitter's header: a fault the schema alone finds in every payer
-// and in the transmitter gives one problem each, on its own payer, and the
+// the transmitter's header, and a document ends after so many records for
+// another to start: a fault the schema alone finds in every payer and in
+// the transmitter gives one problem each, on its own payer, and the
 // transmitter's once.
 void TestFilingCheck::schemaProblemsOfEveryPayerAreTheirOwn()
 {
+    QFETCH(qint64, recordsPerDocument);
     QVERIFY(makeDemoData(*m_store, {4, 3, 9}, u"2008"_s).ok);
     TagStore tags(*m_store);
     QSet<std::pair<qint64, QString>> expected{{0, u"TECHNAME"_s}};
@@ -352,7 +364,7 @@ void TestFilingCheck::schemaProblemsOfEveryPayerAreTheirOwn()
     m_store->close(FileLabel::Transmitter);
 
     QSet<std::pair<qint64, QString>> found;
-    const QList<FilingProblem> problems = check();
+    const QList<FilingProblem> problems = check(Language::English, recordsPerDocument);
     for (const FilingProblem &problem : problems) {
         if (problem.field != u"slips")
             QCOMPARE(int(problem.source), int(ProblemSource::Schema));

@@ -14,13 +14,12 @@ constexpr qsizetype kChunkSize = 64 * 1024;
 
 } // namespace
 
-CheckDocument::CheckDocument(Language language, bool headerComplaints)
-    : m_language(language), m_headerComplaints(headerComplaints),
-      m_validator([this](const SchemaComplaint &complaint) { placeComplaint(complaint); })
+CheckDocument::CheckDocument(Language language, bool headerComplaints, qint64 recordsPerDocument)
+    : m_language(language), m_headerComplaints(headerComplaints), m_recordsPerDocument(recordsPerDocument)
 {
-    if (!m_validator.ready())
+    openDocument();
+    if (!m_validator->ready())
         return;
-    m_xml = std::make_unique<XmlSubmissionWriter>(m_validator, "00000001", kChunkSize);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -35,14 +34,15 @@ void CheckDocument::add(QByteArrayView record, SchemaPart part, const ProblemPla
     m_filling.records.append(record.first(kFilingRecordSize));
     m_filling.entries.push_back({part, place, reported});
     if (m_filling.entries.size() >= kBatchRecords)
-        send();
+        send(false);
 }
 
-void CheckDocument::send()
+void CheckDocument::send(bool endsReturn)
 {
     if (m_filling.entries.empty() || !m_thread.joinable())
         return;
     const auto records = qint64(m_filling.entries.size());
+    m_filling.endsReturn = endsReturn;
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_queue.size() < kBatchesQueued; });
@@ -55,7 +55,7 @@ void CheckDocument::send()
 
 void CheckDocument::finish()
 {
-    send();
+    send(false);
     endThread();
 }
 
@@ -94,24 +94,62 @@ void CheckDocument::run()
         m_changed.notify_all();
         write(batch);
         m_backlog -= qint64(batch.entries.size());
+        if (batch.endsReturn && m_records >= m_recordsPerDocument) {
+            endDocument();
+            // The header's complaints were given with the first document.
+            m_headerComplaints = false;
+        }
     }
+    if (m_open)
+        endDocument();
+}
+
+void CheckDocument::openDocument()
+{
+    m_xml.reset();
+    m_validator = std::make_unique<SchemaValidator>(
+        [this](const SchemaComplaint &complaint) { placeComplaint(complaint); });
+    if (m_validator->ready())
+        m_xml = std::make_unique<XmlSubmissionWriter>(*m_validator, "00000001", kChunkSize);
+    m_spans.clear();
+    m_records = 0;
+    m_open = true;
+}
+
+void CheckDocument::endDocument()
+{
     m_xml->finish();
     m_xml->flush();
-    m_validator.finish();
+    m_validator->finish();
+    m_open = false;
 }
 
 void CheckDocument::write(const Batch &batch)
 {
     for (std::size_t at = 0; at < batch.entries.size(); ++at) {
-        // The spans no complaint can reach any more go: memory stays that
-        // of the queue and the parser's few chunks.
-        const qint64 settled = m_validator.settledLine();
-        while (m_spans.size() > 1 && m_spans[1].firstLine <= settled)
-            m_spans.pop_front();
-        m_spans.push_back({m_xml->lines() + 1, batch.entries[at]});
-        m_xml->add(
-            QByteArrayView(batch.records).sliced(qsizetype(at) * kFilingRecordSize, kFilingRecordSize));
+        // A document after the first starts with the next record, so that
+        // none is left without a return.
+        if (!m_open) {
+            openDocument();
+            write(m_header, {SchemaPart::Transmitter, {}, {}});
+        }
+        write(QByteArrayView(batch.records).sliced(qsizetype(at) * kFilingRecordSize, kFilingRecordSize),
+              batch.entries[at]);
     }
+}
+
+void CheckDocument::write(QByteArrayView record, const Entry &entry)
+{
+    // The spans no complaint can reach any more go: memory stays that of
+    // the queue and the parser's few chunks.
+    const qint64 settled = m_validator->settledLine();
+    while (m_spans.size() > 1 && m_spans[1].firstLine <= settled)
+        m_spans.pop_front();
+    m_spans.push_back({m_xml->lines() + 1, entry});
+    if (m_header.isEmpty())
+        m_header = record.toByteArray();
+    ++m_records;
+    m_xml->add(record);
 }
 
 // On the document's thread, while the validator reads what it wrote.

@@ -29,14 +29,14 @@ class CheckPass
 {
 public:
     CheckPass(const FilingCheckRequest &request, const ProblemSink &sink, FilingCheckResult &result)
-        : m_language(request.language), m_sink(sink), m_result(result),
-          m_recordSink([this](const FilingProblem &problem) {
+        : m_language(request.language), m_recordsPerDocument(request.recordsPerDocument), m_sink(sink),
+          m_result(result), m_recordSink([this](const FilingProblem &problem) {
               if (problem.severity == ProblemSeverity::Error)
                   m_reported.insert(problem.field);
               give(problem);
           })
     {
-        m_parts[0] = std::make_unique<CheckDocument>(m_language, true);
+        m_parts[0] = std::make_unique<CheckDocument>(m_language, true, m_recordsPerDocument);
     }
 
     bool schemaReady() const { return m_parts[0]->ready(); }
@@ -80,7 +80,7 @@ public:
     void endReturn()
     {
         if (m_parts[m_current])
-            m_parts[m_current]->send();
+            m_parts[m_current]->endReturn();
         giveComplaints();
     }
     // Every record goes into the submission, a refused one with its refused
@@ -91,17 +91,13 @@ public:
         if (!current) {
             // A document starts with its first record, so that none is
             // left without a return.
-            current = std::make_unique<CheckDocument>(m_language, false);
+            current = std::make_unique<CheckDocument>(m_language, false, m_recordsPerDocument);
             current->add(m_header, SchemaPart::Transmitter, {}, {});
         }
         current->add(record.bytes(), part, place, m_reported);
     }
     void finish()
     {
-        for (const std::unique_ptr<CheckDocument> &part : m_parts) {
-            if (part)
-                part->send();
-        }
         for (const std::unique_ptr<CheckDocument> &part : m_parts) {
             if (part)
                 part->finish();
@@ -122,6 +118,7 @@ private:
     }
 
     Language m_language;
+    qint64 m_recordsPerDocument;
     const ProblemSink &m_sink;
     FilingCheckResult &m_result;
     QSet<QString> m_reported;
