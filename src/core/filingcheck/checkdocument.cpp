@@ -31,10 +31,12 @@ CheckDocument::~CheckDocument()
 void CheckDocument::add(QByteArrayView record, SchemaPart part, const ProblemPlace &place,
                         const QSet<QString> &reported)
 {
-    m_filling.records.append(record.first(kFilingRecordSize));
-    m_filling.entries.push_back({part, place, reported});
+    // A full batch goes before the next record, so that the one ending a
+    // return always holds a record and can say so.
     if (m_filling.entries.size() >= kBatchRecords)
         send(false);
+    m_filling.records.append(record.first(kFilingRecordSize));
+    m_filling.entries.push_back({part, place, reported});
 }
 
 void CheckDocument::send(bool endsReturn)
