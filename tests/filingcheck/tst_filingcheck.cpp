@@ -54,12 +54,15 @@ private slots:
     void oneFaultOneProblem_data();
     void oneFaultOneProblem();
     void everyProblemOfManySlipsIsListed();
+    void schemaProblemsOfEveryPayerAreTheirOwn_data();
+    void schemaProblemsOfEveryPayerAreTheirOwn();
     void valuesTheStoreCannotHold_data();
     void valuesTheStoreCannotHold();
     void totalPastItsDigits();
 
 private:
-    QList<FilingProblem> check(Language language = Language::English);
+    QList<FilingProblem> check(Language language = Language::English,
+                               qint64 recordsPerDocument = FilingCheckRequest{}.recordsPerDocument);
     FilingJobResult file();
     void apply(Fault fault);
 
@@ -100,12 +103,13 @@ void TestFilingCheck::cleanup()
     m_dir.reset();
 }
 
-QList<FilingProblem> TestFilingCheck::check(Language language)
+QList<FilingProblem> TestFilingCheck::check(Language language, qint64 recordsPerDocument)
 {
     QList<FilingProblem> problems;
     test::QuietProgress progress;
-    const FilingCheckResult result = runFilingCheck(*m_store, {globals().user, language, 0}, progress,
-                                                    [&](const FilingProblem &p) { problems.append(p); });
+    const FilingCheckRequest request{globals().user, language, 0, recordsPerDocument};
+    const FilingCheckResult result =
+        runFilingCheck(*m_store, request, progress, [&](const FilingProblem &p) { problems.append(p); });
     if (!result.ran)
         qWarning("the check did not run: %s", qPrintable(result.failure));
     return result.ran ? problems : QList<FilingProblem>{FilingProblem{}, FilingProblem{}};
@@ -306,6 +310,69 @@ void TestFilingCheck::everyProblemOfManySlipsIsListed()
         named.insert(problem.recipient);
     }
     QCOMPARE(named, faulty);
+}
+
+void TestFilingCheck::schemaProblemsOfEveryPayerAreTheirOwn_data()
+{
+    QTest::addColumn<qint64>("recordsPerDocument");
+    QTest::newRow("documents as long as they come") << FilingCheckRequest{}.recordsPerDocument;
+    QTest::newRow("a document for each return") << qint64(1);
+}
+
+// The schema validates the returns in several documents at once, each with
+// the transmitter's header, and a document ends after so many records for
+// another to start: a fault the schema alone finds in every payer and in
+// the transmitter gives one problem each, on its own payer, and the
+// transmitter's once.
+void TestFilingCheck::schemaProblemsOfEveryPayerAreTheirOwn()
+{
+    QFETCH(qint64, recordsPerDocument);
+    QVERIFY(makeDemoData(*m_store, {4, 3, 9}, u"2008"_s).ok);
+    TagStore tags(*m_store);
+    QSet<std::pair<qint64, QString>> expected{{0, u"TECHNAME"_s}};
+    RecordFile *payers = m_store->open(FileLabel::Payer);
+    RecordFile *recipients = m_store->open(FileLabel::Employee);
+    QList<Record> all;
+    payers->walk(*payers->layout().key(u"KeyAutoInc"), {}, [&](const Record &payer) {
+        all.append(payer);
+        return true;
+    });
+    QCOMPARE(all.size(), 5);
+    for (const Record &payer : all) {
+        Record changed = payer;
+        changed.setNumber(pyr::CONTACTDEFAULT, 0);
+        changed.setText(pyr::CONTACTNAME, u""_s);
+        QCOMPARE(int(payers->update(payer, changed).outcome), int(UpdateOutcome::Written));
+        const qint64 number = payer.number(pyr::AUTOINC);
+        tags.tagRecord(job::Filing, qint32(number), QString::number(number));
+        // A payer without a slip that prints has no summary, only its warning.
+        bool prints = false;
+        recipients->walk(*recipients->layout().key(u"KeyPayer"), {number}, [&](const Record &slip) {
+            prints = prints || slip.number(emp::PRINT_T4E) != 0;
+            return true;
+        });
+        expected.insert({number, prints ? u"CONTACTNAME"_s : u"slips"_s});
+    }
+    m_store->close(FileLabel::Employee);
+    m_store->close(FileLabel::Payer);
+    QCOMPARE(confirmPayerSelection(*m_store, job::Filing), qint64(all.size()));
+    RecordFile *transmitters = m_store->open(FileLabel::Transmitter);
+    const Record transmitter = *transmitters->fetchNumber(1);
+    Record changed = transmitter;
+    changed.setText(tra::TECHNAME, u""_s);
+    QCOMPARE(int(transmitters->update(transmitter, changed).outcome), int(UpdateOutcome::Written));
+    m_store->close(FileLabel::Transmitter);
+
+    QSet<std::pair<qint64, QString>> found;
+    const QList<FilingProblem> problems = check(Language::English, recordsPerDocument);
+    for (const FilingProblem &problem : problems) {
+        if (problem.field != u"slips")
+            QCOMPARE(int(problem.source), int(ProblemSource::Schema));
+        QCOMPARE(problem.recipient, 0);
+        found.insert({problem.payer, problem.field});
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(problems.size(), expected.size());
 }
 
 void TestFilingCheck::valuesTheStoreCannotHold_data()

@@ -4,16 +4,13 @@
 #include "core/filing/filingfiles.h"
 #include "core/filing/fixedformatfile.h"
 #include "core/filing/fixedlayouts.h"
-#include "core/filing/xmlsubmission.h"
-#include "core/filingcheck/schemafields.h"
-#include "core/filingcheck/schemapipe.h"
+#include "core/filingcheck/checkdocument.h"
 #include "core/selection/jobnumbers.h"
 #include "core/selection/selection.h"
 #include "core/store/recordstore.h"
 
-#include <QSet>
-#include <deque>
-#include <mutex>
+#include <array>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -21,74 +18,90 @@ namespace t4e {
 
 namespace {
 
-// The lines of the submission one record wrote, with whose record it was
-// and the fields the rules already reported, so that the schema's complaint
-// about the same value is not listed twice.
-struct Span
-{
-    qint64 firstLine = 0;
-    SchemaPart part = SchemaPart::Transmitter;
-    ProblemPlace place;
-    QSet<QString> reported;
-};
-
-// The submission goes to the validator's thread in chunks of this size.
-constexpr qsizetype kChunkSize = 64 * 1024;
+// The submission is validated as this many documents, each on a thread of
+// its own that writes its XML and validates it: the records, the XML and
+// its validation are done at once. Each document is the submission's
+// envelope (the transmitter's header and the closing line) around whole
+// returns, so each is valid on its own exactly when its returns are.
+constexpr int kSubmissionParts = 3;
 
 class CheckPass
 {
 public:
     CheckPass(const FilingCheckRequest &request, const ProblemSink &sink, FilingCheckResult &result)
-        : m_language(request.language), m_sink(sink), m_result(result),
-          m_validator([this](const SchemaComplaint &complaint) { placeComplaint(complaint); }),
-          m_xml(m_validator, "00000001", kChunkSize)
+        : m_language(request.language), m_recordsPerDocument(request.recordsPerDocument), m_sink(sink),
+          m_result(result), m_recordSink([this](const FilingProblem &problem) {
+              if (problem.severity == ProblemSeverity::Error)
+                  m_reported.insert(problem.field);
+              give(problem);
+          })
     {
+        m_parts[0] = std::make_unique<CheckDocument>(m_language, true, m_recordsPerDocument);
     }
 
-    bool schemaReady() const { return m_validator.ready(); }
-    QString schemaError() const { return m_validator.error(); }
+    bool schemaReady() const { return m_parts[0]->ready(); }
+    QString schemaError() const { return m_parts[0]->error(); }
 
     // The sink for the rules of one record: counts, passes on, and keeps
-    // the fields for the record's span.
-    ProblemSink recordSink()
+    // the fields for the record's entry in its document.
+    const ProblemSink &recordSink()
     {
         m_reported.clear();
-        return [this](const FilingProblem &problem) {
-            if (problem.severity == ProblemSeverity::Error)
-                m_reported.insert(problem.field);
-            give(problem);
-        };
+        return m_recordSink;
     }
     void give(const FilingProblem &problem)
     {
         ++(problem.severity == ProblemSeverity::Error ? m_result.errors : m_result.warnings);
         m_sink(problem);
     }
+
+    // The transmitter's record, which opens every document.
+    void writeHeader(const QByteArray &record)
+    {
+        m_header = record;
+        m_parts[0]->add(m_header, SchemaPart::Transmitter, {}, m_reported);
+    }
+    // A payer's return goes whole to the document with the fewest records
+    // left to write, and is sent on to it when it ends.
+    void beginReturn()
+    {
+        int chosen = -1;
+        qint64 least = 0;
+        for (int step = 1; step <= kSubmissionParts; ++step) {
+            const int index = (m_current + step) % kSubmissionParts;
+            const qint64 backlog = m_parts[index] ? m_parts[index]->backlog() : 0;
+            if (chosen < 0 || backlog < least) {
+                chosen = index;
+                least = backlog;
+            }
+        }
+        m_current = chosen;
+    }
+    void endReturn()
+    {
+        if (m_parts[m_current])
+            m_parts[m_current]->endReturn();
+        giveComplaints();
+    }
     // Every record goes into the submission, a refused one with its refused
     // fields left blank: what the schema says of those is already listed.
     void write(const FixedRecord &record, SchemaPart part, const ProblemPlace &place)
     {
-        write(record.bytes(), part, place);
-    }
-    void write(QByteArrayView record, SchemaPart part, const ProblemPlace &place)
-    {
-        {
-            // The spans the validator can no longer need go: memory stays
-            // that of the queue's few chunks.
-            const std::lock_guard lock(m_spansMutex);
-            const qint64 settled = m_validator.settledLine();
-            while (m_spans.size() > 1 && m_spans[1].firstLine <= settled)
-                m_spans.pop_front();
-            m_spans.push_back({m_xml.lines() + 1, part, place, m_reported});
+        std::unique_ptr<CheckDocument> &current = m_parts[m_current];
+        if (!current) {
+            // A document starts with its first record, so that none is
+            // left without a return.
+            current = std::make_unique<CheckDocument>(m_language, false, m_recordsPerDocument);
+            current->add(m_header, SchemaPart::Transmitter, {}, {});
         }
-        giveComplaints();
-        m_xml.add(record.first(kFilingRecordSize));
+        current->add(record.bytes(), part, place, m_reported);
     }
     void finish()
     {
-        m_xml.finish();
-        m_xml.flush();
-        m_validator.finish();
+        for (const std::unique_ptr<CheckDocument> &part : m_parts) {
+            if (part)
+                part->finish();
+        }
         giveComplaints();
     }
 
@@ -96,52 +109,23 @@ private:
     // The schema's problems found so far, given on the check's own thread.
     void giveComplaints()
     {
-        std::vector<FilingProblem> found;
-        {
-            const std::lock_guard lock(m_spansMutex);
-            if (m_complaints.empty())
-                return;
-            found.swap(m_complaints);
+        for (const std::unique_ptr<CheckDocument> &part : m_parts) {
+            if (!part)
+                continue;
+            for (const FilingProblem &problem : part->takeComplaints())
+                give(problem);
         }
-        for (const FilingProblem &problem : found)
-            give(problem);
-    }
-
-    // On the validator's thread.
-    void placeComplaint(const SchemaComplaint &complaint)
-    {
-        const std::lock_guard lock(m_spansMutex);
-        // The record whose lines hold the complaint's line: the last span
-        // starting at or before it (the closing lines belong to the last).
-        const Span *span = nullptr;
-        for (auto it = m_spans.rbegin(); it != m_spans.rend(); ++it) {
-            if (it->firstLine <= complaint.line) {
-                span = &*it;
-                break;
-            }
-        }
-        const Span none;
-        if (!span)
-            span = m_spans.empty() ? &none : &m_spans.front();
-        const QString field = schemaFieldName(span->part, complaint.element, m_language);
-        if (span->reported.contains(field))
-            return;
-        const BilingualText rule{u"is refused by the authority's schema (%1)"_s.arg(complaint.message),
-                                 u"est refusé par le schéma de l'Agence (%1)"_s.arg(complaint.message)};
-        m_complaints.push_back({ProblemSeverity::Error, ProblemSource::Schema, span->place.payer,
-                                span->place.payerName, span->place.recipient, span->place.recipientName,
-                                field, complaint.value, rule.in(m_language)});
     }
 
     Language m_language;
+    qint64 m_recordsPerDocument;
     const ProblemSink &m_sink;
     FilingCheckResult &m_result;
-    std::mutex m_spansMutex; // the spans and the complaints, shared with the validator's thread
-    std::deque<Span> m_spans;
-    std::vector<FilingProblem> m_complaints;
-    SchemaPipe m_validator;
-    XmlSubmissionWriter m_xml;
     QSet<QString> m_reported;
+    ProblemSink m_recordSink;
+    QByteArray m_header;
+    int m_current = kSubmissionParts - 1; // the first return goes to the first document, which has the header
+    std::array<std::unique_ptr<CheckDocument>, kSubmissionParts> m_parts;
 };
 
 } // namespace
@@ -164,11 +148,18 @@ FilingCheckResult runFilingCheck(RecordStore &store, const FilingCheckRequest &r
 
     const OperatorContact contact = operatorContact(files.users().fetchNumber(request.user));
 
-    const auto chosen = [&](const Record &payer) {
+    const auto chosen = [&](const RecordRow &payer) {
         return request.onlyPayer == 0 || payer.number(pyr::AUTOINC) == request.onlyPayer;
     };
+    const std::optional<Record> transmitter = files.transmitters().fetchNumber(1);
+    // The selection and its slips are read as of one moment, in one read of
+    // the files, as the filing job reads them.
+    const std::unique_ptr<RecordStore::Read> read =
+        store.beginRead({FileLabel::Payer, FileLabel::TagFile, FileLabel::Employee});
+    if (!read)
+        return result; // the store has told the user
     qint64 payerCount = 0;
-    if (!forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &payer) {
+    if (!forEachSelectedPayerRow(store, request.user, job::Filing, [&](const RecordRow &payer) {
             payerCount += chosen(payer) ? 1 : 0;
             return true;
         }))
@@ -177,7 +168,6 @@ FilingCheckResult runFilingCheck(RecordStore &store, const FilingCheckRequest &r
 
     // Without a transmitter the job refuses at once; the records are still
     // checked by the rules, but no submission can be made for the schema.
-    const std::optional<Record> transmitter = files.transmitters().fetchNumber(1);
     const bool schema = transmitter.has_value();
     if (!transmitter) {
         pass.give(missingTransmitterProblem(language));
@@ -192,52 +182,58 @@ FilingCheckResult runFilingCheck(RecordStore &store, const FilingCheckRequest &r
         const FixedRecord count = summaryCountField(payerCount, language);
         if (!count.rejected())
             bytes.replace(rct::SUMMARYCOUNT.pos - 1, rct::SUMMARYCOUNT.width, count.bytes());
-        pass.write(bytes, SchemaPart::Transmitter, {});
+        pass.writeHeader(bytes);
     }
 
-    recipients->setQuickScan(true);
     const KeyDef &byPayer = *recipients->layout().key(u"KeyPayer");
     qint64 summaries = 0;
     const bool walked =
-        forEachSelectedPayer(store, request.user, job::Filing, [&](const Record &, const Record &payer) {
+        forEachSelectedPayerRow(store, request.user, job::Filing, [&](const RecordRow &payer) {
             if (!chosen(payer))
                 return true;
             if (progress.cancelled()) {
                 result.cancelled = true;
                 return false;
             }
-            progress.advance(result.payers, payer.clippedText(pyr::SLIPNAME_01));
+            const ProblemPlace payerPlace = ProblemPlace::ofPayer(payer);
+            progress.advance(result.payers, payerPlace.payerName);
+            const qint64 businessNumber = payer.number(pyr::BUSNUMPD7A);
             SummaryTotals totals;
             qint64 printable = 0;
+            if (schema)
+                pass.beginReturn();
             const bool ok =
-                recipients->walk(byPayer, {payer.number(pyr::AUTOINC)}, [&](const Record &recipient) {
+                recipients->walkRows(byPayer, {payerPlace.payer}, [&](const RecordRow &recipient) {
                     if (recipient.number(emp::PRINT_T4E) == 0)
                         return true;
                     ++printable;
-                    const FixedRecord record = checkSlip(recipient, payer, language, pass.recordSink());
+                    const ProblemPlace place = ProblemPlace::ofSlip(recipient, payerPlace);
+                    const FixedRecord record =
+                        checkSlip(recipient, businessNumber, place, language, pass.recordSink());
                     // The totals of the slips the job would write, so that one
                     // refused amount is not refused again in its total.
                     if (record.rejections().isEmpty())
                         totals.add(recipient);
                     if (schema)
-                        pass.write(record, SchemaPart::Slip, ProblemPlace::ofSlip(recipient, payer));
+                        pass.write(record, SchemaPart::Slip, place);
                     return true;
                 });
             if (!ok)
                 return false;
             result.slips += printable;
             if (printable == 0)
-                pass.give(noPrintableSlipProblem(payer, language));
+                pass.give(noPrintableSlipProblem(payer.record(), language));
             if (printable > 0) {
                 const FixedRecord summary = checkSummary(payer, contact, totals, language, pass.recordSink());
                 ++summaries;
-                if (schema)
-                    pass.write(summary, SchemaPart::Summary, ProblemPlace::ofPayer(payer));
+                if (schema) {
+                    pass.write(summary, SchemaPart::Summary, payerPlace);
+                    pass.endReturn();
+                }
             }
-            progress.advance(++result.payers, payer.clippedText(pyr::SLIPNAME_01));
+            progress.advance(++result.payers, payerPlace.payerName);
             return true;
         });
-    recipients->setQuickScan(false);
     if (!walked && !result.cancelled)
         return result;
     checkSummaryCount(summaries, language, pass.recordSink());

@@ -12,6 +12,10 @@ struct FilingCheckRequest
     qint32 user = 0; // the operator whose filing selection (job 7) is checked
     Language language = Language::English;
     qint64 onlyPayer = 0; // when not 0, that payer of the selection alone (a row checked again)
+    // The schema validates the submission in documents that end, at a
+    // return's end, after this many records (libxml2's memory grows with
+    // the slips one validation reads).
+    qint64 recordsPerDocument = 50'000;
 };
 
 struct FilingCheckResult

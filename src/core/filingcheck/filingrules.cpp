@@ -77,57 +77,11 @@ const BilingualText kNoAddressRule{u"has no address line: the slip cannot be mai
 const BilingualText kNoPhoneRule{u"is missing: the authority needs a telephone number to reach the contact"_s,
                                  u"est absent : l'Agence a besoin d'un numéro pour joindre la personne"_s};
 
-} // namespace
-
-BilingualText severityText(ProblemSeverity severity)
+template <class Slip>
+FixedRecord checkSlipOf(const Slip &recipient, qint64 businessNumber, const ProblemPlace &place,
+                        Language language, const ProblemSink &sink)
 {
-    return severity == ProblemSeverity::Error ? BilingualText{u"error"_s, u"erreur"_s}
-                                              : BilingualText{u"warning"_s, u"avertissement"_s};
-}
-
-ProblemPlace ProblemPlace::ofPayer(const Record &payer)
-{
-    return {payer.number(pyr::AUTOINC), payer.clippedText(pyr::SLIPNAME_01), 0, {}};
-}
-
-ProblemPlace ProblemPlace::ofSlip(const Record &recipient, const Record &payer)
-{
-    return {payer.number(pyr::AUTOINC), payer.clippedText(pyr::SLIPNAME_01), recipient.number(emp::AUTOINC),
-            recipient.clippedText(emp::NAME_01)};
-}
-
-FixedRecord checkTransmitter(const Record &transmitter, QStringView province, QStringView country,
-                             Language language, const ProblemSink &sink)
-{
-    const ProblemPlace place;
-    FixedRecord record = transmitterRecord(transmitter, province, country, language);
-    reportRejections(record, place, language, sink);
-    if (transmitter.number(tra::FEDMMNUMBER) == 0) {
-        report(sink, place, ProblemSeverity::Error, {u"transmitter number"_s, u"numéro de transmetteur"_s},
-               u"0"_s,
-               {u"is missing: the authority gives every transmitter a number (MM and six digits)"_s,
-                u"est absent : l'Agence donne à chaque transmetteur un numéro (MM et six chiffres)"_s},
-               language);
-    }
-    if (transmitter.number(tra::TECHPHONE) == 0) {
-        report(sink, place, ProblemSeverity::Error,
-               {u"technical contact's telephone"_s, u"téléphone de la personne-ressource technique"_s},
-               u"0"_s, kNoPhoneRule, language);
-    }
-    checkAddress({country.isEmpty() ? u"CAN" : country,
-                  province,
-                  transmitter.text(tra::POSTCODE),
-                  {u"PROV"_s, u"PROV"_s},
-                  {u"POSTCODE"_s, u"POSTCODE"_s}},
-                 place, language, sink);
-    return record;
-}
-
-FixedRecord checkSlip(const Record &recipient, const Record &payer, Language language,
-                      const ProblemSink &sink)
-{
-    const ProblemPlace place = ProblemPlace::ofSlip(recipient, payer);
-    FixedRecord record = slipRecord(recipient, payer.number(pyr::BUSNUMPD7A), language);
+    FixedRecord record = slipRecord(recipient, businessNumber, language);
     reportRejections(record, place, language, sink);
 
     const qint64 sin = recipient.number(emp::SIN_1);
@@ -163,8 +117,9 @@ FixedRecord checkSlip(const Record &recipient, const Record &payer, Language lan
     return record;
 }
 
-FixedRecord checkSummary(const Record &payer, const OperatorContact &contact, const SummaryTotals &totals,
-                         Language language, const ProblemSink &sink)
+template <class Payer>
+FixedRecord checkSummaryOf(const Payer &payer, const OperatorContact &contact, const SummaryTotals &totals,
+                           Language language, const ProblemSink &sink)
 {
     const ProblemPlace place = ProblemPlace::ofPayer(payer);
     FixedRecord record = summaryRecord(payer, contact, totals, language);
@@ -207,6 +162,88 @@ FixedRecord checkSummary(const Record &payer, const OperatorContact &contact, co
                   {u"SLIPPCODE"_s, u"SLIPPCODE"_s}},
                  place, language, sink);
     return record;
+}
+
+} // namespace
+
+BilingualText severityText(ProblemSeverity severity)
+{
+    return severity == ProblemSeverity::Error ? BilingualText{u"error"_s, u"erreur"_s}
+                                              : BilingualText{u"warning"_s, u"avertissement"_s};
+}
+
+ProblemPlace ProblemPlace::ofPayer(const Record &payer)
+{
+    return {payer.number(pyr::AUTOINC), payer.clippedText(pyr::SLIPNAME_01), 0, {}};
+}
+
+ProblemPlace ProblemPlace::ofPayer(const RecordRow &payer)
+{
+    return {payer.number(pyr::AUTOINC), payer.clippedText(pyr::SLIPNAME_01), 0, {}};
+}
+
+ProblemPlace ProblemPlace::ofSlip(const Record &recipient, const Record &payer)
+{
+    return {payer.number(pyr::AUTOINC), payer.clippedText(pyr::SLIPNAME_01), recipient.number(emp::AUTOINC),
+            recipient.clippedText(emp::NAME_01)};
+}
+
+ProblemPlace ProblemPlace::ofSlip(const RecordRow &recipient, const ProblemPlace &payer)
+{
+    return {payer.payer, payer.payerName, recipient.number(emp::AUTOINC),
+            recipient.clippedText(emp::NAME_01)};
+}
+
+FixedRecord checkTransmitter(const Record &transmitter, QStringView province, QStringView country,
+                             Language language, const ProblemSink &sink)
+{
+    const ProblemPlace place;
+    FixedRecord record = transmitterRecord(transmitter, province, country, language);
+    reportRejections(record, place, language, sink);
+    if (transmitter.number(tra::FEDMMNUMBER) == 0) {
+        report(sink, place, ProblemSeverity::Error, {u"transmitter number"_s, u"numéro de transmetteur"_s},
+               u"0"_s,
+               {u"is missing: the authority gives every transmitter a number (MM and six digits)"_s,
+                u"est absent : l'Agence donne à chaque transmetteur un numéro (MM et six chiffres)"_s},
+               language);
+    }
+    if (transmitter.number(tra::TECHPHONE) == 0) {
+        report(sink, place, ProblemSeverity::Error,
+               {u"technical contact's telephone"_s, u"téléphone de la personne-ressource technique"_s},
+               u"0"_s, kNoPhoneRule, language);
+    }
+    checkAddress({country.isEmpty() ? u"CAN" : country,
+                  province,
+                  transmitter.text(tra::POSTCODE),
+                  {u"PROV"_s, u"PROV"_s},
+                  {u"POSTCODE"_s, u"POSTCODE"_s}},
+                 place, language, sink);
+    return record;
+}
+
+FixedRecord checkSlip(const Record &recipient, const Record &payer, Language language,
+                      const ProblemSink &sink)
+{
+    return checkSlipOf(recipient, payer.number(pyr::BUSNUMPD7A), ProblemPlace::ofSlip(recipient, payer),
+                       language, sink);
+}
+
+FixedRecord checkSlip(const RecordRow &recipient, qint64 businessNumber, const ProblemPlace &place,
+                      Language language, const ProblemSink &sink)
+{
+    return checkSlipOf(recipient, businessNumber, place, language, sink);
+}
+
+FixedRecord checkSummary(const Record &payer, const OperatorContact &contact, const SummaryTotals &totals,
+                         Language language, const ProblemSink &sink)
+{
+    return checkSummaryOf(payer, contact, totals, language, sink);
+}
+
+FixedRecord checkSummary(const RecordRow &payer, const OperatorContact &contact, const SummaryTotals &totals,
+                         Language language, const ProblemSink &sink)
+{
+    return checkSummaryOf(payer, contact, totals, language, sink);
 }
 
 FilingProblem missingTransmitterProblem(Language language)

@@ -161,6 +161,7 @@ qint64 SchemaValidator::writeData(const char *data, qint64 size)
 {
     if (!m_parser)
         return -1;
+    m_lastChunkLine = nextLine();
     m_lines += std::count(data, data + size, '\n');
     m_utf8.clear();
     cp1252::appendUtf8(m_utf8, QByteArrayView(data, size));

@@ -33,6 +33,10 @@ public:
     QString error() const;
     // The line the next byte written starts on (1 for the first).
     qint64 nextLine() const { return m_lines + 1; }
+    // A line before which no complaint can come any more: one still to
+    // come names a line of the last chunk written (the parser may hold its
+    // end until the next) or a later one.
+    qint64 settledLine() const { return m_lastChunkLine; }
     // Ends the document; the last complaints come now.
     void finish();
 
@@ -45,7 +49,8 @@ private:
     std::unique_ptr<Parser> m_parser;
     std::function<void(const SchemaComplaint &)> m_complain;
     qint64 m_lines = 0;
-    QByteArray m_utf8; // the chunk being pushed, as UTF-8
+    qint64 m_lastChunkLine = 0; // the line the last chunk written starts on
+    QByteArray m_utf8;          // the chunk being pushed, as UTF-8
     QString m_error;
 };
 
