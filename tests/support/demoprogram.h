@@ -9,19 +9,35 @@
 #include "core/session/startup.h"
 #include "core/session/storelocations.h"
 #include "core/store/recordstore.h"
+#include "support/storefixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace t4e::test {
 
 // Starts the program with the folders "work", "config" and "data" below
-// `root`. False when the start failed.
+// `root`. False when the start failed. Run on the server (T4E_TEST_ENGINE,
+// storefixture.h), the data folder names a database of its own on the
+// test server, dropped at the next start; the last one goes with the test
+// server (dropping it at the program's exit would run after the statics
+// the connection needs are gone).
 inline bool startProgramBelow(const QString &root)
 {
     const QDir folder(root);
     folder.mkpath(QStringLiteral("config"));
     folder.mkpath(QStringLiteral("data"));
+    if (testEngine() == TestEngine::Postgres) {
+        static TestDatabase *database = nullptr;
+        delete database;
+        database = new TestDatabase();
+        if (!database->isReady())
+            qFatal("%s", qPrintable(database->failure()));
+        QFile connection(folder.filePath(QStringLiteral("data/")) + QLatin1StringView(kServerFileName));
+        if (!connection.open(QIODevice::WriteOnly) || connection.write(database->uri().toUtf8() + '\n') < 0)
+            return false;
+    }
     return startProgram({folder.filePath(QStringLiteral("work")), folder.filePath(QStringLiteral("config")),
                          folder.filePath(QStringLiteral("data"))})
         .ok;
