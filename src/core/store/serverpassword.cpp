@@ -48,9 +48,6 @@ void keepPassword(const QString &connectionString, const std::optional<QString> 
         state.passwords.remove(connectionString);
 }
 
-// The program's own messages end without a full stop: the store's messages
-// put the error inside a sentence of their own.
-
 // The connection string as the database name to expand, then the password
 // where one is given: a later keyword wins over the string's own.
 PGconn *connectWith(const QByteArray &conninfo, const std::optional<QString> &password)
@@ -65,6 +62,9 @@ QString loginName(const ServerLogin &login)
 {
     return u"%1@%2:%3/%4"_s.arg(login.user, login.host, login.port, login.database);
 }
+
+// The program's own messages end without a full stop: the store's messages
+// put the error inside a sentence of their own.
 
 BilingualText noPasswordText(const ServerLogin &login)
 {
