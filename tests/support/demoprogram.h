@@ -12,7 +12,6 @@
 #include "support/storefixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QString>
 
 namespace t4e::test {
@@ -34,8 +33,7 @@ inline bool startProgramBelow(const QString &root)
         database = new TestDatabase();
         if (!database->isReady())
             qFatal("%s", qPrintable(database->failure()));
-        QFile connection(folder.filePath(QStringLiteral("data/")) + QLatin1StringView(kServerFileName));
-        if (!connection.open(QIODevice::WriteOnly) || connection.write(database->uri().toUtf8() + '\n') < 0)
+        if (!writeServerFileFor(*database, folder.filePath(QStringLiteral("data/"))))
             return false;
     }
     return startProgram({folder.filePath(QStringLiteral("work")), folder.filePath(QStringLiteral("config")),

@@ -90,6 +90,14 @@ private:
     QString m_failure;
 };
 
+// Makes the data directory `dataDir` (ending in "/") one on `database`:
+// its connection file names it. False when the file cannot be written.
+inline bool writeServerFileFor(const TestDatabase &database, const QString &dataDir)
+{
+    QFile connection(dataDir + QLatin1StringView(kServerFileName));
+    return connection.open(QIODevice::WriteOnly) && connection.write(database.uri().toUtf8() + '\n') >= 0;
+}
+
 // A working folder and a data directory of their own for one test; on
 // the PostgreSQL engine the data directory names a database of its own,
 // a copy of the database of `original` where given (the SQLite files are
@@ -114,10 +122,8 @@ struct StoreFolders
             database = std::make_unique<TestDatabase>(original ? original->database.get() : nullptr);
             if (!database->isReady())
                 qFatal("%s", qPrintable(database->failure()));
-            QFile connection(dir.filePath(QStringLiteral("data/")) + QLatin1StringView(kServerFileName));
-            if (!connection.open(QIODevice::WriteOnly) ||
-                connection.write(database->uri().toUtf8() + '\n') < 0)
-                qFatal("cannot write %s", qPrintable(connection.fileName()));
+            if (!writeServerFileFor(*database, dir.filePath(QStringLiteral("data/"))))
+                qFatal("cannot write the connection file in %s", qPrintable(dir.path()));
         }
     }
 
